@@ -1,0 +1,78 @@
+// Reader of free-form (list-directed) records: values separated by blanks,
+// tabs, commas or line ends. A read statement starts on a new record, takes
+// as many records as it needs, and the rest of its last record is skipped.
+// The file is read in large blocks; nothing is kept per line, so neither
+// very long lines nor very large files cost memory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace common {
+
+class FreeFormReader {
+ public:
+  FreeFormReader() = default;
+  FreeFormReader(const FreeFormReader&) = delete;
+  FreeFormReader& operator=(const FreeFormReader&) = delete;
+  ~FreeFormReader() { close(); }
+
+  // Opens an existing file for reading. False on failure, with error() set.
+  bool open(const std::string& path);
+  // Reads from an already open descriptor (standard input), not owned.
+  void attach(int fd, std::string name);
+  void close();
+  bool is_open() const { return fd_ >= 0; }
+  const std::string& name() const { return name_; }
+  int error() const { return error_; }
+
+  enum class Next { value, end_of_file };
+
+  // The next value of the current read statement, crossing record ends as
+  // needed. The text stays valid until the next call. A value longer than
+  // kMaxToken characters is returned cut, followed by "...".
+  Next next(std::string_view& token);
+
+  // Ends the current read statement: the rest of the record is skipped.
+  void end_statement();
+
+  // Reads the rest of the current record, or the next whole record, as raw
+  // text without its line end. False at end of file with nothing read.
+  bool read_line(std::string& line);
+
+  // Record (line) number of the last value returned, counting from 1.
+  std::int64_t line() const { return token_line_; }
+
+  static constexpr std::size_t kMaxToken = 255;
+
+ private:
+  bool refill();  // false at end of file or on a read error
+
+  int fd_ = -1;
+  bool owned_ = false;
+  std::string name_;
+  int error_ = 0;
+  std::vector<char> buf_;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
+  bool eof_ = false;
+  bool at_record_start_ = true;
+  std::int64_t current_line_ = 1;
+  std::int64_t token_line_ = 0;
+  std::string token_;
+};
+
+// Parsing of one value read by the reader. False when the text is not a
+// number of that kind. Reals accept an optional sign, digits with or without
+// a point and an exponent with E, e, D or d; values that overflow the type,
+// and "nan" or "inf", are refused.
+bool parse_int(std::string_view text, std::int32_t& value);
+bool parse_real(std::string_view text, float& value);
+bool parse_real(std::string_view text, double& value);
+
+// The shared reader of standard input.
+FreeFormReader& stdin_reader();
+
+}  // namespace common

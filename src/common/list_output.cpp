@@ -1,0 +1,44 @@
+#include "common/list_output.hpp"
+
+#include <cstdio>
+
+#include "common/number_format.hpp"
+
+namespace common {
+
+ListLine& ListLine::operator<<(std::string_view text) {
+  if (after_number_) text_ += ' ';
+  text_ += text;
+  at_start_ = false;
+  after_number_ = false;
+  return *this;
+}
+
+void ListLine::number(const std::string& field) {
+  if (!at_start_) text_ += ' ';
+  text_ += field;
+  at_start_ = false;
+  after_number_ = true;
+}
+
+ListLine& ListLine::operator<<(std::int32_t value) {
+  number(list_field(value));
+  return *this;
+}
+
+ListLine& ListLine::operator<<(float value) {
+  number(list_field(value));
+  return *this;
+}
+
+ListLine& ListLine::operator<<(double value) {
+  number(list_field(value));
+  return *this;
+}
+
+void print_line(std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+}  // namespace common

@@ -1,0 +1,9 @@
+// plot_field_lines_xz: draws a file of traced magnetic field lines in the
+// X-Z plane of the GSM frame as one PostScript page.
+#include "common/stop.hpp"
+#include "fieldplot.hpp"
+
+int main() {
+  fieldplot::plot_field_lines_xz();
+  common::end_run();
+}

@@ -1,0 +1,27 @@
+#include "common/stop.hpp"
+
+#include <gtest/gtest.h>
+
+#include "common/list_output.hpp"
+#include "common/units.hpp"
+#include "support/test_support.hpp"
+
+namespace {
+
+TEST(StopRun, ErrorStopsWithStatusOneAndMessageOnStandardError) {
+  EXPECT_EXIT(common::stop_run("***pb"), ::testing::ExitedWithCode(1), "^\\*\\*\\*pb\n$");
+}
+
+TEST(StopRun, UnitsAreFlushedBeforeTheProcessEnds) {
+  const std::string path = testing_support::scratch_path("kept.txt");
+  EXPECT_EXIT(
+      {
+        common::TextWriter* w = common::open_unit_for_writing(17, path);
+        w->line("written before the stop");
+        common::stop_run("bye", 0);
+      },
+      ::testing::ExitedWithCode(0), "bye");
+  EXPECT_EQ(testing_support::read_file(path), "written before the stop\n");
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include "support/test_support.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace testing_support {
+namespace fs = std::filesystem;
+
+std::string scratch_dir() {
+  const char* base = std::getenv("FIELDPLOT_TEST_TMP");
+  fs::path root = base != nullptr ? fs::path(base) : fs::temp_directory_path() / "fieldplot-tests";
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string leaf = info != nullptr
+                         ? std::string(info->test_suite_name()) + "." + info->name()
+                         : std::string("global");
+  for (char& c : leaf)
+    if (c == '/') c = '_';
+  fs::path dir = root / (leaf + "." + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  return dir.string();
+}
+
+std::string scratch_path(const std::string& name) { return scratch_dir() + "/" + name; }
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write_file(const std::string& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary);
+  out << content;
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string cur;
+  for (char c : text) {
+    if (c == '\n') {
+      lines.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) lines.push_back(cur);
+  return lines;
+}
+
+bool have_program(const std::string& name) {
+  std::string cmd = "command -v " + name + " >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+int run_command(const std::string& command, const std::string& input, std::string& out,
+                std::string& err) {
+  const std::string dir = scratch_dir();
+  static int counter = 0;
+  const std::string stem = dir + "/cmd" + std::to_string(++counter);
+  write_file(stem + ".in", input);
+  const std::string full = "(" + command + ") <" + stem + ".in >" + stem + ".out 2>" + stem + ".err";
+  const int status = std::system(full.c_str());
+  out = read_file(stem + ".out");
+  err = read_file(stem + ".err");
+  if (status == -1) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void expect_ghostscript_accepts(const std::string& ps_path) {
+  if (!have_program("gs")) {
+    std::fprintf(stderr, "note: Ghostscript (gs) is not installed; PostScript check skipped\n");
+    return;
+  }
+  std::string out, err;
+  const int status = run_command(
+      "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage '" + ps_path + "'", "", out, err);
+  EXPECT_EQ(status, 0) << "Ghostscript rejected " << ps_path << "\n" << out << err;
+  EXPECT_EQ(out.find("Error"), std::string::npos) << out;
+  EXPECT_EQ(err.find("Error"), std::string::npos) << err;
+}
+
+std::optional<std::string> run_fortran(const std::string& source) {
+  if (!have_program("gfortran")) return std::nullopt;
+  const std::string dir = scratch_dir();
+  write_file(dir + "/prog.f90", source);
+  std::string out, err;
+  const int built =
+      run_command("gfortran -fno-range-check -o '" + dir + "/prog' '" + dir + "/prog.f90'", "", out, err);
+  if (built != 0) {
+    ADD_FAILURE() << "gfortran failed:\n" << err;
+    return std::string();
+  }
+  run_command("'" + dir + "/prog'", "", out, err);
+  return out;
+}
+
+}  // namespace testing_support

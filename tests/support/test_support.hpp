@@ -1,0 +1,35 @@
+// Helpers shared by the test suites: scratch files, captured standard output,
+// the Ghostscript check every produced document goes through, and the
+// comparison with the Fortran runtime's formatted output.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// A fresh scratch directory for the running test (created on demand).
+std::string scratch_dir();
+// Path of a file in the scratch directory.
+std::string scratch_path(const std::string& name);
+
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& content);
+std::vector<std::string> split_lines(const std::string& text);
+
+// Runs Ghostscript on the document; the test fails on any PostScript error.
+// The check is skipped (with a message) when Ghostscript is not installed.
+void expect_ghostscript_accepts(const std::string& ps_path);
+bool have_program(const std::string& name);
+
+// Compiles and runs a Fortran program with gfortran and returns its standard
+// output; nullopt when gfortran is not installed.
+std::optional<std::string> run_fortran(const std::string& source);
+
+// Runs a shell command, feeding `input` to its standard input; returns the
+// exit status and fills the captured standard output and error.
+int run_command(const std::string& command, const std::string& input, std::string& out,
+                std::string& err);
+
+}  // namespace testing_support
