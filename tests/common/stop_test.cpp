@@ -25,3 +25,23 @@ TEST(StopRun, UnitsAreFlushedBeforeTheProcessEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TestSupport, ChildCapturesBothStreamsAndStatus) {
+  const auto r = testing_support::run_in_child([] {
+    common::list_print("nb lus    =", 3);
+    common::stop_run("gone");
+  });
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, " nb lus    =           3\n");
+  EXPECT_EQ(r.err, "gone\n");
+}
+
+TEST(TestSupport, CapturedStdoutSeesListOutput) {
+  testing_support::CapturedStdout cap;
+  common::list_print("x=", 1.5f);
+  EXPECT_EQ(cap.text(), " x=   1.50000000    \n");
+}
+
+}  // namespace

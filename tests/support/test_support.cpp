@@ -103,4 +103,53 @@ std::optional<std::string> run_fortran(const std::string& source) {
   return out;
 }
 
+ChildResult run_in_child(const std::function<void()>& body, const std::string& input) {
+  const std::string dir = scratch_dir();
+  static int counter = 0;
+  const std::string stem = dir + "/child" + std::to_string(++counter);
+  write_file(stem + ".in", input);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    std::freopen((stem + ".in").c_str(), "rb", stdin);
+    std::freopen((stem + ".out").c_str(), "wb", stdout);
+    std::freopen((stem + ".err").c_str(), "wb", stderr);
+    body();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(0);
+  }
+  ChildResult r;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.out = read_file(stem + ".out");
+  r.err = read_file(stem + ".err");
+  return r;
+}
+
+CapturedStdout::CapturedStdout() {
+  static int counter = 0;
+  path_ = scratch_dir() + "/stdout" + std::to_string(++counter) + ".txt";
+  std::fflush(stdout);
+  saved_fd_ = ::dup(1);
+  std::FILE* f = std::fopen(path_.c_str(), "wb");
+  ::dup2(::fileno(f), 1);
+  std::fclose(f);
+}
+
+std::string CapturedStdout::text() {
+  if (!done_) {
+    std::fflush(stdout);
+    ::dup2(saved_fd_, 1);
+    ::close(saved_fd_);
+    text_ = read_file(path_);
+    done_ = true;
+  }
+  return text_;
+}
+
+CapturedStdout::~CapturedStdout() { text(); }
+
 }  // namespace testing_support

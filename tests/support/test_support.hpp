@@ -3,6 +3,7 @@
 // comparison with the Fortran runtime's formatted output.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,5 +32,36 @@ std::optional<std::string> run_fortran(const std::string& source);
 // exit status and fills the captured standard output and error.
 int run_command(const std::string& command, const std::string& input, std::string& out,
                 std::string& err);
+
+// Result of running a piece of code in a child process.
+struct ChildResult {
+  int status = -1;  // exit status; 128 + signal number when killed
+  std::string out;  // everything written to standard output
+  std::string err;  // everything written to standard error
+};
+
+// Runs `body` in a forked child with standard output and error captured
+// (and `input` as standard input). When `body` returns, the child exits with
+// status 0 after flushing standard output. Use it to check the exact lines a
+// routine prints before it stops the run, and its exit status.
+ChildResult run_in_child(const std::function<void()>& body, const std::string& input = "");
+
+// Captures what the current process writes to standard output (file
+// descriptor 1, through stdio) between construction and text().
+class CapturedStdout {
+ public:
+  CapturedStdout();
+  ~CapturedStdout();
+  CapturedStdout(const CapturedStdout&) = delete;
+  CapturedStdout& operator=(const CapturedStdout&) = delete;
+  // Stops capturing (if not done yet) and returns what was written.
+  std::string text();
+
+ private:
+  int saved_fd_ = -1;
+  std::string path_;
+  std::string text_;
+  bool done_ = false;
+};
 
 }  // namespace testing_support
