@@ -1,0 +1,62 @@
+// Path commands of the driver: moveto and lineto with snapped coordinates,
+// the fill zone, the paper-type comment. Outside a fill zone a lineto leaves
+// a stroke pending, which the next non-path command writes first.
+#include <string>
+
+#include "graphics/driver/ps_output.hpp"
+#include "graphics/peltalib.hpp"
+
+namespace peltalib {
+namespace {
+
+void write_point(float pox, float poy, std::string_view command) {
+  auto* doc = driver::document();
+  if (doc == nullptr) return;
+  float x = 0, y = 0;
+  sdr_tcmiups(pox, poy, x, y);
+  std::string& out = doc->buffer();
+  driver::append_coordinate(out, x);
+  out += ' ';
+  driver::append_coordinate(out, y);
+  out += ' ';
+  out += command;
+  out += '\n';
+  doc->maybe_flush();
+}
+
+}  // namespace
+
+void sdr_ppagpmo(float pox, float poy) {
+  write_point(pox, poy, "STP lineto");
+  sdrcom.lc = sdrcom.is == 0 ? 1 : 0;
+}
+
+void sdr_dpagppo(float pox, float poy) {
+  driver::stroke_if_pending();
+  if (sdrcom.is == 0) {
+    write_point(pox, poy, "STP moveto");
+  } else if (sdrcom.is == 1) {
+    write_point(pox, poy, "STP moveto");
+    sdrcom.is = 2;
+  } else {
+    write_point(pox, poy, "STP lineto");
+    sdrcom.is += 1;
+  }
+  sdrcom.lc = 0;
+}
+
+void sdr_dfilzon() { sdrcom.is = 1; }
+
+void sdr_pfilzon() {
+  driver::put_line("closepath");
+  driver::put_line("fill");
+  driver::put_line("");
+  sdrcom.lc = 0;
+  sdrcom.is = 0;
+}
+
+void sdr_dpaptyp(std::string_view paptyp) {
+  driver::put_line("%%PageMedia: " + std::string(paptyp));
+}
+
+}  // namespace peltalib

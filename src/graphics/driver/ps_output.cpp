@@ -1,0 +1,43 @@
+#include "graphics/driver/ps_output.hpp"
+
+#include <array>
+#include <charconv>
+
+#include "common/units.hpp"
+#include "graphics/state.hpp"
+
+namespace peltalib::driver {
+
+common::TextWriter* document() { return common::unit_writer(sdrcom.ifc); }
+
+void put_line(std::string_view line) {
+  if (auto* w = document()) w->line(line);
+}
+
+void stroke_if_pending(bool empty_line_after) {
+  if (sdrcom.lc == 1) {
+    put_line("stroke");
+    if (empty_line_after) put_line("");
+  }
+  sdrcom.lc = 0;
+}
+
+void append_coordinate(std::string& out, float points) {
+  float v = points;
+  int width;
+  if (v > 0) {
+    if (v > 9999.9f) v = 9999.9f;
+    width = v <= 9.9f ? 4 : v <= 99.9f ? 5 : v <= 999.9f ? 6 : 7;
+  } else {
+    if (v < -9999.9f) v = -9999.9f;
+    width = v >= -9.9f ? 5 : v >= -99.9f ? 6 : v >= -999.9f ? 7 : 8;
+  }
+  std::array<char, 32> buf{};
+  auto r = std::to_chars(buf.data(), buf.data() + buf.size(), static_cast<double>(v),
+                         std::chars_format::fixed, 2);
+  const int n = static_cast<int>(r.ptr - buf.data());
+  for (int i = n; i < width; ++i) out += ' ';
+  out.append(buf.data(), static_cast<std::size_t>(n));
+}
+
+}  // namespace peltalib::driver

@@ -1,0 +1,29 @@
+// The output side of the driver layer: the document writer on the unit held
+// in sdrcom, the pending-stroke rule shared by every non-path command, and the
+// compact coordinate fields. Only driver routines (sdr_...) include this file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/text_writer.hpp"
+
+namespace peltalib::driver {
+
+// The writer of the graphical file, nullptr when no document is open on the
+// unit held in sdrcom (then driver output is dropped).
+common::TextWriter* document();
+
+// Writes one line into the document (nothing when none is open).
+void put_line(std::string_view line);
+
+// When a stroke is pending: "stroke" and, unless told otherwise, an empty
+// line; the pending flag is cleared in every case.
+void stroke_if_pending(bool empty_line_after = true);
+
+// Appends a coordinate in points with two decimals in the compact field:
+// 4 to 7 characters for positive values, 5 to 8 for zero and negative ones,
+// values beyond +-9999.9 written as +-9999.90.
+void append_coordinate(std::string& out, float points);
+
+}  // namespace peltalib::driver

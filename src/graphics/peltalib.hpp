@@ -1,0 +1,229 @@
+// Peltalib, the PostScript figure library: pages and figures in centimetres,
+// fonts with width tables, colours and colour maps, axes, number formats,
+// shapes, symbols and images, written into one PostScript document at a time.
+// All state lives in the blocks of state.hpp; every validation failure ends
+// the run through uperror_, which first closes the document validly.
+//
+// Texts read are string_views whose size is the declared length (trailing
+// blanks count); texts written are strings whose size on entry is their
+// declared length. Arrays are spans, element 1 at index 0.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "graphics/state.hpp"
+
+namespace peltalib {
+
+// ===== Messages, versions, settings summary =====
+
+// Position of the last non-blank character (0 for a blank text).
+void cchalen_(std::string_view chast, std::int32_t& nbcha);
+// Fatal error: six lines on standard output, the document closed validly,
+// the run stopped (status 1).
+[[noreturn]] void uperror_(std::string_view com);
+void upwarni_(std::string_view com);
+void urinbel_();
+void gvernum_(float& ver);
+void gvercha_(std::string& chaver);
+void gpripar_();
+
+// ===== Document lifecycle =====
+
+void dopegra_(std::int32_t ifc, std::string_view psfile);
+void sdr_dopegra(std::int32_t ifcps, std::string_view psfile);
+void dpagnew_();
+void sdr_dpagnew(std::int32_t& nupa);
+void dclogra_();
+void sdr_dclogra();
+void sdr_wfilcom(std::string_view com);
+void sdr_updbbox();
+void sdr_tcmiups(float pox, float poy, float& opsx, float& opsy);
+void gboubox_(float& x1ups, float& x2ups, float& y1ups, float& y2ups, float& upstocm);
+void drecver_();
+
+// ===== Date and time stamps =====
+
+// The clock: whole seconds since 1970-01-01 00:00:00 UTC. Tests may replace
+// it to fix the time; nullptr restores the system clock.
+using ClockFunction = std::int64_t (*)();
+void set_clock_function(ClockFunction clock);
+
+void gditime_(std::string& time8);
+void gdidate_(std::string& date10);
+void gusdate_(std::string& date18);
+void gusdati_(std::string& dati29);
+void gfrdate_(std::string& date17);
+void gfrdati_(std::string& dati28);
+void gasdati_(std::string& dati26);
+void gstdati_(std::string& dati25);
+void sys_gdattim(std::int32_t& imon, std::int32_t& id, std::int32_t& iy, std::int32_t& ih,
+                 std::int32_t& im, std::int32_t& is);
+void gclopar_(std::int32_t& imonth, std::int32_t& iday, std::int32_t& iyear, std::int32_t& ih,
+              std::int32_t& im, std::int32_t& is);
+void cdatj70_(std::int32_t jd70, std::int32_t& iyear, std::int32_t& imonth, std::int32_t& iday);
+void cdatdoy_(std::int32_t idoy, std::int32_t iyear, std::int32_t& imonth, std::int32_t& iday);
+void cleayea_(std::int32_t iyear, std::int32_t& ileap);
+void ctimmil_(std::int32_t milday, std::int32_t& ih, std::int32_t& im, std::int32_t& is,
+              std::int32_t& ims);
+void cdatsoy_(std::int32_t imonth, std::int32_t iday, std::int32_t iyear, std::int32_t ih,
+              std::int32_t im, std::int32_t is, std::int32_t& isoy);
+void csoydat_(std::int32_t isoy, std::int32_t& imonth, std::int32_t& iday, std::int32_t& nbyear,
+              std::int32_t& ih, std::int32_t& im, std::int32_t& is);
+void cmoncar_(std::int32_t imonth, std::string& cmonth);
+void ctimcha_(std::int32_t ih, std::int32_t im, std::int32_t is, std::string& ctime);
+void cchatim_(std::string_view ctime, std::int32_t& ih, std::int32_t& im, std::int32_t& is);
+
+// ===== Page pen, paths and fills =====
+
+void ppagpmo_(float tox, float toy);
+void sdr_ppagpmo(float pox, float poy);
+void dpagppo_(float pox, float poy);
+void sdr_dpagppo(float pox, float poy);
+void gpagppo_(float& pox, float& poy);
+void dfilzon_();
+void sdr_dfilzon();
+void pfilzon_();
+void sdr_pfilzon();
+void uporlan(float xp, float yp, float angle, float& x1, float& y1, float& apl);
+void uchknan_(float x, std::int32_t& inan);
+void dpagsiz_(float pagsix, float pagsiy);
+void gpagsiz_(float& pagsix, float& pagsiy);
+void dpagori_(float pagorx, float pagory);
+void gpagori_(float& pagorx, float& pagory);
+void dpagsca_(float scax, float scay);
+void gpagsca_(float& scax, float& scay);
+void dpagfor_(std::string_view pl);
+void gpagfor_(std::string& pl);
+void dpaptyp_(std::string_view paptype);
+void gpaptyp_(std::string& paptype);
+void sdr_dpaptyp(std::string_view paptyp);
+void gpapsiz_(float& papsx, float& papsy);
+void dpagdef_();
+
+// ===== Figure frame and figure-space drawing =====
+
+void dfigsiz_(float figsix, float figsiy);
+void gfigsiz_(float& figsix, float& figsiy);
+void dfigori_(float figorx, float figory);
+void dfigorix(float figorx);
+void dfigoriy(float figory);
+void gfigori_(float& figorx, float& figory);
+void dfiglim_(float xmin, float xmax, float ymin, float ymax);
+void dfiglimx(float xmin, float xmax);
+void dfiglimy(float ymin, float ymax);
+void gfiglim_(float& xmin, float& xmax, float& ymin, float& ymax);
+void gfiglimx(float& xmin, float& xmax);
+void gfiglimy(float& ymin, float& ymax);
+void gfigsca_(float& figscx, float& figscy);
+void dfigzat_(float zoatt);
+void gfigzat_(float& zoatt);
+void dfigdef_();
+void dfigrad_(std::int32_t irevx, std::int32_t irevy);
+void dfigout_(std::string_view yeno);
+void cfigpag_(float fx, float fy, float& px, float& py);
+void cpagfig_(float px, float py, float& fx, float& fy);
+void cfigout_(float x, float y, std::int32_t& iout);
+void ufigbou_(float& xcm, float& ycm);
+void dfigppo_(float pox, float poy);
+void pfigpmo_(float tox, float toy);
+void pfigpmoc(float xfrom, float yfrom, float xto, float yto);
+
+// ===== Line attributes and colour =====
+
+void dlinwid_(std::int32_t iwidth);
+void dlinwidr(float width);
+void sdr_dlinwid(std::int32_t iwidth);
+void sdr_dlinwidr(float width);
+void glinwid_(std::int32_t& iwidth);
+void glinwidr(float& width);
+void dlincol_(std::string_view col);
+void dlinrgb_(float r, float g, float b);
+void dlinhsb_(float h, float s, float b);
+void sdr_dlincol(std::string_view mode, float c1, float c2, float c3);
+void glincol_(std::string& col);
+void glinrgb_(float& r, float& g, float& b);
+void glinhsb_(float& h, float& s, float& b);
+void dlindas_(float size1, float blank1, float size2, float blank2);
+void sdr_dlindas(float size1, float blank1, float size2, float blank2);
+void dlincon_();
+void sdr_dlincon();
+void sdr_dlingle(float gle);
+void crgbhsb_(float r, float g, float b, float& hue, float& sat, float& bri);
+void chsbrgb_(float hue, float sat, float bri, float& r, float& g, float& b);
+void uhuergb_(float rm1, float rm2, float hue, float& rgb);
+void crgbico_(std::int32_t& ir, std::int32_t& ig, std::int32_t& ib, std::int32_t& ico);
+void cicorgb_(std::int32_t ico, std::int32_t& ir, std::int32_t& ig, std::int32_t& ib);
+
+// ===== Fonts and text =====
+
+void cfonnum_(std::string_view fontyp, std::int32_t& numfon);
+void cfontyp_(std::int32_t numfon, std::string& fontyp);
+void dfonnum_(std::int32_t numfon);
+void gfonnum_(std::int32_t& numfon);
+void dfontyp_(std::string_view fontyp);
+void gfontyp_(std::string& fontyp);
+void dheafon_(std::string_view fontyp, float fonsiz);
+void dfoofon_(std::string_view fontyp, float fonsiz);
+void dheapos_(std::int32_t iposhe, float disthe);
+void cfonbod_(std::int32_t numfon, float height, float& fonbod);
+void sdr_dfonnab(std::int32_t numfon, float rap, float bodfon);
+
+// ===== Number formats =====
+
+void ctenpon_(std::int32_t n, float& power);
+void ctwopon_(std::int32_t n, std::int32_t& ipower);
+void capowex_(float a, float x, float& apowx);
+
+// ===== Axes and graduations =====
+
+void dstipos_(std::string_view stipox, std::string_view stipoy);
+void gstipos_(std::string& stipox, std::string& stipoy);
+void dstisiz_(float stisil, float stisis);
+void gstisiz_(float& stisil, float& stisis);
+void dgrasiz_(float grasix, float grasiy);
+void dgrasizx(float grasix);
+void dgrasizy(float grasiy);
+void ggrasiz_(float& grasix, float& grasiy);
+void dgrapos_(std::string_view grapox, std::string_view grapoy);
+void ggrapos_(std::string& grapox, std::string& grapoy);
+void dgrasty_(std::int32_t ilogx, std::int32_t ilogy);
+void dgrastyx(std::int32_t ilogx);
+void dgrastyy(std::int32_t ilogy);
+void dlabsiz_(float rlasix, float rlasiy);
+void glabsiz_(float& rlasix, float& rlasiy);
+void dlabpos_(std::string_view labpox, std::string_view labpoy);
+void glabpos_(std::string& labpox, std::string& labpoy);
+void dlabseny(std::string_view labsey);
+void dlabdis_(float dilabax, float dilabay);
+void dtitpos_(std::string_view titpo);
+void gtitpos_(std::string& titpo);
+void dtitsiz_(float titsi);
+void gtitsiz_(float& titsi);
+
+// ===== Lines, curves, circles, arrows and frames =====
+
+// ===== Colour maps =====
+
+void dcolmap_(std::string_view colmap_name);
+
+// ===== Symbols and legends =====
+
+// ===== Logarithmic and time axes =====
+
+// ===== Images and bitmap files =====
+
+// ===== Page decorations and quick plots =====
+
+// ===== Automatic graduation steps and limits =====
+
+// ===== Scalar fields to colour images =====
+
+// ===== Stroke-drawn characters =====
+
+// ===== Numeric utilities =====
+
+}  // namespace peltalib

@@ -1,0 +1,64 @@
+// Runs a piece of drawing in a child process between dopegra_ and dclogra_,
+// with the clock fixed at 2026-12-05 07:04:09 UTC, so that every test starts
+// from the state of a fresh run and its document can be compared exactly.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "graphics/peltalib.hpp"
+#include "support/test_support.hpp"
+
+namespace graphics_test {
+
+inline constexpr std::int64_t kFixedClock = 1796454249;  // 2026-12-05 07:04:09 UTC
+
+inline std::int64_t fixed_clock() { return kFixedClock; }
+
+struct DocumentRun {
+  testing_support::ChildResult child;   // status and standard output of the run
+  std::string path;                     // the document written
+  std::string ps;                       // its content
+  std::vector<std::string> lines;       // its lines
+};
+
+// Opens `name` (in the scratch directory) on unit 17, runs `body`, closes.
+// With close = false the body is expected to end the run itself.
+inline DocumentRun run_document(const std::string& name, const std::function<void()>& body,
+                                bool close = true) {
+  DocumentRun run;
+  run.path = testing_support::scratch_path(name);
+  run.child = testing_support::run_in_child([&] {
+    peltalib::set_clock_function(fixed_clock);
+    peltalib::dopegra_(17, run.path);
+    body();
+    if (close) peltalib::dclogra_();
+  });
+  std::string actual = run.path;
+  if (actual.size() < 3 || actual.substr(actual.size() - 3) != ".ps") actual += ".ps";
+  run.path = actual;
+  run.ps = testing_support::read_file(actual);
+  run.lines = testing_support::split_lines(run.ps);
+  return run;
+}
+
+// The lines of the document after the setup section and before the closing
+// trailer: what the body drew.
+inline std::vector<std::string> body_lines(const DocumentRun& run) {
+  std::vector<std::string> out;
+  bool in_body = false;
+  for (const auto& l : run.lines) {
+    if (l == "%PELTALIB: end   dopegra") {
+      in_body = true;
+      continue;
+    }
+    if (l == "% PELTALIB / sps_dclogra : system_postscript_close_graphical_file") break;
+    if (in_body) out.push_back(l);
+  }
+  if (!out.empty() && out.front().rfind("% ---", 0) == 0) out.erase(out.begin());
+  while (!out.empty() && out.back().empty()) out.pop_back();
+  return out;
+}
+
+}  // namespace graphics_test
