@@ -275,30 +275,15 @@ void pfigpmoc(float xfrom, float yfrom, float xto, float yto) {
     line.x_at(ey, x);
     ex = x;
   } else {
-    struct Candidate {
-      bool on_vertical_edge;
-      float c;
-      bool stop_after;
-    };
-    const Candidate candidates[] = {{true, x1, xfrom < x1},
-                                    {true, x2, xfrom > x2},
-                                    {false, y1, yfrom < y1},
-                                    {false, y2, false}};
-    for (const auto& cand : candidates) {
-      float cx = 0, cy = 0;
-      bool exists = true;
-      if (cand.on_vertical_edge) {
-        cx = cand.c;
-        cy = line.y_at(cand.c);
-      } else {
-        cy = cand.c;
-        exists = line.x_at(cand.c, cx);
-      }
-      if (exists && inside(cx, cy)) {
-        ex = cx;
-        ey = cy;
-      }
-      if (cand.stop_after) break;
+    // Outside on both axes: the crossing with the vertical edge facing F when
+    // it lies in the frame, else the one with the horizontal edge facing F;
+    // a segment grazing the corner enters at that corner.
+    const float vy = line.y_at(ex);
+    float hx = 0;
+    if (inside(ex, vy)) {
+      ey = vy;
+    } else if (line.x_at(ey, hx) && inside(hx, ey)) {
+      ex = hx;
     }
   }
   dfigppo_(ex, ey);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/list_output.hpp"
 #include "graphics/peltalib.hpp"
 #include "support/test_support.hpp"
 
