@@ -1,0 +1,142 @@
+#include "boundaries/boundaries.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "support/test_support.hpp"
+
+namespace {
+
+TEST(Magnetopause, NoseFlanksAndEndsOfTheConic) {
+  std::vector<float> x(221, 99.0f), z(221, 99.0f);
+  std::int32_t n = 0;
+  boundaries::comagpau_kv(x, z, n);
+  EXPECT_EQ(n, 221);
+  EXPECT_EQ(x[110], 12.0f);  // point 111, theta = 0
+  EXPECT_EQ(z[110], 0.0f);
+  EXPECT_NEAR(x[0], -7.43f, 0.005f);
+  EXPECT_NEAR(z[0], -20.40f, 0.005f);
+  EXPECT_NEAR(x[20], 0.0f, 1e-4f);  // theta = -90 degrees
+  EXPECT_NEAR(z[20], -18.0f, 1e-4f);
+  EXPECT_NEAR(x[200], 0.0f, 1e-4f);
+  EXPECT_NEAR(z[200], 18.0f, 1e-4f);
+}
+
+TEST(Magnetopause, SymmetricAboutTheXAxisToTheLastBit) {
+  std::vector<float> x(221), z(221);
+  std::int32_t n = 0;
+  boundaries::comagpau_kv(x, z, n);
+  for (std::size_t i = 0; i < 221; ++i) {
+    EXPECT_EQ(x[i], x[220 - i]) << "point " << i + 1;
+    EXPECT_EQ(z[i], -z[220 - i]) << "point " << i + 1;
+  }
+}
+
+TEST(BowShockZ, NoseFlankAndBeyondTheNose) {
+  struct Case {
+    float x;
+    std::int32_t ierr;
+    float z;  // expected z; NAN when z must stay untouched
+  };
+  const Case cases[] = {
+      {13.5f, 0, 0.0f},        // the nose
+      {-75.0f, 0, 63.24f},     // far down the tail
+      {-39.9f, 0, 47.14f},
+      {14.0f, 2, NAN},         // just beyond the nose
+      {300.0f, 2, NAN},        // between the two branches
+  };
+  for (const Case& c : cases) {
+    float z = -123.0f;
+    std::int32_t ierr = -1;
+    boundaries::co_zbowsho(c.x, z, ierr);
+    EXPECT_EQ(ierr, c.ierr) << "x=" << c.x;
+    if (std::isnan(c.z)) {
+      EXPECT_EQ(z, -123.0f) << "x=" << c.x;
+    } else {
+      EXPECT_NEAR(z, c.z, 0.005f) << "x=" << c.x;
+    }
+  }
+}
+
+TEST(BowShock, ThousandSeventyTwoPointsMirroredThroughTheNose) {
+  std::vector<float> x(1072, 99.0f), z(1072, 99.0f);
+  std::int32_t n = 0;
+  boundaries::cobowsho2(x, z, n);
+  ASSERT_EQ(n, 1072);
+  EXPECT_EQ(x[0], -75.0f);
+  EXPECT_NEAR(z[0], 63.24f, 0.005f);
+  EXPECT_NEAR(x[1], -39.9f, 1e-5f);
+  EXPECT_NEAR(z[1], 47.14f, 0.005f);
+  // The loop reaches x = 13.5 exactly and the nose gives z = 0.
+  EXPECT_EQ(x[535], 13.5f);
+  EXPECT_EQ(z[535], 0.0f);
+  EXPECT_EQ(x[536], 13.5f);
+  EXPECT_EQ(z[536], 0.0f);
+  EXPECT_TRUE(std::signbit(z[536]));
+  EXPECT_EQ(x[1071], -75.0f);
+  EXPECT_NEAR(z[1071], -63.24f, 0.005f);
+  for (std::size_t k = 0; k < 536; ++k) {
+    EXPECT_EQ(x[1071 - k], x[k]) << "point " << k + 1;
+    EXPECT_EQ(z[1071 - k], -z[k]) << "point " << k + 1;
+    // Each point of the upper half lies on the hyperbola of the shock.
+    const double u = (x[k] - 191.2) / 177.7, v = z[k] / 56.7;
+    EXPECT_NEAR(u * u - v * v, 1.0, 2e-5) << "point " << k + 1;
+  }
+  // Upper half: Z falls steadily from the tail to the nose.
+  for (std::size_t k = 1; k < 536; ++k) EXPECT_LT(z[k], z[k - 1]) << "point " << k + 1;
+}
+
+// The same curves computed by the Fortran compiler in single precision: every
+// point must agree to the last bit (float literals, order of evaluation).
+TEST(BoundaryCurves, BitForBitWithSinglePrecisionFortran) {
+  const auto out = testing_support::run_fortran(R"(
+program curves
+  implicit none
+  integer :: i
+  real :: th, r, x, c
+  do i = -110, 110
+    th = (real(i) * 3.14159) / 180.
+    r = 18. / (0.5 * cos(th) + 1.)
+    print '(2I12)', transfer(r * cos(th), 0), transfer(r * sin(th), 0)
+  end do
+  do i = 0, 535
+    x = real(i) * 0.1 - 40.
+    if (i == 0) x = -75.
+    c = ((191.2 - x)**2 / 31577.29 - 1.) * 56.7 * 56.7
+    print '(2I12)', transfer(x, 0), transfer(sqrt(c), 0)
+  end do
+end program
+)");
+  if (!out) GTEST_SKIP() << "gfortran is not installed";
+  std::vector<float> mx(221), mz(221), bx(1072), bz(1072);
+  std::int32_t n = 0;
+  boundaries::comagpau_kv(mx, mz, n);
+  boundaries::cobowsho2(bx, bz, n);
+  std::string expected;
+  auto line = [&](float a, float b) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%12d%12d\n", std::bit_cast<std::int32_t>(a),
+                  std::bit_cast<std::int32_t>(b));
+    expected += buf;
+  };
+  for (std::size_t i = 0; i < 221; ++i) line(mx[i], mz[i]);
+  for (std::size_t i = 0; i < 536; ++i) line(bx[i], bz[i]);
+  EXPECT_EQ(*out, expected);
+}
+
+TEST(BoundaryCurves, ArraysTooShortStopTheRun) {
+  std::vector<float> a(220), b(221);
+  std::int32_t n = 0;
+  EXPECT_EXIT(boundaries::comagpau_kv(a, b, n), ::testing::ExitedWithCode(1),
+              "^comagpau_kv: romagx, romagy hold fewer than 221 values\n$");
+  std::vector<float> c(1072), d(1071);
+  EXPECT_EXIT(boundaries::cobowsho2(c, d, n), ::testing::ExitedWithCode(1),
+              "^cobowsho2: bowshox, bowshoz hold fewer than 1072 values\n$");
+}
+
+}  // namespace
