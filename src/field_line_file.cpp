@@ -1,0 +1,82 @@
+// The field-line file and the store it is read into. The file is a plain
+// sequence of lines, each a point count followed by six reals per point
+// (X, Y, Z, BX, BY, BZ), read in free form. Only X, Z and the field
+// magnitude are kept; memory grows with what is read, up to 5000 lines of
+// 2000 points.
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "common/free_form_reader.hpp"
+#include "common/stop.hpp"
+#include "fieldplot.hpp"
+
+namespace fieldplot {
+
+FieldLineStore::NewLine FieldLineStore::add_line(std::int32_t count) {
+  Line line;
+  line.count = count > 0 ? count : 0;
+  line.values.resize(3 * static_cast<std::size_t>(line.count));
+  lines_.push_back(std::move(line));
+  float* base = lines_.back().values.data();
+  const auto n = static_cast<std::size_t>(lines_.back().count);
+  return {base, base + n, base + 2 * n};
+}
+
+std::span<const float> FieldLineStore::part(std::int32_t n, std::size_t which) const {
+  const Line& line = lines_[static_cast<std::size_t>(n)];
+  const auto count = static_cast<std::size_t>(line.count);
+  return std::span<const float>(line.values).subspan(which * count, count);
+}
+
+void FieldLineStore::scale_magnitudes(float factor) {
+  for (auto& line : lines_) {
+    const auto count = static_cast<std::size_t>(line.count);
+    for (std::size_t i = 2 * count; i < 3 * count; ++i) line.values[i] = line.values[i] * factor;
+  }
+}
+
+void read_field_line_file(const std::string& path, FieldLineStore& store,
+                          void (*before_stop)()) {
+  common::FreeFormReader reader;
+  auto fail = [&](const std::string& message) {
+    if (before_stop != nullptr) before_stop();
+    common::stop_run(message);
+  };
+  if (!reader.open(path)) fail(path + ": cannot open: " + std::strerror(reader.error()));
+  auto at_line = [&]() { return path + ", line " + std::to_string(reader.line()) + ": "; };
+
+  std::string_view token;
+  for (;;) {
+    if (reader.next(token) == common::FreeFormReader::Next::end_of_file) break;
+    std::int32_t count = 0;
+    if (!common::parse_int(token, count))
+      fail(at_line() + "\"" + std::string(token) + "\" is not a point count");
+    reader.end_statement();
+    if (store.size() == FieldLineStore::kMaxLines) fail("***pb");
+    const std::int32_t line_number = store.size() + 1;
+    if (count > FieldLineStore::kMaxPoints)
+      fail(at_line() + "field line " + std::to_string(line_number) + " has " +
+           std::to_string(count) + " points, more than the " +
+           std::to_string(FieldLineStore::kMaxPoints) + " a line may hold");
+    const auto line = store.add_line(count);
+    for (std::int32_t p = 0; p < count; ++p) {
+      float v[6];
+      for (int k = 0; k < 6; ++k) {
+        if (reader.next(token) == common::FreeFormReader::Next::end_of_file)
+          fail(path + ": end of file after line " + std::to_string(reader.line()) +
+               ", inside field line " + std::to_string(line_number) + " (point " +
+               std::to_string(p + 1) + " of " + std::to_string(count) + ")");
+        if (!common::parse_real(token, v[k]))
+          fail(at_line() + "\"" + std::string(token) + "\" is not a number");
+      }
+      reader.end_statement();
+      line.x[p] = v[0];
+      line.z[p] = v[2];
+      line.b0[p] = std::sqrt((v[3] * v[3] + v[4] * v[4]) + v[5] * v[5]);
+    }
+  }
+  if (reader.error() != 0) fail(path + ": cannot read: " + std::strerror(reader.error()));
+}
+
+}  // namespace fieldplot
