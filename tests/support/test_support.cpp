@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace testing_support {
@@ -73,6 +74,39 @@ int run_command(const std::string& command, const std::string& input, std::strin
   err = read_file(stem + ".err");
   if (status == -1) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void expect_matches_golden(const std::string& actual, const std::string& golden_path) {
+  const std::string path = std::string(FIELDPLOT_SOURCE_DIR) + "/" + golden_path;
+  const char* update = std::getenv("FIELDPLOT_UPDATE_GOLDEN");
+  if (update != nullptr && std::string(update) == "1") {
+    fs::create_directories(fs::path(path).parent_path());
+    write_file(path, actual);
+    return;
+  }
+  ASSERT_TRUE(fs::exists(path)) << "missing golden file " << golden_path
+                                << " (tools/update-golden writes it)";
+  const std::string expected = read_file(path);
+  if (actual == expected) return;
+  const auto a = split_lines(actual), e = split_lines(expected);
+  std::size_t i = 0;
+  while (i < a.size() && i < e.size() && a[i] == e[i]) ++i;
+  ADD_FAILURE() << golden_path << " differs at line " << i + 1 << "\n  expected: "
+                << (i < e.size() ? e[i] : std::string("<end>"))
+                << "\n  actual:   " << (i < a.size() ? a[i] : std::string("<end>"))
+                << "\n(" << e.size() << " expected lines, " << a.size() << " actual)";
+}
+
+std::string mask_clock(const std::string& text) {
+  static const std::regex time_of_day("[0-9][0-9]:[0-9][0-9]:[0-9][0-9]");
+  static const std::regex us_date(
+      "(January|February|March|April|May|June|July|August|September|October|November|"
+      "December) [ 0-9][0-9], [0-9]{4}");
+  static const std::regex duration("/ Duration      :.*");
+  std::string s = std::regex_replace(text, time_of_day, "hh:mm:ss");
+  s = std::regex_replace(s, us_date, "Month dd, yyyy");
+  s = std::regex_replace(s, duration, "/ Duration      : (masked)");
+  return s;
 }
 
 void expect_ghostscript_accepts(const std::string& ps_path) {

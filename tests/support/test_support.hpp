@@ -19,6 +19,15 @@ std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& content);
 std::vector<std::string> split_lines(const std::string& text);
 
+// Compares `actual` with the stored golden file (path relative to the source
+// tree). With FIELDPLOT_UPDATE_GOLDEN=1 in the environment the golden file is
+// rewritten instead (tools/update-golden), so every change shows up as a diff.
+void expect_matches_golden(const std::string& actual, const std::string& golden_path);
+
+// Replaces what depends on the clock (times of day, dates, durations) by
+// fixed markers, so that a run's output can be compared with a golden file.
+std::string mask_clock(const std::string& text);
+
 // Runs Ghostscript on the document; the test fails on any PostScript error.
 // The check is skipped (with a message) when Ghostscript is not installed.
 void expect_ghostscript_accepts(const std::string& ps_path);
