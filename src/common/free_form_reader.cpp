@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -12,56 +13,64 @@ namespace {
 
 constexpr std::size_t kBlock = std::size_t{1} << 20;
 
-bool is_separator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\r'; }
+// Character classes of the reader: part of a value, separator, line end.
+enum CharClass : unsigned char { kValue = 0, kSeparator = 1, kLineEnd = 2 };
+
+constexpr std::array<unsigned char, 256> make_classes() {
+  std::array<unsigned char, 256> t{};
+  t[static_cast<unsigned char>(' ')] = kSeparator;
+  t[static_cast<unsigned char>('\t')] = kSeparator;
+  t[static_cast<unsigned char>(',')] = kSeparator;
+  t[static_cast<unsigned char>('\r')] = kSeparator;
+  t[static_cast<unsigned char>('\n')] = kLineEnd;
+  return t;
+}
+constexpr std::array<unsigned char, 256> kClasses = make_classes();
+
+inline unsigned char char_class(char c) { return kClasses[static_cast<unsigned char>(c)]; }
+
+template <class T>
+bool from_chars_exact(const char* first, const char* last, T& value) {
+  T v{};
+  auto r = std::from_chars(first, last, v, std::chars_format::general);
+  if (r.ptr != last) return false;
+  if (r.ec == std::errc::result_out_of_range) {
+    // Underflow to zero is a value; overflow is not.
+    const double d = std::strtod(std::string(first, last).c_str(), nullptr);
+    if (!(std::fabs(d) < 1.0)) return false;
+    v = static_cast<T>(d);
+  } else if (r.ec != std::errc()) {
+    return false;
+  }
+  if (!std::isfinite(v)) return false;  // "nan", "inf", "infinity"
+  value = v;
+  return true;
+}
 
 template <class T>
 bool parse_real_impl(std::string_view text, T& value) {
-  if (text.empty()) return false;
-  // Exponent letters D and d become e; a leading '+' is dropped.
+  if (text.empty() || text.size() > FreeFormReader::kMaxToken) return false;
+  // from_chars takes the common forms as they stand ("nan" and "inf" are
+  // then refused as not finite).
+  if (from_chars_exact(text.data(), text.data() + text.size(), value)) return true;
+  // Otherwise: exponent letters D and d become e, and a leading '+' is dropped.
   char buf[FreeFormReader::kMaxToken + 8];
-  if (text.size() > FreeFormReader::kMaxToken) return false;
   std::size_t n = 0;
+  bool changed = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
-    if (c == 'D' || c == 'd') c = 'e';
-    if (i == 0 && c == '+') continue;
+    if (c == 'D' || c == 'd') {
+      c = 'e';
+      changed = true;
+    }
+    if (i == 0 && c == '+') {
+      changed = true;
+      continue;
+    }
     buf[n++] = c;
   }
-  if (n == 0) return false;
-  // Only the forms a scientist's file holds: sign, digits, point, exponent.
-  bool digit = false;
-  std::size_t i = 0;
-  if (buf[i] == '-') ++i;
-  while (i < n && buf[i] >= '0' && buf[i] <= '9') { ++i; digit = true; }
-  if (i < n && buf[i] == '.') {
-    ++i;
-    while (i < n && buf[i] >= '0' && buf[i] <= '9') { ++i; digit = true; }
-  }
-  if (!digit) return false;
-  if (i < n && (buf[i] == 'e' || buf[i] == 'E')) {
-    ++i;
-    if (i < n && (buf[i] == '+' || buf[i] == '-')) ++i;
-    bool exp_digit = false;
-    while (i < n && buf[i] >= '0' && buf[i] <= '9') { ++i; exp_digit = true; }
-    if (!exp_digit) return false;
-  }
-  if (i != n) return false;
-  T v{};
-  auto r = std::from_chars(buf, buf + n, v, std::chars_format::general);
-  if (r.ec != std::errc() || r.ptr != buf + n) {
-    // Underflow to zero is a value; overflow is not.
-    if (r.ec == std::errc::result_out_of_range) {
-      double d = std::strtod(std::string(buf, n).c_str(), nullptr);
-      if (std::fabs(d) < 1.0) {
-        value = static_cast<T>(d);
-        return true;
-      }
-    }
-    return false;
-  }
-  if (!std::isfinite(v)) return false;
-  value = v;
-  return true;
+  if (n == 0 || !changed || buf[0] == '+') return false;
+  return from_chars_exact(buf, buf + n, value);
 }
 
 }  // namespace
@@ -120,26 +129,20 @@ FreeFormReader::Next FreeFormReader::next(std::string_view& token) {
   // Skip separators and line ends up to the start of a value.
   for (;;) {
     if (pos_ == end_ && !refill()) return Next::end_of_file;
-    const char c = buf_[pos_];
-    if (c == '\n') {
+    const unsigned char k = char_class(buf_[pos_]);
+    if (k == kValue) break;
+    if (k == kLineEnd) {
       ++current_line_;
       at_record_start_ = true;
-      ++pos_;
-    } else if (is_separator(c)) {
-      ++pos_;
-    } else {
-      break;
     }
+    ++pos_;
   }
   at_record_start_ = false;
   token_line_ = current_line_;
   // Fast path: the whole value lies in the buffer.
   std::size_t start = pos_;
-  while (pos_ < end_) {
-    const char c = buf_[pos_];
-    if (c == '\n' || is_separator(c)) break;
-    ++pos_;
-  }
+  const char* data = buf_.data();
+  while (pos_ < end_ && char_class(data[pos_]) == kValue) ++pos_;
   if (pos_ < end_) {
     token = std::string_view(buf_.data() + start, pos_ - start);
     if (token.size() > kMaxToken) {
@@ -155,11 +158,7 @@ FreeFormReader::Next FreeFormReader::next(std::string_view& token) {
   if (cut) token_.resize(kMaxToken);
   while (refill()) {
     start = pos_;
-    while (pos_ < end_) {
-      const char c = buf_[pos_];
-      if (c == '\n' || is_separator(c)) break;
-      ++pos_;
-    }
+    while (pos_ < end_ && char_class(buf_[pos_]) == kValue) ++pos_;
     if (!cut) {
       token_.append(buf_.data() + start, pos_ - start);
       if (token_.size() > kMaxToken) {
