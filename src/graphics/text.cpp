@@ -37,13 +37,13 @@ void widen_extents(float x, float y) {
 // Characters first..last (counted from 1) of a text; empty when last < first.
 std::string_view part(std::string_view text, std::int32_t first, std::int32_t last) {
   if (last < first || first < 1) return {};
-  return text.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
+  return text.substr(static_cast<std::size_t>(first - 1),
+                     static_cast<std::size_t>(last - first + 1));
 }
 
 }  // namespace
 
-void cchawid_(std::string_view chast, std::int32_t numfon, float sizx, float height,
-              float& width) {
+void cchawid_(std::string_view chast, std::int32_t numfon, float sizx, float height, float& width) {
   if (numfon < 1 || numfon > 43) {
     common::list_print("*** cchawid_: numfon= ", numfon);
     uperror_("cchawid_: numfon must be GT 1 and LE 43");

@@ -65,20 +65,20 @@ TEST(WidthTables, ControlCodesAreEmptyCode127IsFiveAndCourierIsFixed) {
 
 // Which base table and which factor each font's widths come from.
 struct FontSource {
-  int first, last;   // fonts
-  int base;          // font holding the base table
-  float num, den;    // factor; 0, 0 for the base as it is
+  int first, last;  // fonts
+  int base;         // font holding the base table
+  float num, den;   // factor; 0, 0 for the base as it is
 };
 
 constexpr std::array<FontSource, 34> kSources = {{
-    {1, 4, 1, 0, 0},      {5, 5, 5, 0, 0},      {6, 6, 6, 0, 0},     {7, 7, 7, 0, 0},
-    {8, 8, 8, 0, 0},      {9, 9, 9, 0, 0},      {10, 10, 10, 0, 0},  {11, 11, 9, 0, 0},
-    {12, 12, 10, 0, 0},   {13, 13, 5, 97, 80},  {14, 17, 1, 96, 122}, {18, 18, 5, 99, 80},
-    {19, 19, 5, 95, 81},  {20, 20, 5, 104, 85}, {21, 21, 5, 107, 83}, {22, 22, 9, 72, 88},
-    {23, 23, 10, 72, 88}, {24, 24, 11, 78, 95}, {25, 25, 12, 78, 95}, {26, 29, 1, 0, 0},
-    {30, 30, 5, 93, 80},  {31, 31, 5, 92, 81},  {32, 32, 5, 104, 85}, {33, 33, 5, 88, 80},
-    {34, 34, 5, 88, 80},  {35, 35, 5, 80, 81},  {36, 36, 5, 91, 85},  {37, 37, 5, 88, 83},
-    {38, 38, 5, 69, 80},  {39, 39, 1, 137, 122}, {40, 40, 9, 0, 0},  {41, 41, 10, 0, 0},
+    {1, 4, 1, 0, 0},      {5, 5, 5, 0, 0},       {6, 6, 6, 0, 0},      {7, 7, 7, 0, 0},
+    {8, 8, 8, 0, 0},      {9, 9, 9, 0, 0},       {10, 10, 10, 0, 0},   {11, 11, 9, 0, 0},
+    {12, 12, 10, 0, 0},   {13, 13, 5, 97, 80},   {14, 17, 1, 96, 122}, {18, 18, 5, 99, 80},
+    {19, 19, 5, 95, 81},  {20, 20, 5, 104, 85},  {21, 21, 5, 107, 83}, {22, 22, 9, 72, 88},
+    {23, 23, 10, 72, 88}, {24, 24, 11, 78, 95},  {25, 25, 12, 78, 95}, {26, 29, 1, 0, 0},
+    {30, 30, 5, 93, 80},  {31, 31, 5, 92, 81},   {32, 32, 5, 104, 85}, {33, 33, 5, 88, 80},
+    {34, 34, 5, 88, 80},  {35, 35, 5, 80, 81},   {36, 36, 5, 91, 85},  {37, 37, 5, 88, 83},
+    {38, 38, 5, 69, 80},  {39, 39, 1, 137, 122}, {40, 40, 9, 0, 0},    {41, 41, 10, 0, 0},
     {42, 42, 11, 0, 0},   {43, 43, 12, 0, 0},
 }};
 
@@ -157,16 +157,16 @@ TEST(TextWidth, FontNumberOutOfRangeIsFatal) {
 TEST(FontNames, AliasesByDeclaredLengthAndLegacyNames) {
   const auto run = run_document("names.ps", [] {
     const std::vector<std::pair<std::string_view, int>> cases = {
-        {"Times", 5},      {"Times-I", 7},  {"Times     ", 5}, {"Arial-BI", 43},
-        {"HelveNarr", 21}, {"Symbol", 39},  {"couri", 1},      {"cbold", 2},
-        {"cobli", 3},      {"cbobl", 4},    {"times", 5},      {"tbold", 6},
-        {"tital", 7},      {"tbita", 8},    {"helve", 9},      {"hbold", 10},
-        {"hobli", 11},     {"hbobl", 12},
+        {"Times", 5},   {"Times-I", 7}, {"Times     ", 5}, {"Arial-BI", 43}, {"HelveNarr", 21},
+        {"Symbol", 39}, {"couri", 1},   {"cbold", 2},      {"cobli", 3},     {"cbobl", 4},
+        {"times", 5},   {"tbold", 6},   {"tital", 7},      {"tbita", 8},     {"helve", 9},
+        {"hbold", 10},  {"hobli", 11},  {"hbobl", 12},
     };
     for (const auto& [name, number] : cases) {
       std::int32_t numfon = 0;
       peltalib::cfonnum_(name, numfon);
-      if (numfon != number) std::printf("MISMATCH %.*s %d\n", int(name.size()), name.data(), numfon);
+      if (numfon != number)
+        std::printf("MISMATCH %.*s %d\n", int(name.size()), name.data(), numfon);
     }
   });
   EXPECT_EQ(run.child.status, 0);

@@ -239,7 +239,8 @@ TEST(TextFont, CommandIsCachedAndWrittenAgainAfterAPageChange) {
   const std::string text = "/Quillon_Arial findfont [  11.76 0 0   11.76 0 0 ] makefont setfont";
   std::vector<std::string> fonts_and_texts;
   for (const auto& l : body_lines(run))
-    if (l.find("findfont") != std::string::npos || ends_with(l, " MTS")) fonts_and_texts.push_back(l);
+    if (l.find("findfont") != std::string::npos || ends_with(l, " MTS"))
+      fonts_and_texts.push_back(l);
   ASSERT_EQ(fonts_and_texts.size(), 8u);
   EXPECT_EQ(fonts_and_texts[0], text);
   EXPECT_EQ(fonts_and_texts[1].substr(0, 5), "(one)");
@@ -248,7 +249,8 @@ TEST(TextFont, CommandIsCachedAndWrittenAgainAfterAPageChange) {
   EXPECT_EQ(fonts_and_texts[4], text);
   EXPECT_EQ(fonts_and_texts[5].substr(0, 7), "(three)");
   // Height 0.6 with sizx 0.3: body 23.53, ratio 0.5.
-  EXPECT_EQ(fonts_and_texts[6], "/Quillon_Arial findfont [  11.76 0 0   23.53 0 0 ] makefont setfont");
+  EXPECT_EQ(fonts_and_texts[6],
+            "/Quillon_Arial findfont [  11.76 0 0   23.53 0 0 ] makefont setfont");
   testing_support::expect_ghostscript_accepts(run.path);
 }
 
@@ -285,7 +287,8 @@ TEST(TextEdges, PositionThatIsNotANumberIsSkippedWithAWarning) {
   EXPECT_TRUE(text_lines(run).empty());
   for (const auto& l : body_lines(run)) EXPECT_EQ(l.find("nan"), std::string::npos) << l;
   std::size_t warnings = 0;
-  for (std::size_t p = 0; (p = run.child.out.find("WARNING ppagcha_:", p)) != std::string::npos; ++p)
+  for (std::size_t p = 0; (p = run.child.out.find("WARNING ppagcha_:", p)) != std::string::npos;
+       ++p)
     ++warnings;
   EXPECT_EQ(warnings, 3u);
   testing_support::expect_ghostscript_accepts(run.path);
@@ -319,7 +322,7 @@ TEST(FigureText, OriginInFigureUnits) {
   const auto run = run_document("figure.ps", [] {
     peltalib::dfiglim_(0, 14, 0, 7);
     peltalib::pfigcha_(1, 1, -1, 0.3f, 0.3f, 0.0f, "A");  // page (4, 19)
-    peltalib::pfigstr_(2, 1, 0.3f, 0.3f, 0.0f, "B");       // page (5, 19)
+    peltalib::pfigstr_(2, 1, 0.3f, 0.3f, 0.0f, "B");      // page (5, 19)
   });
   const auto lines = text_lines(run);
   ASSERT_EQ(lines.size(), 2u);
@@ -351,7 +354,8 @@ TEST(BraceString, GroupInFont13AtALargerSizeThenBackToTheCurrentFont) {
   EXPECT_EQ(drawn[1].substr(0, 4), "(a) ");
   EXPECT_EQ(drawn[2], "%PELTALIB: dfonnum_:  13   ");
   // 1.1 * 0.3 cm in AvantGarde (capital height 0.238 cm at 10 points).
-  EXPECT_EQ(drawn[3], "/Quillon_AvantGarde-Book findfont [  13.87 0 0   13.87 0 0 ] makefont setfont");
+  EXPECT_EQ(drawn[3],
+            "/Quillon_AvantGarde-Book findfont [  13.87 0 0   13.87 0 0 ] makefont setfont");
   EXPECT_EQ(drawn[4].substr(0, 4), "(b) ");
   EXPECT_EQ(drawn[5], "%PELTALIB: dfonnum_:  40   ");
   EXPECT_EQ(drawn[6], "/Quillon_Arial findfont [  11.76 0 0   11.76 0 0 ] makefont setfont");
@@ -382,9 +386,8 @@ TEST(BraceString, WithoutBracesTheWholeTextInTheCurrentFont) {
 }
 
 TEST(BraceString, RotatedGroupsAdvanceAlongTheAngle) {
-  const auto run = run_document("brace90.ps", [] {
-    peltalib::ppagstr_(1, 1, 0.3f, 0.3f, 90.0f, "a{b}c");
-  });
+  const auto run =
+      run_document("brace90.ps", [] { peltalib::ppagstr_(1, 1, 0.3f, 0.3f, 90.0f, "a{b}c"); });
   const auto lines = text_lines(run);
   ASSERT_EQ(lines.size(), 3u);
   const float wa = width_of("a", 40, 0.3f, 0.3f);
@@ -407,9 +410,8 @@ TEST(BraceString, AfterTenGroupsTheRestIsLeftOut) {
   EXPECT_EQ(lines[9].substr(0, 4), "(j) ");
   EXPECT_NE(run.child.out.find("FONT 9\n"), std::string::npos);
   // A group ending the text: nothing is left to draw.
-  const auto last = run_document("lastbrace.ps", [] {
-    peltalib::ppagstr_(1, 1, 0.3f, 0.3f, 0.0f, "x{y}");
-  });
+  const auto last =
+      run_document("lastbrace.ps", [] { peltalib::ppagstr_(1, 1, 0.3f, 0.3f, 0.0f, "x{y}"); });
   EXPECT_EQ(text_lines(last).size(), 2u);
 }
 
@@ -420,7 +422,7 @@ TEST(CharacterPosition, FirstOccurrenceWithinTheMeaningfulLength) {
   };
   const Case cases[] = {
       {"hello", "l", 3}, {"hello", "lz", 3}, {"hello", "z", 0}, {"    ", "a", 0},
-      {"a b", " ", 2},   {"ab  ", " ", 0},   {"{x}", "}", 3},  {"abc", "", 0},
+      {"a b", " ", 2},   {"ab  ", " ", 0},   {"{x}", "}", 3},   {"abc", "", 0},
   };
   for (const auto& c : cases) {
     std::int32_t ipos = -1;

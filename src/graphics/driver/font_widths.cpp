@@ -28,6 +28,7 @@ struct FontWidths {
   float den;
 };
 
+// clang-format off
 constexpr std::array<FontWidths, 43> kFontWidths = {{
     {kC, 0, 0},      {kC, 0, 0},      {kC, 0, 0},       {kC, 0, 0},        //  1.. 4
     {kT, 0, 0},      {kTB, 0, 0},     {kTI, 0, 0},      {kTBI, 0, 0},      //  5.. 8
@@ -46,6 +47,7 @@ constexpr std::array<FontWidths, 43> kFontWidths = {{
     {kT, 69, 80},    {kC, 137, 122},                                       // 38..39
     {kH, 0, 0},      {kHB, 0, 0},     {kH, 0, 0},       {kHB, 0, 0},       // 40..43
 }};
+// clang-format on
 
 }  // namespace
 

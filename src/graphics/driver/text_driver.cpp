@@ -53,13 +53,16 @@ std::string escaped_text(std::string_view chast) {
 void sdr_dfonnab(std::int32_t numfon, float rap, float bodfon) {
   driver::stroke_if_pending();
   float body = bodfon;
-  if (body < 0.001f) body = 10.0f;
-  else if (body < 1.0f) body = 1.0f;
+  if (body < 0.001f)
+    body = 10.0f;
+  else if (body < 1.0f)
+    body = 1.0f;
   if (body > 1000.0f) body = 1000.0f;
   const std::int32_t number = (numfon < 1 || numfon > 43) ? 1 : numfon;
   if (number != font_cache.number || std::fabs(body - font_cache.body) > 1.0e-6f ||
       std::fabs(rap - font_cache.ratio) > 1.0e-6f) {
-    driver::put_line("/" + std::string(fontes.fontps[static_cast<std::size_t>(number - 1)].trimmed()) +
+    driver::put_line("/" +
+                     std::string(fontes.fontps[static_cast<std::size_t>(number - 1)].trimmed()) +
                      " findfont [" + field(body * rap, 7, 2) + " 0 0 " + field(body, 7, 2) +
                      " 0 0 ] makefont setfont");
   }
