@@ -171,6 +171,27 @@ void dfoofon_(std::string_view fontyp, float fonsiz);
 void dheapos_(std::int32_t iposhe, float disthe);
 void cfonbod_(std::int32_t numfon, float height, float& fonbod);
 void sdr_dfonnab(std::int32_t numfon, float rap, float bodfon);
+// Width tables: fonwid(code, font) at index (code - 1) + 255 * (font - 1),
+// cm at a 10-point body; fonwid holds at least 255 * 43 values.
+void sdr_gfonwid(std::span<float> fonwid, std::int32_t& nbfon);
+void cchawid_(std::string_view chast, std::int32_t numfon, float sizx, float height,
+              float& width);
+void ppagcha_(float orix, float oriy, std::int32_t ipos, float sizx, float height, float angle,
+              std::string_view chast);
+void pfigcha_(float orix, float oriy, std::int32_t ipos, float sizx, float sizy, float angle,
+              std::string_view chast);
+void uppagcha(float orix, float oriy, std::int32_t ipos, float width, float height, float angle,
+              float& x1, float& y1, float& apl);
+void sdr_ppagcha(std::string_view chast, float pox, float poy, float angle);
+void ppagstr_(float orix, float oriy, float sizx, float height, float angle,
+              std::string_view chast);
+void pfigstr_(float orix, float oriy, float sizx, float height, float angle,
+              std::string_view chast);
+void gchapos_(std::string_view string, std::string_view cha, std::int32_t& ipos);
+// txt holds the lines 1..nl; lines beyond its size are not read.
+void ppagtxt_(float ox, float oy, float cheight, float twidth, float spac,
+              std::span<const std::string_view> txt, std::int32_t nl);
+void ppagchav(float x, float y, std::int32_t ipos, float tax, float tay, std::string_view texte);
 
 // ===== Number formats =====
 

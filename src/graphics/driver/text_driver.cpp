@@ -1,9 +1,11 @@
-// Driver commands for fonts. The font command is written only when the
-// font, body or ratio differs from the last one written; that cache lives for
-// the whole run, across pages and documents.
+// Driver commands for fonts and text. The font command is written only when
+// the font, body or ratio differs from the last one written; that cache lives
+// for the whole run, across pages and documents. A text line must stay a
+// valid PostScript string whatever bytes the text holds.
 #include <cmath>
 #include <string>
 
+#include "common/fixed_text.hpp"
 #include "common/number_format.hpp"
 #include "graphics/driver/ps_output.hpp"
 #include "graphics/peltalib.hpp"
@@ -18,22 +20,69 @@ struct FontCache {
 };
 FontCache font_cache;
 
+// Fw.d; a value too wide for its field is written with the digits it needs
+// instead of asterisks, so the document stays valid PostScript.
+std::string field(float v, int w, int d) {
+  std::string s = common::format_f(v, w, d);
+  if (s.find('*') == std::string::npos) return s;
+  s = common::format_f(v, 60, d);
+  return s.substr(s.find_first_not_of(' '));
+}
+
+// The text cut at 255 characters with "(", ")" and "\" escaped, itself cut
+// at 255 characters and without trailing blanks. An escape whose character
+// falls beyond the cut is dropped with it: a lone "\" at the end would
+// swallow the closing parenthesis of the string.
+std::string escaped_text(std::string_view chast) {
+  constexpr std::size_t kMax = 255;
+  const std::string_view text = chast.substr(0, kMax);
+  std::string out;
+  out.reserve(kMax);
+  for (const char c : text) {
+    const bool special = c == '(' || c == ')' || c == '\\';
+    if (out.size() + (special ? 2 : 1) > kMax) break;
+    if (special) out += '\\';
+    out += c;
+  }
+  out.resize(common::trimmed_length(out));
+  return out;
+}
+
 }  // namespace
 
 void sdr_dfonnab(std::int32_t numfon, float rap, float bodfon) {
   driver::stroke_if_pending();
   float body = bodfon;
-  if (body < 0.001f) body = 10.0f;
-  else if (body < 1.0f) body = 1.0f;
+  if (body < 0.001f)
+    body = 10.0f;
+  else if (body < 1.0f)
+    body = 1.0f;
   if (body > 1000.0f) body = 1000.0f;
   const std::int32_t number = (numfon < 1 || numfon > 43) ? 1 : numfon;
   if (number != font_cache.number || std::fabs(body - font_cache.body) > 1.0e-6f ||
       std::fabs(rap - font_cache.ratio) > 1.0e-6f) {
-    driver::put_line("/" + std::string(fontes.fontps[static_cast<std::size_t>(number - 1)].trimmed()) +
-                     " findfont [" + common::format_f(body * rap, 7, 2) + " 0 0 " +
-                     common::format_f(body, 7, 2) + " 0 0 ] makefont setfont");
+    driver::put_line("/" +
+                     std::string(fontes.fontps[static_cast<std::size_t>(number - 1)].trimmed()) +
+                     " findfont [" + field(body * rap, 7, 2) + " 0 0 " + field(body, 7, 2) +
+                     " 0 0 ] makefont setfont");
   }
   font_cache = {number, body, rap};
+  sdrcom.lc = 0;
+}
+
+void sdr_ppagcha(std::string_view chast, float pox, float poy, float angle) {
+  driver::stroke_if_pending();
+  float x = 0, y = 0;
+  sdr_tcmiups(pox, poy, x, y);
+  std::string line;
+  if (std::fabs(angle) > 0.1f) line = field(-angle, 8, 2) + " ";
+  line += "(" + escaped_text(chast) + ") ";
+  if (std::fabs(angle) > 0.1f) line += " " + field(angle, 8, 2) + " ";
+  driver::append_coordinate(line, x);
+  line += ' ';
+  driver::append_coordinate(line, y);
+  line += std::fabs(angle) > 0.1f ? " MTRS" : " MTS";
+  driver::put_line(line);
   sdrcom.lc = 0;
 }
 
