@@ -36,39 +36,43 @@ void FieldLineStore::scale_magnitudes(float factor) {
   }
 }
 
-void read_field_line_file(const std::string& path, FieldLineStore& store,
-                          void (*before_stop)()) {
-  common::FreeFormReader reader;
-  auto fail = [&](const std::string& message) {
-    if (before_stop != nullptr) before_stop();
-    common::stop_run(message);
-  };
-  if (!reader.open(path)) fail(path + ": cannot open: " + std::strerror(reader.error()));
+bool read_field_lines(common::FreeFormReader& reader, const std::string& path,
+                      FieldLineStore& store, std::string& error) {
   auto at_line = [&]() { return path + ", line " + std::to_string(reader.line()) + ": "; };
-
   std::string_view token;
   for (;;) {
     if (reader.next(token) == common::FreeFormReader::Next::end_of_file) break;
     std::int32_t count = 0;
-    if (!common::parse_int(token, count))
-      fail(at_line() + "\"" + std::string(token) + "\" is not a point count");
+    if (!common::parse_int(token, count)) {
+      error = at_line() + "\"" + std::string(token) + "\" is not a point count";
+      return false;
+    }
     reader.end_statement();
-    if (store.size() == FieldLineStore::kMaxLines) fail("***pb");
+    if (store.size() == FieldLineStore::kMaxLines) {
+      error = "***pb";
+      return false;
+    }
     const std::int32_t line_number = store.size() + 1;
-    if (count > FieldLineStore::kMaxPoints)
-      fail(at_line() + "field line " + std::to_string(line_number) + " has " +
-           std::to_string(count) + " points, more than the " +
-           std::to_string(FieldLineStore::kMaxPoints) + " a line may hold");
+    if (count > FieldLineStore::kMaxPoints) {
+      error = at_line() + "field line " + std::to_string(line_number) + " has " +
+              std::to_string(count) + " points, more than the " +
+              std::to_string(FieldLineStore::kMaxPoints) + " a line may hold";
+      return false;
+    }
     const auto line = store.add_line(count);
     for (std::int32_t p = 0; p < count; ++p) {
       float v[6];
       for (int k = 0; k < 6; ++k) {
-        if (reader.next(token) == common::FreeFormReader::Next::end_of_file)
-          fail(path + ": end of file after line " + std::to_string(reader.line()) +
-               ", inside field line " + std::to_string(line_number) + " (point " +
-               std::to_string(p + 1) + " of " + std::to_string(count) + ")");
-        if (!common::parse_real(token, v[k]))
-          fail(at_line() + "\"" + std::string(token) + "\" is not a number");
+        if (reader.next(token) == common::FreeFormReader::Next::end_of_file) {
+          error = path + ": end of file after line " + std::to_string(reader.line()) +
+                  ", inside field line " + std::to_string(line_number) + " (point " +
+                  std::to_string(p + 1) + " of " + std::to_string(count) + ")";
+          return false;
+        }
+        if (!common::parse_real(token, v[k])) {
+          error = at_line() + "\"" + std::string(token) + "\" is not a number";
+          return false;
+        }
       }
       reader.end_statement();
       line.x[p] = v[0];
@@ -76,7 +80,24 @@ void read_field_line_file(const std::string& path, FieldLineStore& store,
       line.b0[p] = std::sqrt((v[3] * v[3] + v[4] * v[4]) + v[5] * v[5]);
     }
   }
-  if (reader.error() != 0) fail(path + ": cannot read: " + std::strerror(reader.error()));
+  if (reader.error() != 0) {
+    error = path + ": cannot read: " + std::strerror(reader.error());
+    return false;
+  }
+  return true;
+}
+
+void read_field_line_file(const std::string& path, FieldLineStore& store,
+                          void (*before_stop)()) {
+  common::FreeFormReader reader;
+  std::string error;
+  if (!reader.open(path)) {
+    error = path + ": cannot open: " + std::strerror(reader.error());
+  } else if (read_field_lines(reader, path, store, error)) {
+    return;
+  }
+  if (before_stop != nullptr) before_stop();
+  common::stop_run(error);
 }
 
 }  // namespace fieldplot

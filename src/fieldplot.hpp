@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/free_form_reader.hpp"
+
 namespace fieldplot {
 
 // ----- The run -----
@@ -72,6 +74,12 @@ class FieldLineStore {
   std::span<const float> part(std::int32_t n, std::size_t which) const;
   std::vector<Line> lines_;
 };
+
+// Reads every field line of an open reader into the store. False, with
+// `error` naming the file, the line and what was found, at the first problem
+// ("***pb" for a 5001st line).
+bool read_field_lines(common::FreeFormReader& reader, const std::string& path,
+                      FieldLineStore& store, std::string& error);
 
 // Reads the whole field-line file into the store. Every input error stops
 // the run with a message naming the file, the line and what was found;

@@ -2,7 +2,6 @@
 // position or at a figure point, and a power of ten. The texts come from
 // value_text.cpp; here they are placed and handed to ppagcha_.
 #include "graphics/peltalib.hpp"
-#include "graphics/text_forward.hpp"
 #include "graphics/value_text.hpp"
 
 namespace peltalib {
