@@ -236,7 +236,8 @@ const Fields kInstants[] = {
 };
 
 // The fraction of the seconds is read in single precision: the fields come
-// back exactly down to the millisecond, and to within one microsecond.
+// back exactly down to the millisecond (a millisecond can read as one less
+// and 999 microseconds), the microseconds only to the float's resolution.
 TEST(EncodeDatiso, DecodeGivesBackTheFields) {
   const auto micros_of_day = [](const Fields& f) {
     return ((f.h * 3600LL + f.mi * 60LL + f.s) * 1000 + f.ms) * 1000 + f.us;
