@@ -3,6 +3,7 @@
 // time (gdatime) and the progress stamp (print_date_time).
 #include <time.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -58,9 +59,15 @@ ClockFields clock_fields(bool utc) {
   tm parts{};
   const bool ok = utc ? gmtime_r(&t, &parts) != nullptr : localtime_r(&t, &parts) != nullptr;
   if (!ok) parts = tm{};  // only a replaced clock can give an instant out of range
-  const std::int32_t ms = now.milliseconds < 0 ? 0 : now.milliseconds > 999 ? 999 : now.milliseconds;
-  return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
-          parts.tm_min,         parts.tm_sec,     ms};
+  ClockFields f{};
+  f.year = parts.tm_year + 1900;
+  f.month = parts.tm_mon + 1;
+  f.day = parts.tm_mday;
+  f.hour = parts.tm_hour;
+  f.minute = parts.tm_min;
+  f.second = parts.tm_sec;
+  f.millisecond = std::clamp(now.milliseconds, 0, 999);
+  return f;
 }
 
 }  // namespace detail

@@ -111,8 +111,8 @@ double read_cpu_time();
 
 // Progress stamp of print_date_time, kept for the whole run.
 struct print_date_time_state {
-  std::int32_t iter = 0;   // calls of print_date_time so far (written by it)
-  float secprev = 0.0f;    // processor time in s at the last printing call
+  std::int32_t iter = 0;  // calls of print_date_time so far (written by it)
+  float secprev = 0.0f;   // processor time in s at the last printing call
 };
 extern print_date_time_state date_time_stamp;
 

@@ -47,8 +47,9 @@ void read_date(std::string_view prompt, std::int32_t& iday, std::int32_t& imonth
     list_print("iyear,imonth,iday ? (ex: 2001 09 24)");
     list_print(prompt);
     std::int32_t answer[3] = {0, 0, 0};
-    if (!read_integers(answer, "lib_time.o/read_date             : *** ERROR !! End of input, "
-                               "no date read !")) {
+    if (!read_integers(answer,
+                       "lib_time.o/read_date             : *** ERROR !! End of input, "
+                       "no date read !")) {
       list_print("again...");
       continue;
     }
@@ -83,8 +84,9 @@ void read_time(std::string_view prompt, std::int32_t& ih, std::int32_t& im, std:
     list_print("hour, minute, second ? (ex: 10,45,50)");
     list_print(prompt);
     std::int32_t answer[3] = {0, 0, 0};
-    if (!read_integers(answer, "lib_time.o/read_time             : *** ERROR !! End of input, "
-                               "no time read !")) {
+    if (!read_integers(answer,
+                       "lib_time.o/read_time             : *** ERROR !! End of input, "
+                       "no time read !")) {
       list_print("again...");
       continue;
     }

@@ -28,8 +28,7 @@ constexpr const char* kStopDouble =
 constexpr double kMaxSplitSeconds = 1099511627776.0;
 
 // Whole-second part summed in 64 bits: no overflow for any 32-bit input.
-std::int64_t whole_seconds(std::int32_t nbday, std::int32_t ih, std::int32_t im,
-                           std::int32_t is) {
+std::int64_t whole_seconds(std::int32_t nbday, std::int32_t ih, std::int32_t im, std::int32_t is) {
   return static_cast<std::int64_t>(nbday) * 86400 + static_cast<std::int64_t>(ih) * 3600 +
          static_cast<std::int64_t>(im) * 60 + is;
 }
@@ -135,8 +134,8 @@ void comildayinv(std::int32_t milday, std::int32_t& ih, std::int32_t& im, std::i
 
 namespace detail {
 
-void check_time_split(bool double_precision, std::int32_t nbday, std::int32_t ih,
-                      std::int32_t im, std::int32_t is, std::int32_t ims, std::int32_t imc) {
+void check_time_split(bool double_precision, std::int32_t nbday, std::int32_t ih, std::int32_t im,
+                      std::int32_t is, std::int32_t ims, std::int32_t imc) {
   const char* const stop = double_precision ? kStopDouble : kStopSingle;
   const char* const name = double_precision ? "CODECSECDBLINV" : "CODECSECINV   ";
   const auto abort_line = [name](const char* field) {

@@ -30,8 +30,8 @@ inline std::int32_t month_length(std::int32_t month, std::int32_t leap) {
 // Range checks of codecsecinv (double_precision false) and codecsecdblinv
 // (true), in the order the split computes the fields; stops on the first
 // field out of range.
-void check_time_split(bool double_precision, std::int32_t nbday, std::int32_t ih,
-                      std::int32_t im, std::int32_t is, std::int32_t ims, std::int32_t imc);
+void check_time_split(bool double_precision, std::int32_t nbday, std::int32_t ih, std::int32_t im,
+                      std::int32_t is, std::int32_t ims, std::int32_t imc);
 
 // Calendar fields of the clock's current instant, in UTC or in local time.
 struct ClockFields {

@@ -42,7 +42,7 @@ TEST(Coleapyear, YearBefore1900Stops) {
 TEST(Codoty, DayOfYear) {
   const struct {
     std::int32_t month, day, year, doy;
-  } cases[] = {{2, 29, 2024, 60}, {3, 1, 2023, 60}, {3, 1, 2024, 61}, {1, 1, 2023, 1},
+  } cases[] = {{2, 29, 2024, 60},   {3, 1, 2023, 60},    {3, 1, 2024, 61}, {1, 1, 2023, 1},
                {12, 31, 2023, 365}, {12, 31, 2024, 366}, {1, 0, 2023, 0}};  // day 0 passes
   for (const auto& c : cases) {
     std::int32_t doy = 0;
@@ -93,9 +93,9 @@ TEST(Codoty, Failures) {
 TEST(Cdatdoty, MonthAndDay) {
   const struct {
     std::int32_t doy, year, month, day;
-  } cases[] = {{1, 2023, 1, 1},     {31, 2023, 1, 31},   {32, 2023, 2, 1},  {59, 2024, 2, 28},
-               {60, 2024, 2, 29},   {60, 2023, 3, 1},    {365, 2023, 12, 31},
-               {366, 2024, 12, 31}, {335, 2024, 11, 30}, {336, 2024, 12, 1}};
+  } cases[] = {{1, 2023, 1, 1},     {31, 2023, 1, 31}, {32, 2023, 2, 1},    {59, 2024, 2, 28},
+               {60, 2024, 2, 29},   {60, 2023, 3, 1},  {365, 2023, 12, 31}, {366, 2024, 12, 31},
+               {335, 2024, 11, 30}, {336, 2024, 12, 1}};
   for (const auto& c : cases) {
     std::int32_t month = 0, day = 0;
     libtime::cdatdoty(c.doy, c.year, month, day);
@@ -157,12 +157,14 @@ TEST(DayCounts, FixedPoints) {
 TEST(DayCounts, RoundTripAgainstReferenceCalendar) {
   for (int year : {1950, 1951, 1999, 2000, 2001, 2023, 2024, 2099, 2100, 2400, 3000}) {
     for (unsigned month = 1; month <= 12; ++month) {
-      const std::chrono::year_month_day_last last{std::chrono::year{year} / std::chrono::month{month} /
-                                                  std::chrono::last};
+      const std::chrono::year_month_day_last last{std::chrono::year{year} /
+                                                  std::chrono::month{month} / std::chrono::last};
       for (unsigned day = 1; day <= static_cast<unsigned>(last.day()); ++day) {
         std::int32_t jd50 = 0, jd00 = 0;
-        libtime::cojd50(year, static_cast<std::int32_t>(month), static_cast<std::int32_t>(day), jd50);
-        libtime::cojd00(year, static_cast<std::int32_t>(month), static_cast<std::int32_t>(day), jd00);
+        libtime::cojd50(year, static_cast<std::int32_t>(month), static_cast<std::int32_t>(day),
+                        jd50);
+        libtime::cojd00(year, static_cast<std::int32_t>(month), static_cast<std::int32_t>(day),
+                        jd00);
         ASSERT_EQ(jd50, reference_jd50(year, month, day)) << year << "-" << month << "-" << day;
         ASSERT_EQ(jd00, jd50 - 18262);
         std::int32_t y = 0, m = 0, d = 0;

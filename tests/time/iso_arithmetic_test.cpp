@@ -112,8 +112,8 @@ TEST(AddsecdblDatiso, ShiftAndBackRoundTrip) {
       "2023-02-28T23:59:59.999Z", "2024-02-29T23:59:59.999Z", "2024-12-31T23:59:59.009Z",
       "2099-12-31T23:59:59.999Z", "2100-02-28T23:59:59.999Z",
   };
-  const double shifts[] = {0.001, 1.0, 59.5, 3600.0, 86400.0, 86400.0 * 365 + 0.007,
-                           1.0e9 + 0.123, 86400.0 * 366 * 4};
+  const double shifts[] = {
+      0.001, 1.0, 59.5, 3600.0, 86400.0, 86400.0 * 365 + 0.007, 1.0e9 + 0.123, 86400.0 * 366 * 4};
   for (const char* s0 : instants) {
     for (double n : shifts) {
       const std::string s1 = shifted(s0, n);

@@ -51,12 +51,16 @@ TEST(EncodeDatiso, ValuesThatDoNotFitBecomeAsterisks) {
 
 TEST(EncodeDatiso, TooShortStops) {
   expect_stop(
-      [] { encode({2024, 2, 29, 23, 59, 59, 999, -1}, 23); },
+      [] {
+        encode({2024, 2, 29, 23, 59, 59, 999, -1}, 23);
+      },
       {" *** error in encode_datiso", " *** ABORTED !",
        " ENCODE_DATISO *** ABORTED ! DATISO < 24 CHARACTERS     ***"},
       kStopEncode);
   expect_stop(
-      [] { encode({2024, 2, 29, 23, 59, 59, 999, 5}, 24); },
+      [] {
+        encode({2024, 2, 29, 23, 59, 59, 999, 5}, 24);
+      },
       {" *** ABORTED !", " ENCODE_DATISO *** ABORTED ! DATISO < 27 CHARACTERS     ***"},
       kStopEncode);
 }
@@ -85,8 +89,7 @@ TEST(DecodeDatiso, FractionReadInSinglePrecision) {
 
 TEST(DecodeDatiso, NoZStops) {
   expect_stop([] { decode("2024-02-29T12:30:45.500z  "); },
-              {" *** error in decode_datiso",
-               " ***/ BAD DATE FORMAT: 2024-02-29T12:30:45.500z  ",
+              {" *** error in decode_datiso", " ***/ BAD DATE FORMAT: 2024-02-29T12:30:45.500z  ",
                " ***/ len=          26          24",
                " DECODE_DATISO *** ABORTED ! ERROR ON ISO DATE, NO Z    ***"},
               kStopDecode);
@@ -227,11 +230,11 @@ TEST(CompareDatiso, FieldsThatCannotBeReadStop) {
 
 // Instants across leap days, year ends, 1950, 2000 and 2099.
 const Fields kInstants[] = {
-    {1950, 1, 1, 0, 0, 0, 0, 0},         {1950, 12, 31, 23, 59, 59, 999, 999},
-    {1951, 1, 1, 0, 0, 0, 0, 1},         {1999, 12, 31, 23, 59, 59, 999, 0},
-    {2000, 1, 1, 0, 0, 0, 0, 0},         {2000, 2, 29, 12, 0, 0, 500, 250},
-    {2000, 3, 1, 0, 0, 0, 1, 0},         {2023, 2, 28, 23, 59, 59, 999, 999},
-    {2024, 2, 29, 23, 59, 59, 999, 0},   {2024, 12, 31, 23, 59, 59, 0, 0},
+    {1950, 1, 1, 0, 0, 0, 0, 0},          {1950, 12, 31, 23, 59, 59, 999, 999},
+    {1951, 1, 1, 0, 0, 0, 0, 1},          {1999, 12, 31, 23, 59, 59, 999, 0},
+    {2000, 1, 1, 0, 0, 0, 0, 0},          {2000, 2, 29, 12, 0, 0, 500, 250},
+    {2000, 3, 1, 0, 0, 0, 1, 0},          {2023, 2, 28, 23, 59, 59, 999, 999},
+    {2024, 2, 29, 23, 59, 59, 999, 0},    {2024, 12, 31, 23, 59, 59, 0, 0},
     {2099, 12, 31, 23, 59, 59, 999, 999}, {2100, 3, 1, 6, 7, 8, 9, 10},
 };
 

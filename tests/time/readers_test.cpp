@@ -46,8 +46,7 @@ TEST(ReadDate, ValidAnswerInYearMonthDayOrder) {
 TEST(ReadDate, AsksAgainUntilValid) {
   const auto r = date_from("1899 1 1\n2024 13 1\n2023 2 29\n2024 2 29\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, kAskDate +
-                       " iyear doit etre superieur a 1900\n on recommence...\n" + kAskDate +
+  EXPECT_EQ(r.out, kAskDate + " iyear doit etre superieur a 1900\n on recommence...\n" + kAskDate +
                        " imonth must be between 1 or 12 please\n again...\n" + kAskDate +
                        "\n this month has only          28 days\n again...\n" + kAskDate +
                        "got 2024 2 29\n");
@@ -95,7 +94,8 @@ TEST(ReadTime, EndOfInputStops) {
   const auto r = time_from("10 60 0\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, kAskTime + " minute between 0 and 59 please\n again...\n" + kAskTime);
-  EXPECT_EQ(r.err, "lib_time.o/read_time             : *** ERROR !! End of input, no time read !\n");
+  EXPECT_EQ(r.err,
+            "lib_time.o/read_time             : *** ERROR !! End of input, no time read !\n");
 }
 
 TEST(Coforstr, FormatOfALineOfNumbers) {

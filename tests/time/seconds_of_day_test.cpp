@@ -93,7 +93,7 @@ TEST(Codecsecinv, SplitsInSinglePrecision) {
 }
 
 TEST(Codecsec, RoundTripInDoublePrecision) {
-  const Split cases[] = {{0, 0, 0, 0, 0, 0},     {0, 23, 59, 59, 999, 999}, {1, 0, 0, 0, 0, 1},
+  const Split cases[] = {{0, 0, 0, 0, 0, 0},        {0, 23, 59, 59, 999, 999}, {1, 0, 0, 0, 0, 1},
                          {365, 12, 30, 45, 500, 0}, {18262, 6, 7, 8, 9, 10},   {-1, 0, 0, 1, 0, 0}};
   for (const Split& c : cases) {
     double v = 0.0;
@@ -153,7 +153,8 @@ TEST(Codecsecinv, EveryRangeCheckStopsWithItsLines) {
   } cases[] = {
       {{3, 25, 0, 0, 0, 0}, " ***/ NBDAY,IH=           3          25", "IH                "},
       {{3, -1, 0, 0, 0, 0}, " ***/ NBDAY,IH=           3          -1", "IH                "},
-      {{3, 4, 60, 0, 0, 0}, " ***/ NBDAY,IH,IM=           3           4          60",
+      {{3, 4, 60, 0, 0, 0},
+       " ***/ NBDAY,IH,IM=           3           4          60",
        "IM                "},
       {{3, 4, 5, -1, 0, 0},
        " ***/ NBDAY,IH,IM,IS=           3           4           5          -1",
@@ -166,12 +167,12 @@ TEST(Codecsecinv, EveryRangeCheckStopsWithItsLines) {
   for (bool dbl : {false, true}) {
     for (const auto& c : cases) {
       const Split f = c.fields;
-      expect_stop([&] { libtime::detail::check_time_split(dbl, f.nbday, f.ih, f.im, f.is, f.ims,
-                                                           f.imc); },
-                  {c.first_line, std::string(dbl ? " CODECSECDBLINV" : " CODECSECINV   ") +
-                                     " *** ABORTED ! ERROR ON " + c.field + "***"},
-                  dbl ? "lib_time.o/codecsecdblinv        : *** ERROR !! Program aborted !"
-                      : "lib_time.o/codecsecinv           : *** ERROR !! Program aborted !");
+      expect_stop(
+          [&] { libtime::detail::check_time_split(dbl, f.nbday, f.ih, f.im, f.is, f.ims, f.imc); },
+          {c.first_line, std::string(dbl ? " CODECSECDBLINV" : " CODECSECINV   ") +
+                             " *** ABORTED ! ERROR ON " + c.field + "***"},
+          dbl ? "lib_time.o/codecsecdblinv        : *** ERROR !! Program aborted !"
+              : "lib_time.o/codecsecinv           : *** ERROR !! Program aborted !");
     }
   }
 }
