@@ -1,9 +1,18 @@
 // Loading a grid file into dim_grid, and the cell centres. The header is
 // checked before anything is allocated; the cell arrays are allocated once at
-// full size and filled in one pass, in file order (Z index fastest).
+// full size and filled in one pass over the file (Z index fastest in the file,
+// X index fastest in memory).
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "common/fixed_text.hpp"
@@ -47,6 +56,15 @@ std::string int_field(std::int64_t v) {
   common::stop_run(msg);
 }
 
+// A real of a cell record. The plain forms go straight through from_chars;
+// anything else (D exponents, a leading '+', underflow, errors) is left to the
+// common parser, which accepts and refuses exactly the same texts.
+bool parse_value(std::string_view tok, float& v) {
+  const auto r = std::from_chars(tok.data(), tok.data() + tok.size(), v);
+  if (r.ec == std::errc() && r.ptr == tok.data() + tok.size() && std::isfinite(v)) return true;
+  return common::parse_real(tok, v);
+}
+
 // One cell record: nreal reals and one integer. Nothing is kept of a record
 // that is cut by the end of the file or holds a value that is not a number.
 int read_record(common::FreeFormReader& in, int nreal, float* v, std::int32_t& n) {
@@ -55,7 +73,7 @@ int read_record(common::FreeFormReader& in, int nreal, float* v, std::int32_t& n
     if (in.next(tok) == common::FreeFormReader::Next::end_of_file) {
       return in.error() != 0 ? kReadSystemError : kReadEnd;
     }
-    const bool ok = m < nreal ? common::parse_real(tok, v[m]) : common::parse_int(tok, n);
+    const bool ok = m < nreal ? parse_value(tok, v[m]) : common::parse_int(tok, n);
     if (!ok) {
       in.end_statement();
       return kReadBadValue;
@@ -65,7 +83,105 @@ int read_record(common::FreeFormReader& in, int nreal, float* v, std::int32_t& n
   return kReadOk;
 }
 
+// Creates a cell array of n zeros at its final size. Large arrays are backed
+// by huge pages where the system allows it: tens of thousands fewer page
+// faults for a standard grid.
+template <class T>
+void create_zeroed(std::vector<T>& v, std::size_t n) {
+  v.reserve(n);
+#ifdef MADV_HUGEPAGE
+  constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+  const auto begin = reinterpret_cast<std::uintptr_t>(v.data());
+  const std::uintptr_t from = (begin + kHuge - 1) & ~(kHuge - 1);
+  const std::uintptr_t to = (begin + n * sizeof(T)) & ~(kHuge - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);  // advice only
+#endif
+  v.assign(n, T{});
+}
+
 void print_dashes(std::size_t n) { common::list_print(std::string(n, '-')); }
+
+// Stores the records into the column-major cell arrays. The file gives the
+// cells with the X index slowest, so storing each record as it comes would
+// touch a new cache line (and page) for every value; instead the records of
+// up to kBlockX consecutive X indices are gathered in file order, then
+// written out X-fastest, each run of the block filling whole cache lines.
+class CellWriter {
+ public:
+  static constexpr std::int32_t kBlockX = 16;
+  static constexpr std::size_t kMaxBufferBytes = std::size_t{64} << 20;
+
+  explicit CellWriter(DimGrid& g) : g_(g), nreal_(static_cast<std::size_t>(g.nbvec)) {
+    dest_ = {g.grid_vx.data(), g.grid_vy.data(), g.grid_vz.data(), g.grid_v0.data(),
+             g.gri_div.data(), g.gri_dsc.data(), g.gri_abj.data()};
+    slab_ = static_cast<std::size_t>(g.ny) * static_cast<std::size_t>(g.nz);
+    const std::size_t slab_bytes = slab_ * (nreal_ + 1) * 4;
+    const auto fit = static_cast<std::int32_t>(
+        std::min<std::size_t>(kBlockX, kMaxBufferBytes / slab_bytes));
+    block_ = std::min(fit, g.nx);
+    if (block_ < 2) {
+      block_ = 0;  // too large to gather: store directly
+      return;
+    }
+    vals_.assign(slab_ * static_cast<std::size_t>(block_) * nreal_, 0.0f);
+    counts_.assign(slab_ * static_cast<std::size_t>(block_), 0);
+  }
+
+  // Record of cell (i, j, k), indices from 1; records come in file order.
+  void put(std::int32_t i, std::int32_t j, std::int32_t k, const float* v, std::int32_t n) {
+    if (block_ == 0) {
+      const std::size_t c = static_cast<std::size_t>(i - 1) +
+                            static_cast<std::size_t>(g_.nx) * offset(j, k);
+      for (std::size_t a = 0; a < nreal_; ++a) dest_[a][c] = v[a];
+      g_.nval[c] = n;
+      return;
+    }
+    if (i - i0_ >= block_) flush();
+    std::copy_n(v, nreal_, &vals_[filled_ * nreal_]);
+    counts_[filled_] = n;
+    ++filled_;
+  }
+
+  // Writes out the gathered records: for each (j, k), the X run of the block
+  // up to the last record read, one shorter where the reading stopped early.
+  void flush() {
+    const std::size_t full = block_ == 0 ? 0 : filled_ / slab_;  // X indices read whole
+    const std::size_t rest = block_ == 0 ? 0 : filled_ % slab_;  // records of the next one
+    std::size_t s = 0;  // position of (j, k) in a slab of the file
+    for (std::int32_t j = 1; j <= g_.ny && filled_ > 0; ++j) {
+      for (std::int32_t k = 1; k <= g_.nz; ++k, ++s) {
+        const std::size_t run = full + (s < rest ? 1 : 0);
+        const std::size_t c = static_cast<std::size_t>(i0_ - 1) +
+                              static_cast<std::size_t>(g_.nx) * offset(j, k);
+        for (std::size_t a = 0; a < nreal_; ++a) {
+          float* out = dest_[a] + c;
+          for (std::size_t b = 0; b < run; ++b) out[b] = vals_[(b * slab_ + s) * nreal_ + a];
+        }
+        std::int32_t* out = g_.nval.data() + c;
+        for (std::size_t b = 0; b < run; ++b) out[b] = counts_[b * slab_ + s];
+      }
+    }
+    filled_ = 0;
+    i0_ += block_;
+  }
+
+ private:
+  // Offset of (j, k) in a column-major (ny, nz) plane.
+  std::size_t offset(std::int32_t j, std::int32_t k) const {
+    return static_cast<std::size_t>(j - 1) +
+           static_cast<std::size_t>(g_.ny) * static_cast<std::size_t>(k - 1);
+  }
+
+  DimGrid& g_;
+  std::size_t nreal_;
+  std::array<float*, 7> dest_{};
+  std::size_t slab_ = 0;
+  std::int32_t block_ = 0;
+  std::int32_t i0_ = 1;     // first X index of the block being gathered
+  std::size_t filled_ = 0;  // records gathered, in file order
+  std::vector<float> vals_;
+  std::vector<std::int32_t> counts_;
+};
 
 }  // namespace
 
@@ -120,15 +236,15 @@ void read_3d_grid(std::int32_t ifc, std::string_view grid_name) {
 
   const auto n = static_cast<std::size_t>(ncells);
   try {
-    g.nval.assign(n, 0);
-    g.grid_vx.assign(n, 0.0f);
-    g.grid_vy.assign(n, 0.0f);
-    g.grid_vz.assign(n, 0.0f);
-    g.grid_v0.assign(n, 0.0f);
+    create_zeroed(g.nval, n);
+    create_zeroed(g.grid_vx, n);
+    create_zeroed(g.grid_vy, n);
+    create_zeroed(g.grid_vz, n);
+    create_zeroed(g.grid_v0, n);
     if (g.nbvec == 7) {
-      g.gri_div.assign(n, 0.0f);
-      g.gri_dsc.assign(n, 0.0f);
-      g.gri_abj.assign(n, 0.0f);
+      create_zeroed(g.gri_div, n);
+      create_zeroed(g.gri_dsc, n);
+      create_zeroed(g.gri_abj, n);
     }
   } catch (const std::bad_alloc&) {
     common::stop_run("read_3d_grid: not enough memory for a grid of " + std::to_string(ncells) +
@@ -141,11 +257,7 @@ void read_3d_grid(std::int32_t ifc, std::string_view grid_name) {
   std::int32_t ntot = 0;  // records read
   std::int64_t nvt = 0;   // sum of their counts
   std::int32_t ipcp = 0;
-  const std::size_t sx = 1;
-  const std::size_t sy = static_cast<std::size_t>(g.nx);
-  const std::size_t sz = sy * static_cast<std::size_t>(g.ny);
-  const int nreal = g.nbvec;
-  auto read_cells = [&] {
+  auto read_cells = [&](CellWriter& out) {
     float v[7] = {};
     std::int32_t count = 0;
     for (std::int32_t i = 1; i <= g.nx; ++i) {
@@ -154,32 +266,30 @@ void read_3d_grid(std::int32_t ifc, std::string_view grid_name) {
       if (ipc != ipcp) common::print_line("reading...  " + common::format_i(4 * ipc, 3) + " %");
       ipcp = ipc;
       for (std::int32_t j = 1; j <= g.ny; ++j) {
-        std::size_t c = (i - 1) * sx + (j - 1) * sy;
-        for (std::int32_t k = 1; k <= g.nz; ++k, c += sz) {
-          const int status = read_record(*in, nreal, v, count);
+        for (std::int32_t k = 1; k <= g.nz; ++k) {
+          const int status = read_record(*in, g.nbvec, v, count);
           if (status == kReadEnd) return;
           if (status != kReadOk) {
             common::list_print("iosta2=", status);
             common::list_print("record #", ntot, " cannot be read");
             return;
           }
-          g.grid_vx[c] = v[0];
-          g.grid_vy[c] = v[1];
-          g.grid_vz[c] = v[2];
-          g.grid_v0[c] = v[3];
-          if (nreal == 7) {
-            g.gri_div[c] = v[4];
-            g.gri_dsc[c] = v[5];
-            g.gri_abj[c] = v[6];
-          }
-          g.nval[c] = count;
+          out.put(i, j, k, v, count);
           ++ntot;
           nvt += count;
         }
       }
     }
   };
-  read_cells();
+  std::optional<CellWriter> out;
+  try {
+    out.emplace(g);
+  } catch (const std::bad_alloc&) {
+    common::stop_run("read_3d_grid: not enough memory to read a grid of " + std::to_string(ncells) +
+                     " cells");
+  }
+  read_cells(*out);
+  out->flush();
 
   common::print_line("read !!!     " + common::format_i(100, 3) + " %");
   common::list_print();

@@ -160,6 +160,52 @@ TEST(ReadGrid, EarlyEndOrUnreadableRecordKeepsTheRestEmpty) {
   }
 }
 
+// Grids of several sizes, each cell holding values made from its indices, the
+// file cut after `records` records: every cell read must sit where the index
+// says, every other cell must be empty.
+TEST(ReadGrid, EveryCellLandsAtItsIndexWhateverTheGridShape) {
+  struct Case {
+    int nx, ny, nz, records;
+  };
+  const Case cases[] = {{37, 3, 2, 37 * 6}, {37, 3, 2, 35 * 6 - 2}, {16, 2, 2, 17},
+                        {1, 4, 3, 12},      {1, 4, 3, 7},          {5, 1, 1, 5}};
+  for (const Case& c : cases) {
+    std::string content = std::to_string(c.nx) + " " + std::to_string(c.ny) + " " +
+                          std::to_string(c.nz) + " 7\n";
+    int written = 0;
+    for (int i = 1; i <= c.nx; ++i)
+      for (int j = 1; j <= c.ny; ++j)
+        for (int k = 1; k <= c.nz; ++k)
+          if (written++ < c.records) {
+            const int id = 10000 * i + 100 * j + k;
+            content += std::to_string(id) + " " + std::to_string(-id) + " 1 2 3 4 " +
+                       std::to_string(id + 1) + " " + std::to_string(id % 1000) + "\n";
+          }
+    const std::string path = grid_file("shape.dat", content);
+    const auto r = run_in_child([&] {
+      fieldmodel::read_3d_grid(kUnit, path);
+      const auto& g = dim_grid;
+      int bad = 0, seen = 0;
+      for (int i = 1; i <= c.nx; ++i)
+        for (int j = 1; j <= c.ny; ++j)
+          for (int k = 1; k <= c.nz; ++k) {
+            const std::size_t at = static_cast<std::size_t>((i - 1) + c.nx * ((j - 1) + c.ny * (k - 1)));
+            const bool read = seen++ < c.records;
+            const int id = read ? 10000 * i + 100 * j + k : 0;
+            if (g.grid_vx[at] != float(id) || g.grid_vy[at] != float(-id) ||
+                g.gri_abj[at] != float(read ? id + 1 : 0) || g.nval[at] != id % 1000 ||
+                g.grid_vz[at] != (read ? 1.0f : 0.0f) || g.gri_dsc[at] != (read ? 4.0f : 0.0f)) {
+              if (bad++ == 0) std::printf("== first wrong cell %d %d %d\n", i, j, k);
+            }
+          }
+      std::printf("== %d wrong cells\n", bad);
+    });
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("== 0 wrong cells\n"), std::string::npos)
+        << c.nx << "x" << c.ny << "x" << c.nz << " " << c.records << " records:\n" << r.out;
+  }
+}
+
 std::vector<std::string> percentage_lines(int nx) {
   std::string content = std::to_string(nx) + " 1 1 4\n";
   for (int i = 0; i < nx; ++i) content += "1 2 3 4 1\n";
@@ -181,7 +227,7 @@ TEST(ReadGrid, PercentageLinesFollowTheXIndex) {
                                       " 68 %", " 80 %", " 88 %", "100 %"}));
   std::vector<std::string> by4;
   for (int p = 4; p <= 100; p += 4) {
-    char buf[8];
+    char buf[16];
     std::snprintf(buf, sizeof buf, "%3d %%", p);
     by4.emplace_back(buf);
   }
