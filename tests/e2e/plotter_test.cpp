@@ -36,18 +36,29 @@ PlotterRun run_plotter(const std::string& fixture_name, const std::string& conte
   return r;
 }
 
-// Output with the scratch directory replaced by a marker and the clock masked.
+// Output with the scratch directory replaced by a marker and the clock
+// masked. The echo of the typed name is padded to 255 characters, so its
+// padding depends on the directory: it is cut after the name.
 std::string normalised(const std::string& text) {
   std::string s = testing_support::mask_clock(text);
   const std::string dir = testing_support::scratch_dir();
-  for (std::size_t p; (p = s.find(dir)) != std::string::npos;) s.replace(p, dir.size(), "@DIR@");
-  return s;
+  std::string out;
+  for (auto line : testing_support::split_lines(s)) {
+    const bool echo = line.size() == 256 && line.rfind(" " + dir, 0) == 0;
+    for (std::size_t p; (p = line.find(dir)) != std::string::npos;)
+      line.replace(p, dir.size(), "@DIR@");
+    if (echo) line.erase(line.find_last_not_of(' ') + 1);
+    out += line + "\n";
+  }
+  return out;
 }
 
 TEST(EndToEnd, FileFormatCasesGolden) {
   const PlotterRun r = run_plotter("FL_BXZ_160160160_p15_fmt.dat");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
+  // The typed name is echoed with all its 255 characters.
+  EXPECT_EQ(testing_support::split_lines(r.out).at(3).size(), 256u);
   testing_support::expect_matches_golden(normalised(r.out), "tests/e2e/golden/fmt.out");
   testing_support::expect_matches_golden(normalised(read_file(r.ps_path)),
                                          "tests/e2e/golden/fmt.ps");
