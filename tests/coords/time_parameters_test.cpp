@@ -213,7 +213,7 @@ Frames stored_directions() {
 
 // A frame change applied to a direction given in GEI (or GEO).
 using Transform = void (*)(float, float, float, float&, float&, float&);
-V apply(Transform t, const V& v) {
+V xform(Transform t, const V& v) {
   float x, y, z;
   t(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), x, y, z);
   return {x, y, z};
@@ -235,33 +235,33 @@ TEST(TimeParameters, FramesPutTheDefiningDirectionsOnTheirAxes) {
     for (const V& u : {f.gs, f.gm, f.ge, f.gr, f.ps, f.gd, f.pe, f.pr})
       EXPECT_NEAR(length(u), 1.0, 2e-6) << when;
     const double tol = 3e-6;
-    expect_vec_near(apply(t_gei_to_gsm, f.gs), {1, 0, 0}, tol, when + " sun gsm");
-    expect_vec_near(apply(t_geo_to_gsm, f.ps), {1, 0, 0}, tol, when + " sun gsm/geo");
-    expect_vec_near(apply(t_gei_to_gse, f.gs), {1, 0, 0}, tol, when + " sun gse");
-    expect_vec_near(apply(t_geo_to_gse, f.ps), {1, 0, 0}, tol, when + " sun gse/geo");
-    expect_vec_near(apply(t_gei_to_gseq, f.gs), {1, 0, 0}, tol, when + " sun gseq");
-    expect_vec_near(apply(t_geo_to_gseq, f.ps), {1, 0, 0}, tol, when + " sun gseq/geo");
-    expect_vec_near(apply(t_gei_to_mag, f.gm), {0, 0, 1}, tol, when + " dipole mag");
-    expect_vec_near(apply(t_geo_to_mag, f.gd), {0, 0, 1}, tol, when + " dipole mag/geo");
-    expect_vec_near(apply(t_gei_to_sm, f.gm), {0, 0, 1}, tol, when + " dipole sm");
-    expect_vec_near(apply(t_geo_to_sm, f.gd), {0, 0, 1}, tol, when + " dipole sm/geo");
-    expect_vec_near(apply(t_gei_to_gse, f.ge), {0, 0, 1}, tol, when + " ecliptic gse");
-    expect_vec_near(apply(t_geo_to_gse, f.pe), {0, 0, 1}, tol, when + " ecliptic gse/geo");
-    const V dip_gsm = apply(t_gei_to_gsm, f.gm);
+    expect_vec_near(xform(t_gei_to_gsm, f.gs), {1, 0, 0}, tol, when + " sun gsm");
+    expect_vec_near(xform(t_geo_to_gsm, f.ps), {1, 0, 0}, tol, when + " sun gsm/geo");
+    expect_vec_near(xform(t_gei_to_gse, f.gs), {1, 0, 0}, tol, when + " sun gse");
+    expect_vec_near(xform(t_geo_to_gse, f.ps), {1, 0, 0}, tol, when + " sun gse/geo");
+    expect_vec_near(xform(t_gei_to_gseq, f.gs), {1, 0, 0}, tol, when + " sun gseq");
+    expect_vec_near(xform(t_geo_to_gseq, f.ps), {1, 0, 0}, tol, when + " sun gseq/geo");
+    expect_vec_near(xform(t_gei_to_mag, f.gm), {0, 0, 1}, tol, when + " dipole mag");
+    expect_vec_near(xform(t_geo_to_mag, f.gd), {0, 0, 1}, tol, when + " dipole mag/geo");
+    expect_vec_near(xform(t_gei_to_sm, f.gm), {0, 0, 1}, tol, when + " dipole sm");
+    expect_vec_near(xform(t_geo_to_sm, f.gd), {0, 0, 1}, tol, when + " dipole sm/geo");
+    expect_vec_near(xform(t_gei_to_gse, f.ge), {0, 0, 1}, tol, when + " ecliptic gse");
+    expect_vec_near(xform(t_geo_to_gse, f.pe), {0, 0, 1}, tol, when + " ecliptic gse/geo");
+    const V dip_gsm = xform(t_gei_to_gsm, f.gm);
     EXPECT_NEAR(dip_gsm[1], 0.0, tol) << when;
     EXPECT_GT(dip_gsm[2], 0.0) << when;
-    const V axis_gsq = apply(t_gei_to_gseq, f.gr);
+    const V axis_gsq = xform(t_gei_to_gseq, f.gr);
     EXPECT_NEAR(axis_gsq[1], 0.0, tol) << when;
     EXPECT_GT(axis_gsq[2], 0.0) << when;
-    const V pole_mag = apply(t_geo_to_mag, {0, 0, 1});
+    const V pole_mag = xform(t_geo_to_mag, {0, 0, 1});
     EXPECT_NEAR(pole_mag[1], 0.0, tol) << when;
     // The Sun in SM lies in the X-Z plane, on the sunward side.
-    const V sun_sm = apply(t_gei_to_sm, f.gs);
+    const V sun_sm = xform(t_gei_to_sm, f.gs);
     EXPECT_NEAR(sun_sm[1], 0.0, tol) << when;
     EXPECT_GT(sun_sm[0], 0.0) << when;
     // GEI and GEO hold the same directions turned by the sidereal angle.
-    expect_vec_near(apply(t_gei_to_geo, f.gs), f.ps, tol, when + " sun geo");
-    expect_vec_near(apply(t_geo_to_gei, f.gd), f.gm, tol, when + " dipole gei");
+    expect_vec_near(xform(t_gei_to_geo, f.gs), f.ps, tol, when + " sun geo");
+    expect_vec_near(xform(t_geo_to_gei, f.gd), f.gm, tol, when + " dipole gei");
   }
 }
 
@@ -271,7 +271,7 @@ TEST(TimeParameters, GsmZAxisLiesInThePlaneOfDipoleAndSun) {
   for (const Instant& t : kInstants) {
     cp_time_param(t.y, t.mo, t.d, t.h, t.mi, t.s);
     const Frames f = stored_directions();
-    const V z_gsm = apply(t_gsm_to_gei, {0, 0, 1});
+    const V z_gsm = xform(t_gsm_to_gei, {0, 0, 1});
     const V normal = cross(f.gm, f.gs);
     EXPECT_NEAR(dot(z_gsm, normal) / length(normal), 0.0, 3e-6) << t.y;
     EXPECT_GT(dot(z_gsm, f.gm), 0.0) << t.y;
