@@ -111,9 +111,9 @@ void cv_date_to_jul1950(int32_t iyear, int32_t imonth, int32_t iday, int32_t& jd
   cv_date_to_doty(iyear, imonth, iday, idoy);
   const int64_t years = int64_t{iyear} - 1950;
   const int64_t days = 365 * years + leaps_through(int64_t{iyear} - 1) - leaps_through(1949);
-  // Counts past the 32-bit range (years beyond five million) wrap around as
-  // 32-bit arithmetic does; nothing else can overflow here.
-  jd50 = static_cast<int32_t>(static_cast<std::uint32_t>(idoy - 1 + days));
+  // Counts past the 32-bit range (absurd years or days) wrap around as
+  // 32-bit arithmetic does, instead of overflowing.
+  jd50 = static_cast<int32_t>(static_cast<std::uint32_t>(int64_t{idoy} - 1 + days));
 }
 
 void cv_jul1950_to_date(int32_t jd50, int32_t& iyear, int32_t& imonth, int32_t& iday) {
@@ -167,7 +167,8 @@ void cv_date_to_weekn(int32_t iyear, int32_t imonth, int32_t iday, int32_t& iwee
   // Friday-to-Sunday starts begin one week later.
   constexpr std::array<int32_t, 7> kOffset{8, 7, 6, 5, 11, 10, 9};
   const int32_t ipl = kOffset[static_cast<std::size_t>(jan1 - 1)];
-  iweek = (idoy - idow + 1 - ipl) / 7 + 2;
+  // Wide: a day far below 1 must not overflow.
+  iweek = detail::clamp_to_int((int64_t{idoy} - idow + 1 - ipl) / 7 + 2);
 }
 
 void cv_weekn_to_date(int32_t iweek, int32_t& iyear, int32_t& imonth, int32_t& iday) {

@@ -273,6 +273,27 @@ TEST(Calendar, MonthAndDayNames) {
   EXPECT_EQ(text, "Mercredi ");
 }
 
+// Values no caller should pass must still not overflow: the arithmetic is
+// wide and the results wrap or clamp.
+TEST(Calendar, AbsurdValuesDoNotOverflow) {
+  const int32_t lowest = -2147483647 - 1;
+  int32_t v = 0;
+  cv_dhms_to_msotd(596, 31, 23, 648, v);  // 2^31 milliseconds
+  EXPECT_EQ(v, lowest);
+  cv_date_to_jul1950(2020, 1, lowest, v);
+  cv_date_to_weekn(2020, 1, lowest, v);
+  EXPECT_LT(v, -300000000);
+  int32_t y = 2020, m = 0, d = 0;
+  cv_weekn_to_date(lowest, y, m, d);
+  EXPECT_EQ(y, 2019);
+  EXPECT_EQ(m, 12);
+  EXPECT_EQ(d, lowest);
+  int32_t h = -1, mi = -1, s = -1;
+  cv_dech_to_hms(std::nanf(""), h, mi, s);
+  EXPECT_EQ((std::vector<int32_t>{h, mi, s}), (std::vector<int32_t>{0, 0, 0}));
+  cv_dech_to_hms(3e38f, h, mi, s);  // no undefined conversion, whatever the digits
+}
+
 // Each refusal prints its lines on standard output, then stops with its
 // text on standard error and status 1.
 struct Refusal {
