@@ -26,8 +26,8 @@ void print_zenca_info() {
   auto out = [](const char* text) { common::print_line(std::string(" ") + text); };
   common::print_line(stars);
   out("    Coordinates Transformation Library  ZENCALIB");
-  common::print_line(" " + std::string("        Revised Version ") + common::format_f(kVersion, 4, 1) +
-                     " - " + common::padded(kVersionDate, 14));
+  common::print_line(" " + std::string("        Revised Version ") +
+                     common::format_f(kVersion, 4, 1) + " - " + common::padded(kVersionDate, 14));
   common::print_line(stars);
   out("  History:");
   out("    first editions: frame changes between GEI, GEO,");

@@ -218,8 +218,8 @@ void cv_msotd_to_hmsms(int32_t milday, int32_t& ih, int32_t& im, int32_t& is, in
 }
 
 void cv_hms_to_dech(int32_t ih, int32_t im, int32_t is, float& houday) {
-  houday = (static_cast<float>(im) / 60.0f + static_cast<float>(ih)) +
-           static_cast<float>(is) / 3600.0f;
+  houday =
+      (static_cast<float>(im) / 60.0f + static_cast<float>(ih)) + static_cast<float>(is) / 3600.0f;
 }
 
 void cv_dech_to_hms(float houday, int32_t& ih, int32_t& im, int32_t& is) {

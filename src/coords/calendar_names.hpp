@@ -10,6 +10,7 @@
 
 namespace zencalib::names {
 
+// clang-format off
 struct Name {
   std::string_view text;  // as stored, without the padding to the field width
   std::int32_t count;     // characters
@@ -38,5 +39,7 @@ inline constexpr std::array<Name, 7> fr_days{{
     {"Lundi", 5}, {"Mardi", 5}, {"Mercredi", 8}, {"Jeudi", 5}, {"Vendredi", 8}, {"Samedi", 6},
     {"Dimanche", 8},
 }};
+
+// clang-format on
 
 }  // namespace zencalib::names

@@ -62,7 +62,8 @@ void mat_normalize_vec(std::span<float, 9> mat) {
       const float r = std::sqrt(s);
       for (int i = 1; i <= 3; ++i) mat[at(i, j)] /= r;
     } else {
-      for (int i = 1; i <= 3; ++i) common::print_line(" *** Zencalib/mat_normalize_vec: module is = 0");
+      for (int i = 1; i <= 3; ++i)
+        common::print_line(" *** Zencalib/mat_normalize_vec: module is = 0");
     }
   }
 }
@@ -120,7 +121,8 @@ void mat_cp_eigen_vec(std::span<float, 9> mat, std::span<float, 3> lambda,
         }
       }
       if (mm == l) break;
-      if (iter == 30) common::stop_run("*** Zencalib/mat_cp_eigen_vec: ABORTED ! TOO MANY ITERATIONS");
+      if (iter == 30)
+        common::stop_run("*** Zencalib/mat_cp_eigen_vec: ABORTED ! TOO MANY ITERATIONS");
       ++iter;
       float g = (D(l + 1) - D(l)) / (2.0f * E(l));
       float r = 0.0f;

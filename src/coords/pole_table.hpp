@@ -11,6 +11,7 @@
 
 namespace zencalib::pole_table {
 
+// clang-format off
 inline constexpr std::size_t kEntries = 132;
 
 // Year of each entry.
@@ -72,5 +73,7 @@ inline constexpr std::array<float, kEntries> rlon{
     -72.61f, -72.63f, -72.64f, -72.65f, -72.67f, -72.68f, -72.67f, -72.66f, -72.66f, -72.65f,
     -72.64f,
 };
+
+// clang-format on
 
 }  // namespace zencalib::pole_table

@@ -144,7 +144,8 @@ void r_time(int32_t& ih, int32_t& im, int32_t& is) {
 }
 
 void r_coordinate_system(std::string& csys) {
-  constexpr std::array<std::string_view, 7> kFrames{"gei", "geo", "mag", "sma", "gsm", "gse", "gsq"};
+  constexpr std::array<std::string_view, 7> kFrames{"gei", "geo", "mag", "sma",
+                                                    "gsm", "gse", "gsq"};
   for (;;) {
     common::list_print("repere ? (gei, geo, mag, sma, gsm, gse, gsq)");
     const std::string answer = read_text("r_coordinate_system", 3);
@@ -190,8 +191,8 @@ void r_coordinate_values(float& x, float& y, float& z, std::string& cs) {
       float r, tet, phi;
       t_car_to_sph(x, y, z, r, tet, phi);
       common::print_line(line_of(" then R,tet,phi= ", common::format_es(r, 11, 3),
-                                 common::format_f(tet / rad, 8, 3), common::format_f(phi / rad, 8, 3),
-                                 " (RE,deg.)"));
+                                 common::format_f(tet / rad, 8, 3),
+                                 common::format_f(phi / rad, 8, 3), " (RE,deg.)"));
       common::assign_padded(cs, answer);
       return;
     }

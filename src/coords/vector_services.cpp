@@ -10,8 +10,8 @@
 
 namespace zencalib {
 
-void cp_tpn_param(float xo, float yo, float zo, float xs, float& tx, float& ty, float& tz, float& px,
-                  float& py, float& pz, float& nx, float& ny, float& nz) {
+void cp_tpn_param(float xo, float yo, float zo, float xs, float& tx, float& ty, float& tz,
+                  float& px, float& py, float& pz, float& nx, float& ny, float& nz) {
   // Undefined on the X axis (r = 0): the results are then not finite.
   const float r = std::sqrt(yo * yo + zo * zo);
   const float dx = 2.0f * (xs - xo);

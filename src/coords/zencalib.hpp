@@ -19,17 +19,26 @@ namespace zencalib {
 
 void cp_leap_year(std::int32_t iyear, std::int32_t& ileap);
 void cp_nbday_in_month(std::int32_t iyear, std::int32_t imonth, std::int32_t& nbday);
-void cv_date_to_doty(std::int32_t iyear, std::int32_t imonth, std::int32_t iday, std::int32_t& idoy);
-void cv_doty_to_date(std::int32_t idoy, std::int32_t iyear, std::int32_t& imonth, std::int32_t& iday);
-void cv_date_to_jul1950(std::int32_t iyear, std::int32_t imonth, std::int32_t iday, std::int32_t& jd50);
-void cv_jul1950_to_date(std::int32_t jd50, std::int32_t& iyear, std::int32_t& imonth, std::int32_t& iday);
-void cv_date_to_jul2000(std::int32_t iyear, std::int32_t imonth, std::int32_t iday, std::int32_t& jd00);
-void cv_jul2000_to_date(std::int32_t jd00, std::int32_t& iyear, std::int32_t& imonth, std::int32_t& iday);
-void cv_date_to_dotw(std::int32_t iyear, std::int32_t imonth, std::int32_t iday, std::int32_t& idow);
-void cv_date_to_weekn(std::int32_t iyear, std::int32_t imonth, std::int32_t iday, std::int32_t& iweek);
+void cv_date_to_doty(std::int32_t iyear, std::int32_t imonth, std::int32_t iday,
+                     std::int32_t& idoy);
+void cv_doty_to_date(std::int32_t idoy, std::int32_t iyear, std::int32_t& imonth,
+                     std::int32_t& iday);
+void cv_date_to_jul1950(std::int32_t iyear, std::int32_t imonth, std::int32_t iday,
+                        std::int32_t& jd50);
+void cv_jul1950_to_date(std::int32_t jd50, std::int32_t& iyear, std::int32_t& imonth,
+                        std::int32_t& iday);
+void cv_date_to_jul2000(std::int32_t iyear, std::int32_t imonth, std::int32_t iday,
+                        std::int32_t& jd00);
+void cv_jul2000_to_date(std::int32_t jd00, std::int32_t& iyear, std::int32_t& imonth,
+                        std::int32_t& iday);
+void cv_date_to_dotw(std::int32_t iyear, std::int32_t imonth, std::int32_t iday,
+                     std::int32_t& idow);
+void cv_date_to_weekn(std::int32_t iyear, std::int32_t imonth, std::int32_t iday,
+                      std::int32_t& iweek);
 // The Monday of week `iweek`; iyear becomes the year before when that Monday
 // lies in its December.
-void cv_weekn_to_date(std::int32_t iweek, std::int32_t& iyear, std::int32_t& imonth, std::int32_t& iday);
+void cv_weekn_to_date(std::int32_t iweek, std::int32_t& iyear, std::int32_t& imonth,
+                      std::int32_t& iday);
 void cv_dhms_to_msotd(std::int32_t ih, std::int32_t im, std::int32_t is, std::int32_t ims,
                       std::int32_t& milday);
 void cv_msotd_to_hmsms(std::int32_t milday, std::int32_t& ih, std::int32_t& im, std::int32_t& is,
@@ -50,7 +59,8 @@ void cp_time_param(std::int32_t iyear, std::int32_t imonth, std::int32_t iday, s
 void cp_time_param2(std::int32_t jd1950, float houday);
 void cp_time_param3(std::int32_t jd2000, float houday);
 void cp_gei_sun_dir(std::int32_t iyear, std::int32_t idoy, std::int32_t ih, std::int32_t im,
-                    std::int32_t is, float& gst, float& slong, float& sra, float& sdec, float& obliq);
+                    std::int32_t is, float& gst, float& slong, float& sra, float& sdec,
+                    float& obliq);
 void cp_geo_dipole_dir(std::int32_t iyear, std::int32_t idoy, float& d1, float& d2, float& d3);
 
 void g_gei_sun_param(float& gmst, float& slon, float& sras, float& sdec, float& obli);
@@ -64,17 +74,17 @@ void g_gei_geo_dipole_dir(float& dxgei, float& dygei, float& dzgei, float& dxgeo
                           float& dzgeo);
 void g_gsm_dipole_tilt_angle(float& diptan);
 
-void cp_tpn_param(float xo, float yo, float zo, float xs, float& tx, float& ty, float& tz, float& px,
-                  float& py, float& pz, float& nx, float& ny, float& nz);
+void cp_tpn_param(float xo, float yo, float zo, float xs, float& tx, float& ty, float& tz,
+                  float& px, float& py, float& pz, float& nx, float& ny, float& nz);
 void cp_euler_interp(float a1, float b1, float c1, float a2, float b2, float c2, float ti, float dt,
                      float& ai, float& bi, float& ci);
 void cp_angle_and_ratio(float ux, float uy, float uz, float vx, float vy, float vz, float& angle,
                         float& ratio);
 float rmodulo(float a, float p);
 std::int32_t imodulo(std::int32_t ia, std::int32_t ip);
-void cp_seasons(std::int32_t iyear, std::int32_t& id_sso, std::int32_t& id_wso, std::int32_t& id_seq,
-                std::int32_t& id_feq, std::string& ct_sso, std::string& ct_wso, std::string& ct_seq,
-                std::string& ct_feq);
+void cp_seasons(std::int32_t iyear, std::int32_t& id_sso, std::int32_t& id_wso,
+                std::int32_t& id_seq, std::int32_t& id_feq, std::string& ct_sso,
+                std::string& ct_wso, std::string& ct_seq, std::string& ct_feq);
 
 // ---- Time-dependent frame changes (after cp_time_param) --------------------
 
@@ -132,10 +142,10 @@ void t_sr_to_sr2(float xsre, float ysre, float spifre, float spipha, float delta
                  float& ysr2);
 void t_sr2_to_sr(float xsr2, float ysr2, float spifre, float spipha, float deltat, float& xsre,
                  float& ysre);
-void t_gse_to_sr2(float xgse, float ygse, float zgse, float rotx, float roty, float rotz, float& xsr2,
-                  float& ysr2, float& zsr2);
-void t_sr2_to_gse(float xsr2, float ysr2, float zsr2, float rotx, float roty, float rotz, float& xgse,
-                  float& ygse, float& zgse);
+void t_gse_to_sr2(float xgse, float ygse, float zgse, float rotx, float roty, float rotz,
+                  float& xsr2, float& ysr2, float& zsr2);
+void t_sr2_to_gse(float xsr2, float ysr2, float zsr2, float rotx, float roty, float rotz,
+                  float& xgse, float& ygse, float& zgse);
 void t_gse_to_mfa(float xgse, float ygse, float zgse, float bx, float by, float bz, float& xmfa,
                   float& ymfa, float& zmfa);
 void t_sr2_to_mfa(float xsr2, float ysr2, float zsr2, float bx, float by, float bz, float rox,

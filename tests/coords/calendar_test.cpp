@@ -111,8 +111,8 @@ TEST(Calendar, DayOfTheWeek) {
     Date date;
     int32_t dow;
   };
-  for (const Case& c : std::vector<Case>{{{2001, 1, 1}, 1}, {{2000, 12, 31}, 7}, {{2024, 2, 29}, 4},
-                                         {{1950, 1, 1}, 7}}) {
+  for (const Case& c : std::vector<Case>{
+           {{2001, 1, 1}, 1}, {{2000, 12, 31}, 7}, {{2024, 2, 29}, 4}, {{1950, 1, 1}, 7}}) {
     int32_t idow = 0;
     cv_date_to_dotw(c.date.y, c.date.m, c.date.d, idow);
     EXPECT_EQ(idow, c.dow) << c.date;
@@ -183,8 +183,8 @@ TEST(Calendar, MillisecondsOfTheDay) {
   struct Case {
     int32_t milday, h, m, s, ms;
   };
-  for (const Case& c : std::vector<Case>{{86399999, 23, 59, 59, 999}, {-1000, 0, 0, -1, 0},
-                                         {3723004, 1, 2, 3, 4}}) {
+  for (const Case& c : std::vector<Case>{
+           {86399999, 23, 59, 59, 999}, {-1000, 0, 0, -1, 0}, {3723004, 1, 2, 3, 4}}) {
     int32_t h = -9, m = -9, s = -9, ms = -9;
     cv_msotd_to_hmsms(c.milday, h, m, s, ms);
     EXPECT_EQ((std::vector<int32_t>{h, m, s, ms}), (std::vector<int32_t>{c.h, c.m, c.s, c.ms}))
@@ -230,8 +230,7 @@ TEST(Calendar, DecimalHours) {
                                          {std::nextafter(1.0f, 0.0f), 0, 60, 0}}) {
     int32_t h = -9, m = -9, s = -9;
     cv_dech_to_hms(c.houday, h, m, s);
-    EXPECT_EQ((std::vector<int32_t>{h, m, s}), (std::vector<int32_t>{c.h, c.m, c.s}))
-        << c.houday;
+    EXPECT_EQ((std::vector<int32_t>{h, m, s}), (std::vector<int32_t>{c.h, c.m, c.s})) << c.houday;
   }
 }
 
@@ -263,8 +262,12 @@ TEST(Calendar, MonthAndDayNames) {
   EXPECT_EQ(longer, "January             ");
 
   // Any integer names a weekday.
-  for (auto [iday, name] : std::vector<std::pair<int32_t, std::string>>{
-           {7, "Sunday"}, {0, "Sunday"}, {-7, "Sunday"}, {8, "Monday"}, {-1, "Saturday"}, {1, "Monday"}}) {
+  for (auto [iday, name] : std::vector<std::pair<int32_t, std::string>>{{7, "Sunday"},
+                                                                        {0, "Sunday"},
+                                                                        {-7, "Sunday"},
+                                                                        {8, "Monday"},
+                                                                        {-1, "Saturday"},
+                                                                        {1, "Monday"}}) {
     std::string d(9, ' ');
     cp_en_day_name(iday, d, n);
     EXPECT_EQ(d.substr(0, name.size()), name) << iday;
@@ -371,7 +374,8 @@ INSTANTIATE_TEST_SUITE_P(
                 " *** Zencalib/cv_doty_to_date: idoy=            0\n"
                 " *** Zencalib/cv_doty_to_date: idoy must be > 0\n",
                 "*** Zencalib/cv_doty_to_date: idoy must be > 0\n"},
-        Refusal{"week_53_of_2021", [] {
+        Refusal{"week_53_of_2021",
+                [] {
                   int32_t y = 2021;
                   cv_weekn_to_date(53, y, a, b);
                 },
@@ -379,14 +383,16 @@ INSTANTIATE_TEST_SUITE_P(
                 " *** Zencalib/cv_doty_to_date: iyear not a leap year\n"
                 "                       no more than 365 day\n",
                 "*** Zencalib/cv_doty_to_date: iyear not a leap year\n"},
-        Refusal{"english_month_13", [] {
+        Refusal{"english_month_13",
+                [] {
                   std::string s(9, ' ');
                   cp_en_month_name(13, s, a);
                 },
                 " *** Zencalib/cp_en_month_name: month=           13\n"
                 " *** Zencalib/cp_en_month_name: month must be >0 and <13\n",
                 "*** Zencalib/cp_en_month_name: month must be >0 and <13\n"},
-        Refusal{"french_month_0", [] {
+        Refusal{"french_month_0",
+                [] {
                   std::string s(9, ' ');
                   cp_fr_month_name(0, s, a);
                 },

@@ -80,14 +80,14 @@ struct Pair {
 };
 
 const std::vector<Pair> kPairs{
-    {"gei/geo", t_gei_to_geo, t_geo_to_gei},   {"gei/gse", t_gei_to_gse, t_gse_to_gei},
-    {"gei/gsm", t_gei_to_gsm, t_gsm_to_gei},   {"gei/gseq", t_gei_to_gseq, t_gseq_to_gei},
-    {"gei/mag", t_gei_to_mag, t_mag_to_gei},   {"gei/sm", t_gei_to_sm, t_sm_to_gei},
-    {"geo/gse", t_geo_to_gse, t_gse_to_geo},   {"geo/gsm", t_geo_to_gsm, t_gsm_to_geo},
+    {"gei/geo", t_gei_to_geo, t_geo_to_gei},    {"gei/gse", t_gei_to_gse, t_gse_to_gei},
+    {"gei/gsm", t_gei_to_gsm, t_gsm_to_gei},    {"gei/gseq", t_gei_to_gseq, t_gseq_to_gei},
+    {"gei/mag", t_gei_to_mag, t_mag_to_gei},    {"gei/sm", t_gei_to_sm, t_sm_to_gei},
+    {"geo/gse", t_geo_to_gse, t_gse_to_geo},    {"geo/gsm", t_geo_to_gsm, t_gsm_to_geo},
     {"geo/gseq", t_geo_to_gseq, t_gseq_to_geo}, {"geo/mag", t_geo_to_mag, t_mag_to_geo},
-    {"geo/sm", t_geo_to_sm, t_sm_to_geo},      {"gse/gsm", t_gse_to_gsm, t_gsm_to_gse},
+    {"geo/sm", t_geo_to_sm, t_sm_to_geo},       {"gse/gsm", t_gse_to_gsm, t_gsm_to_gse},
     {"gse/gseq", t_gse_to_gseq, t_gseq_to_gse}, {"gsm/sm", t_gsm_to_sm, t_sm_to_gsm},
-    {"sm/mag", t_sm_to_mag, t_mag_to_sm},      {"mag/gsm", t_mag_to_gsm, t_gsm_to_mag},
+    {"sm/mag", t_sm_to_mag, t_mag_to_sm},       {"mag/gsm", t_mag_to_gsm, t_gsm_to_mag},
     {"gsm/gseq", t_gsm_to_gseq, t_gseq_to_gsm}};
 
 struct Instant {
@@ -116,7 +116,8 @@ TEST(FrameChanges, InversesAndLengthsOverSeventyFiveYears) {
         EXPECT_NEAR(length(f), r, 3e-6 * r) << p.name << ' ' << t.y;
         EXPECT_LT(distance(xform(p.inverse, f), v), 4e-6 * r) << p.name << ' ' << t.y;
         const V b = xform(p.inverse, v);
-        EXPECT_LT(distance(xform(p.forward, b), v), 4e-6 * r) << p.name << " (inverse first) " << t.y;
+        EXPECT_LT(distance(xform(p.forward, b), v), 4e-6 * r)
+            << p.name << " (inverse first) " << t.y;
       }
     }
   }

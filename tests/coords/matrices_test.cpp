@@ -29,7 +29,8 @@ float at(const M& m, int i, int j) { return m[static_cast<std::size_t>((j - 1) *
 M from_rows(std::array<std::array<float, 3>, 3> r) {
   M m{};
   for (int i = 1; i <= 3; ++i)
-    for (int j = 1; j <= 3; ++j) at(m, i, j) = r[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)];
+    for (int j = 1; j <= 3; ++j)
+      at(m, i, j) = r[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)];
   return m;
 }
 
@@ -177,11 +178,13 @@ Sheet current_sheet(int samples) {
   // L perpendicular to n, M = n x L.
   std::array<double, 3> l{1, 0, 0};
   const double ln = l[0] * s.n[0];
-  for (int i = 0; i < 3; ++i) l[static_cast<std::size_t>(i)] -= ln * s.n[static_cast<std::size_t>(i)];
+  for (int i = 0; i < 3; ++i)
+    l[static_cast<std::size_t>(i)] -= ln * s.n[static_cast<std::size_t>(i)];
   const double lnorm = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
   for (double& c : l) c /= lnorm;
   s.l = l;
-  s.m = {s.n[1] * l[2] - s.n[2] * l[1], s.n[2] * l[0] - s.n[0] * l[2], s.n[0] * l[1] - s.n[1] * l[0]};
+  s.m = {s.n[1] * l[2] - s.n[2] * l[1], s.n[2] * l[0] - s.n[0] * l[2],
+         s.n[0] * l[1] - s.n[1] * l[0]};
   std::mt19937 gen(42);
   std::normal_distribution<double> noise(0.0, 0.4);
   for (int k = 0; k < samples; ++k) {
@@ -205,9 +208,11 @@ TEST(MinimumVariance, RecoversTheNormalOfACurrentSheet) {
   mat_cp_varmin(6, s.x, s.y, s.z, 400, 0, covar, lambda, v);
   out.text();
   EXPECT_EQ(s.x, original.x);  // irep = 0 leaves the series alone
-  const double cos_n = std::fabs(at(v, 1, 3) * s.n[0] + at(v, 2, 3) * s.n[1] + at(v, 3, 3) * s.n[2]);
+  const double cos_n =
+      std::fabs(at(v, 1, 3) * s.n[0] + at(v, 2, 3) * s.n[1] + at(v, 3, 3) * s.n[2]);
   EXPECT_GT(cos_n, std::cos(1.5 / 57.3)) << "normal off by more than 1.5 degrees";
-  const double cos_l = std::fabs(at(v, 1, 1) * s.l[0] + at(v, 2, 1) * s.l[1] + at(v, 3, 1) * s.l[2]);
+  const double cos_l =
+      std::fabs(at(v, 1, 1) * s.l[0] + at(v, 2, 1) * s.l[1] + at(v, 3, 1) * s.l[2]);
   EXPECT_GT(cos_l, std::cos(1.0 / 57.3));
   EXPECT_GT(lambda[1] / lambda[2], 5.0f);  // a well-separated minimum
 
@@ -218,10 +223,13 @@ TEST(MinimumVariance, RecoversTheNormalOfACurrentSheet) {
   // irep = 1: every sample is projected on the eigenframe.
   testing_support::CapturedStdout out2;
   mat_cp_varmin(6, s.x, s.y, s.z, 400, 1, covar, lambda, v);
-  EXPECT_NE(out2.text().find("\n\n input signal is passed into MVA coordinates\n"), std::string::npos);
+  EXPECT_NE(out2.text().find("\n\n input signal is passed into MVA coordinates\n"),
+            std::string::npos);
   for (std::size_t k = 0; k < 400; k += 37) {
-    const double p1 = at(v, 1, 1) * original.x[k] + at(v, 2, 1) * original.y[k] + at(v, 3, 1) * original.z[k];
-    const double p3 = at(v, 1, 3) * original.x[k] + at(v, 2, 3) * original.y[k] + at(v, 3, 3) * original.z[k];
+    const double p1 =
+        at(v, 1, 1) * original.x[k] + at(v, 2, 1) * original.y[k] + at(v, 3, 1) * original.z[k];
+    const double p3 =
+        at(v, 1, 3) * original.x[k] + at(v, 2, 3) * original.y[k] + at(v, 3, 3) * original.z[k];
     EXPECT_NEAR(s.x[k], p1, 1e-4 * (1 + std::fabs(p1)));
     EXPECT_NEAR(s.z[k], p3, 1e-4 * (1 + std::fabs(p3)));
   }
@@ -280,7 +288,8 @@ TEST(Reports, GoToTheCallersUnit) {
   mat_cp_varmin(21, s.x, s.y, s.z, 50, 0, covar, lambda, v);
   EXPECT_EQ(out.text(), "");
   ASSERT_TRUE(common::close_unit(21));
-  const std::vector<std::string> lines = testing_support::split_lines(testing_support::read_file(path));
+  const std::vector<std::string> lines =
+      testing_support::split_lines(testing_support::read_file(path));
   ASSERT_GE(lines.size(), 8u);
   EXPECT_EQ(lines[0], "");
   EXPECT_EQ(lines[1], " " + std::string(48, '-'));

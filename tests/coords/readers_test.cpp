@@ -81,11 +81,12 @@ TEST(ReadDate, EndOfInputStopsTheRun) {
 
 TEST(ReadTime, HoursRunFrom0To23) {
   const auto r = run_in_child(print_time, "24,0,0\n0,60,0\n0,0,60\n-1 0 0\n23,59,59\n");
-  EXPECT_EQ(r.out, std::string(kTimePrompt) + " 24  0  0\n hour between 0 and 23 please\n again...\n" +
-                       kTimePrompt + "  0 60  0\n minute between 0 and 59 please\n again...\n" +
-                       kTimePrompt + "  0  0 60\n second between 0 and 59 please\n again...\n" +
-                       kTimePrompt + " -1  0  0\n hour between 0 and 23 please\n again...\n" +
-                       kTimePrompt + " 23 59 59\n=23:59:59\n");
+  EXPECT_EQ(r.out, std::string(kTimePrompt) +
+                       " 24  0  0\n hour between 0 and 23 please\n again...\n" + kTimePrompt +
+                       "  0 60  0\n minute between 0 and 59 please\n again...\n" + kTimePrompt +
+                       "  0  0 60\n second between 0 and 59 please\n again...\n" + kTimePrompt +
+                       " -1  0  0\n hour between 0 and 23 please\n again...\n" + kTimePrompt +
+                       " 23 59 59\n=23:59:59\n");
 }
 
 TEST(ReadTime, NotANumberAndEndOfInput) {
@@ -107,8 +108,10 @@ void print_system() {
 TEST(ReadCoordinateSystem, LowerCaseNamesOnly) {
   const char* prompt = " repere ? (gei, geo, mag, sma, gsm, gse, gsq)\n";
   const auto r = run_in_child(print_system, "GSM\nxyz\ngsm\n");
-  EXPECT_EQ(r.out, std::string(prompt) + " GSM\n Only gei, geo, mag, sma, gsm, gse or gsq please...\n again...\n" +
-                       prompt + " xyz\n Only gei, geo, mag, sma, gsm, gse or gsq please...\n again...\n" +
+  EXPECT_EQ(r.out, std::string(prompt) +
+                       " GSM\n Only gei, geo, mag, sma, gsm, gse or gsq please...\n again...\n" +
+                       prompt +
+                       " xyz\n Only gei, geo, mag, sma, gsm, gse or gsq please...\n again...\n" +
                        prompt + " gsm\n=[gsm]\n");
   for (const char* name : {"gei", "geo", "mag", "sma", "gse", "gsq"}) {
     const auto ok = run_in_child(print_system, std::string(name) + "\n");
@@ -156,7 +159,8 @@ TEST(ReadCoordinateValues, OtherLettersAndNonNumbersAskAgain) {
   EXPECT_EQ(r.out.substr(0, refused.size()), refused);
   EXPECT_NE(r.out.find(" *** Zencalib/r_coordinate_values: not a number: one\n again...\n" + ask),
             std::string::npos);
-  EXPECT_EQ(r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1), "=c 1.000000 2.000000 3.000000\n");
+  EXPECT_EQ(r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1),
+            "=c 1.000000 2.000000 3.000000\n");
   const auto eof = run_in_child(print_values, "s\n1 2\n");
   EXPECT_EQ(eof.status, 1);
   EXPECT_EQ(eof.err, "*** Zencalib/r_coordinate_values: end of input, no answer\n");

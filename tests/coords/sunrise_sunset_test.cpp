@@ -36,7 +36,8 @@ Result sun_times(int32_t y, int32_t m, int32_t d, double lat_deg, double lon_deg
 
 // Seconds of the day of "hh:mm:ss" (the hour may be blank-padded).
 int seconds_of(const std::string& t) {
-  return std::stoi(t.substr(0, 2)) * 3600 + std::stoi(t.substr(3, 2)) * 60 + std::stoi(t.substr(6, 2));
+  return std::stoi(t.substr(0, 2)) * 3600 + std::stoi(t.substr(3, 2)) * 60 +
+         std::stoi(t.substr(6, 2));
 }
 
 int hm(int h, int m) { return h * 3600 + m * 60; }
@@ -73,7 +74,8 @@ TEST(SunriseSunset, ParisAtTheEquinoxesAndSolsticesOf2020) {
   // Rises in the north-east: cos(azimuth) = (sin decl - sin lat sin h) / (cos lat cos h).
   const double lat = 48.8566 / 57.29578, decl = 23.44 / 57.29578, h = -0.833 / 57.29578;
   const double azimuth =
-      std::acos((std::sin(decl) - std::sin(lat) * std::sin(h)) / (std::cos(lat) * std::cos(h))) * 57.29578;
+      std::acos((std::sin(decl) - std::sin(lat) * std::sin(h)) / (std::cos(lat) * std::cos(h))) *
+      57.29578;
   EXPECT_NEAR(june.aziris, azimuth, 0.1);
 }
 
@@ -129,7 +131,8 @@ TEST(SunriseSunset, HorizonCorrectionsLengthenTheDay) {
   EXPECT_EQ(refr.durd, std_.durd);  // icor 3 detects with the same horizon
   // ... but reports the transit elevation raised by the refraction.
   const double h = refr.elemer;
-  const double refraction = 1.0 / std::tan((h + 0.833 + 7.31 / (h + 0.833 + 4.4)) / 57.2957764) / 60.0;
+  const double refraction =
+      1.0 / std::tan((h + 0.833 + 7.31 / (h + 0.833 + 4.4)) / 57.2957764) / 60.0;
   EXPECT_NEAR(refr.elemer - none.elemer, refraction, 0.002);
   EXPECT_NEAR(none.eleris, 0.0, 0.03);
   EXPECT_NEAR(low.eleris, -0.61, 0.03);
@@ -167,15 +170,17 @@ TEST(SunriseSunset, TextsShorterThanEightCharactersStopTheRun) {
     std::size_t tmer, tris, tset, durd;
     const char* name;
   };
-  for (const Case& c : std::vector<Case>{{7, 8, 8, 8, "tmer"}, {8, 8, 8, 5, "durd"}, {9, 2, 3, 4, "tris"}}) {
+  for (const Case& c :
+       std::vector<Case>{{7, 8, 8, 8, "tmer"}, {8, 8, 8, 5, "durd"}, {9, 2, 3, 4, "tris"}}) {
     const auto r = testing_support::run_in_child([&] {
       std::string a(c.tmer, ' '), b(c.tris, ' '), s(c.tset, ' '), d(c.durd, ' ');
       float e[6];
-      cp_sunrise_sunset(2020, 6, 20, 0.85f, 0.04f, a, b, s, d, e[0], e[1], e[2], e[3], e[4], e[5], 2);
+      cp_sunrise_sunset(2020, 6, 20, 0.85f, 0.04f, a, b, s, d, e[0], e[1], e[2], e[3], e[4], e[5],
+                        2);
     });
-    const std::size_t len = std::string(c.name) == "tmer" ? c.tmer
+    const std::size_t len = std::string(c.name) == "tmer"   ? c.tmer
                             : std::string(c.name) == "tris" ? c.tris
-                                                             : c.durd;
+                                                            : c.durd;
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, std::string(" *** Zencalib/cp_sunrise_sunset: ") + c.name +
                          " must be char*8\n     len=           " + std::to_string(len) + "\n");

@@ -125,16 +125,21 @@ TEST(DipoleDirection, YearsOutsideTheTableWarnAndUseItsEnds) {
     double lat, lon;
   };
   for (const Case& c : std::vector<Case>{
-           {2030, 100, " * ZENCALIB/cp_geo_dipole_dir: Warning! year=2030 [1900-2025] only, result for 2025\n",
+           {2030, 100,
+            " * ZENCALIB/cp_geo_dipole_dir: Warning! year=2030 [1900-2025] only, result for 2025\n",
             80.84, -72.64},
-           {2025, 200, " * ZENCALIB/cp_geo_dipole_dir: Warning! year=2025 [1900-2025] only, result for 2025\n",
+           {2025, 200,
+            " * ZENCALIB/cp_geo_dipole_dir: Warning! year=2025 [1900-2025] only, result for 2025\n",
             80.84, -72.64},
            // 1850 and 1900 both interpolate 1900-1901 by day.
-           {1850, 365, " * ZENCALIB/cp_geo_dipole_dir: Warning! year=1850 [1900-2025] only, result for 1900\n",
+           {1850, 365,
+            " * ZENCALIB/cp_geo_dipole_dir: Warning! year=1850 [1900-2025] only, result for 1900\n",
             78.68, -68.7900 + 0.01 * 365 / 365.25},
-           {1900, 365, " * ZENCALIB/cp_geo_dipole_dir: Warning! year=1900 [1900-2025] only, result for 1900\n",
+           {1900, 365,
+            " * ZENCALIB/cp_geo_dipole_dir: Warning! year=1900 [1900-2025] only, result for 1900\n",
             78.68, -68.7900 + 0.01 * 365 / 365.25},
-           {12, 1, " * ZENCALIB/cp_geo_dipole_dir: Warning! year=0012 [1900-2025] only, result for 1900\n",
+           {12, 1,
+            " * ZENCALIB/cp_geo_dipole_dir: Warning! year=0012 [1900-2025] only, result for 1900\n",
             78.68, -68.79}}) {
     float d[3] = {0, 0, 0};
     const auto r = run_in_child([&] {
@@ -184,10 +189,10 @@ struct Instant {
 
 // Instants from 1950 to 2024, all seasons and hours.
 const std::vector<Instant> kInstants{
-    {1950, 1, 1, 0, 0, 0},    {1957, 6, 21, 17, 0, 0},  {1965, 3, 20, 6, 30, 0},
+    {1950, 1, 1, 0, 0, 0},    {1957, 6, 21, 17, 0, 0},   {1965, 3, 20, 6, 30, 0},
     {1970, 1, 1, 12, 0, 0},   {1979, 9, 23, 23, 59, 59}, {1988, 12, 21, 4, 45, 0},
-    {1996, 2, 29, 9, 15, 30}, {2003, 10, 29, 6, 11, 0}, {2012, 7, 4, 20, 0, 0},
-    {2020, 12, 21, 10, 2, 0}, {2024, 5, 10, 17, 0, 0},  {2024, 12, 31, 23, 59, 59}};
+    {1996, 2, 29, 9, 15, 30}, {2003, 10, 29, 6, 11, 0},  {2012, 7, 4, 20, 0, 0},
+    {2020, 12, 21, 10, 2, 0}, {2024, 5, 10, 17, 0, 0},   {2024, 12, 31, 23, 59, 59}};
 
 struct Frames {
   V gs, gm, ge, gr, ps, gd, pe, pr;
@@ -231,7 +236,8 @@ TEST(TimeParameters, FramesPutTheDefiningDirectionsOnTheirAxes) {
   for (const Instant& t : kInstants) {
     cp_time_param(t.y, t.mo, t.d, t.h, t.mi, t.s);
     const Frames f = stored_directions();
-    const std::string when = std::to_string(t.y) + "-" + std::to_string(t.mo) + "-" + std::to_string(t.d);
+    const std::string when =
+        std::to_string(t.y) + "-" + std::to_string(t.mo) + "-" + std::to_string(t.d);
     for (const V& u : {f.gs, f.gm, f.ge, f.gr, f.ps, f.gd, f.pe, f.pr})
       EXPECT_NEAR(length(u), 1.0, 2e-6) << when;
     const double tol = 3e-6;
@@ -283,7 +289,8 @@ TEST(TimeParameters, GsmZAxisLiesInThePlaneOfDipoleAndSun) {
 // declination over the longitude where it is noon (from the UT), the pole at
 // its published position. sin(tilt) = sun . dipole.
 double expected_tilt(double decl, double ut_hours, double pole_lat, double pole_lon) {
-  const double sun_lon = (12.0 - ut_hours) * 15.0;  // mean Sun; the equation of time is < 2 min here
+  // The mean Sun: the equation of time is below 2 minutes at the solstices.
+  const double sun_lon = (12.0 - ut_hours) * 15.0;
   const V sun{std::cos(decl / kDeg) * std::cos(sun_lon / kDeg),
               std::cos(decl / kDeg) * std::sin(sun_lon / kDeg), std::sin(decl / kDeg)};
   const V pole{std::cos(pole_lat / kDeg) * std::cos(pole_lon / kDeg),
@@ -297,8 +304,8 @@ TEST(TimeParameters, DipoleTiltNearTheSolsticesHasItsKnownSignsAndSizes) {
     double decl;
   };
   // 2020 solstices; pole at 80.6 N, 72.7 W.
-  for (const Case& c : std::vector<Case>{{6, 20, 12, 23.44}, {6, 20, 0, 23.44}, {12, 21, 12, -23.44},
-                                         {12, 21, 0, -23.44}}) {
+  for (const Case& c : std::vector<Case>{
+           {6, 20, 12, 23.44}, {6, 20, 0, 23.44}, {12, 21, 12, -23.44}, {12, 21, 0, -23.44}}) {
     cp_time_param(2020, c.month, c.day, c.hour, 0, 0);
     float tilt = 0;
     g_gsm_dipole_tilt_angle(tilt);
@@ -377,8 +384,10 @@ TEST(Seasons, FindThe2020EquinoxesAndSolsticesNearTheirPublishedTimes) {
   EXPECT_LE(std::abs(minutes_of(t_seq) - (3 * 60 + 50)), 30) << t_seq;
   EXPECT_EQ(feq, 22);
   EXPECT_LE(std::abs(minutes_of(t_feq) - (13 * 60 + 31)), 30) << t_feq;
-  EXPECT_LE(std::abs((sso - 20) * 1440 + minutes_of(t_sso) - (21 * 60 + 44)), 120) << sso << ' ' << t_sso;
-  EXPECT_LE(std::abs((wso - 21) * 1440 + minutes_of(t_wso) - (10 * 60 + 2)), 120) << wso << ' ' << t_wso;
+  EXPECT_LE(std::abs((sso - 20) * 1440 + minutes_of(t_sso) - (21 * 60 + 44)), 120)
+      << sso << ' ' << t_sso;
+  EXPECT_LE(std::abs((wso - 21) * 1440 + minutes_of(t_wso) - (10 * 60 + 2)), 120)
+      << wso << ' ' << t_wso;
   for (const std::string& t : {t_sso, t_wso, t_seq, t_feq}) {
     ASSERT_EQ(t.size(), 5u);
     EXPECT_EQ(t[2], ':');
@@ -472,7 +481,7 @@ TEST(TpnFrame, NormalIsTheParaboloidGradientAndTheFrameIsRightHanded) {
     expect_vec_near(N, grad, 1e-6, "normal");
     EXPECT_NEAR(dot(T, N), 0, 1e-6);
     EXPECT_NEAR(dot(T, {0, -c.zo, c.yo}), 0, 1e-6);  // tangent in the meridian plane
-    EXPECT_GT(T[0], 0);                                // toward the nose
+    EXPECT_GT(T[0], 0);                              // toward the nose
     expect_vec_near(cross(N, T), P, 1e-6, "P = N x T");
     EXPECT_NEAR(length(T), 1, 1e-6);
     EXPECT_NEAR(length(P), 1, 1e-6);
