@@ -186,7 +186,11 @@ void cp_sunrise_sunset(int32_t iyear, int32_t imon, int32_t iday, float rlat, fl
     const SunSample s = sample(iyear, imon, iday, milmer, rlat, rlon, icor == 3 ? 3 : 0);
     elemer = elevation(s);
     azimer = azimuth(s);
-    if ((milris < 0 || milset < 0) && elemer > 0.0f && elemer < 180.0f) {
+    // A day without rise and without set but with the Sun up at transit is a
+    // polar day. A day with only one of them is not: the other event fell
+    // just outside the sampled day (events drift by more than the extra
+    // minute sampled), so it keeps "no SR" or "no SS" and no day length.
+    if (milris < 0 && milset < 0 && elemer > 0.0f && elemer < 180.0f) {
       common::assign_padded(durd, "24:00:00");
       full_day = true;
     }

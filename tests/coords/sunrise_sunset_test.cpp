@@ -95,6 +95,32 @@ TEST(SunriseSunset, SunRisingAfterItSetsWithinTheUtDay) {
   EXPECT_NEAR(r.azimer, 0, 0.1);  // transit due north
 }
 
+// At 48.9 N, 86.6 W on 2020-03-20 the Sun sets at 00:00:20 UT of the next
+// day: the event is reported with its time of day, and its elevation is
+// recomputed on the given date (a day earlier, when the Sun had already set
+// a little further).
+TEST(SunriseSunset, SetInTheFirstSecondsOfTheNextDay) {
+  const Result r = sun_times(2020, 3, 20, 48.8566, -86.60, 2);
+  EXPECT_EQ(r.tset.substr(0, 6), "00:00:");
+  EXPECT_LE(seconds_of(r.tset), 30);
+  EXPECT_EQ(seconds_of(r.durd), seconds_of(r.tset) - seconds_of(r.tris) + 86400);
+  EXPECT_LT(r.eleset, -0.9f);
+  EXPECT_GT(r.eleset, -1.5f);
+}
+
+// A little further west the set of the local day falls after 00:00:30 of the
+// next UT day and the set of the day before falls before 23:59:30: the UT
+// day holds a rise and no set. That is no polar day.
+TEST(SunriseSunset, DayWithARiseAndNoSetIsNoPolarDay) {
+  const Result r = sun_times(2020, 3, 20, 48.8566, -86.75, 2);
+  EXPECT_LE(std::abs(seconds_of(r.tris) - hm(11, 48)), 120) << r.tris;
+  EXPECT_EQ(r.tset, "no SS   ");
+  EXPECT_EQ(r.durd, "00:00:00");
+  EXPECT_EQ(r.eleset, 999.0f);
+  EXPECT_NEAR(r.eleris, -0.833, 0.03);
+  EXPECT_LE(std::abs(seconds_of(r.tmer) - hm(17, 54)), 120) << r.tmer;
+}
+
 TEST(SunriseSunset, MidnightSunAtTromso) {
   const Result r = sun_times(2020, 6, 21, 69.6492, 18.9553, 2);
   EXPECT_LE(std::abs(seconds_of(r.tmer) - hm(10, 46)), 120) << r.tmer;
