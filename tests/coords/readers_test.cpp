@@ -56,6 +56,14 @@ TEST(ReadDate, AsksAgainForAnEarlyYearAndABadMonth) {
                        kDatePrompt + " 2000 12 31\n=2000/12/31\n");
 }
 
+TEST(ReadDate, AsksAgainForADayBelowOne) {
+  const auto r = run_in_child(print_date, "2020 6 0\n2020 6 1\n");
+  EXPECT_EQ(r.out, std::string(kDatePrompt) + " 2020  6  0\n" +
+                       " *** Zencalib/r_date: iday must be greater than 0\n"
+                       "                      again...\n" +
+                       kDatePrompt + " 2020  6  1\n=2020/6/1\n");
+}
+
 TEST(ReadDate, AnswerSpreadOverLinesIsOneAnswer) {
   const auto r = run_in_child(print_date, "2020\n\n6 1\n");
   EXPECT_EQ(r.out, std::string(kDatePrompt) + " 2020  6  1\n=2020/6/1\n");
