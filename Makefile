@@ -1,12 +1,15 @@
 # Thin wrapper around CMake: `make demo`, `make test`, `make bench`.
+SHELL := /bin/bash
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 BENCH_BUILD ?= build-bench
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CTEST_ARGS ?= --output-on-failure -j $(JOBS)
 
-.PHONY: all build demo test test-release test-sanitize bench clean
+.PHONY: all build demo test test-release test-sanitize test-fuzz bench clean
 
 all: build
 
@@ -19,8 +22,9 @@ demo: build
 	./tools/run-demo $(BUILD)
 
 # Every test suite, once in the release build and once under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
-test: test-release test-sanitize
+# AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for
+# FUZZ_SECONDS seconds.
+test: test-release test-sanitize test-fuzz
 
 test-release: build
 	cd $(BUILD) && ctest $(CTEST_ARGS)
@@ -30,6 +34,20 @@ test-sanitize:
 	      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest $(CTEST_ARGS)
+
+test-fuzz:
+	@if ! command -v clang++ >/dev/null 2>&1; then echo "clang++ is not installed: fuzzing skipped"; exit 0; fi; \
+	set -e; \
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	      -DFIELDPLOT_FUZZ=ON -DFIELDPLOT_TESTS=OFF; \
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_field_line_file fuzz_file_name; \
+	for t in field_line_file file_name; do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+	  echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_BUILD)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+	      -print_final_stats=1 $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t 2>&1 | tail -n 12; \
+	  test $${PIPESTATUS[0]} -eq 0; \
+	done
 
 bench:
 	cmake -S . -B $(BENCH_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DFIELDPLOT_TESTS=OFF -DFIELDPLOT_BENCH=ON
