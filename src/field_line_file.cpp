@@ -36,6 +36,28 @@ void FieldLineStore::scale_magnitudes(float factor) {
   }
 }
 
+namespace {
+
+// A value as it may be shown in a message: bytes that are not printable are
+// written as \xNN, so that no control character reaches the terminal.
+std::string printable(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7f) {
+      out += c;
+    } else {
+      out += "\\x";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 bool read_field_lines(common::FreeFormReader& reader, const std::string& path,
                       FieldLineStore& store, std::string& error) {
   auto at_line = [&]() { return path + ", line " + std::to_string(reader.line()) + ": "; };
@@ -44,7 +66,7 @@ bool read_field_lines(common::FreeFormReader& reader, const std::string& path,
     if (reader.next(token) == common::FreeFormReader::Next::end_of_file) break;
     std::int32_t count = 0;
     if (!common::parse_int(token, count)) {
-      error = at_line() + "\"" + std::string(token) + "\" is not a point count";
+      error = at_line() + "\"" + printable(token) + "\" is not a point count";
       return false;
     }
     reader.end_statement();
@@ -70,7 +92,7 @@ bool read_field_lines(common::FreeFormReader& reader, const std::string& path,
           return false;
         }
         if (!common::parse_real(token, v[k])) {
-          error = at_line() + "\"" + std::string(token) + "\" is not a number";
+          error = at_line() + "\"" + printable(token) + "\" is not a number";
           return false;
         }
       }

@@ -66,7 +66,7 @@ TEST(EndToEnd, FileFormatCasesGolden) {
 }
 
 TEST(EndToEnd, EmptyFileGivesZeroCounts) {
-  const PlotterRun r = run_plotter("FL_BXZ_160160160_p00_AKp.dat", " \n");
+  const PlotterRun r = run_plotter("FL_BXZ_160160160_p00_AKp.dat", " \n\n   \t  \n");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("\n nb lus    =           0\n nb elimine=           0\n"
                        " nb plot   =           0\n"),
@@ -118,6 +118,10 @@ TEST(EndToEnd, InputErrorsNameFileAndLine) {
       {"1.5\n1 0 2 10 0 0\n", ", line 1: \"1.5\" is not a point count"},
       {"1\n1 0 1e40 10 0 0\n", ", line 2: \"1e40\" is not a number"},
       {"1\n1 0 nan 10 0 0\n", ", line 2: \"nan\" is not a number"},
+      {"1\n1 0 inf 10 0 0\n", ", line 2: \"inf\" is not a number"},
+      {std::string("1\n1 0 2\0 10 0 0\n", 17), ", line 2: \"2\\x00\" is not a number"},
+      {"1\n" + std::string(100000, '7') + " 0 0 0 0 0\n",
+       ", line 2: \"" + std::string(64, '7') + "...\" is not a number"},
   };
   for (const auto& c : cases) {
     const PlotterRun r = run_plotter("FL_BXZ_160160160_p00_bad.dat", c.content);
@@ -141,6 +145,16 @@ TEST(EndToEnd, FiveThousandLinesAreReadAndOneMoreStops) {
   EXPECT_EQ(over.err, "***pb\n");
   EXPECT_EQ(over.out.find("nb lus"), std::string::npos);
   testing_support::expect_ghostscript_accepts(over.ps_path);
+}
+
+TEST(EndToEnd, ExtremeValuesNeverReachTheDocumentAsNonNumbers) {
+  const PlotterRun r = run_plotter("FL_BXZ_160160160_p00_AKp.dat",
+                                   "3\n-0 -0 -0 -0 -0 -0\n1e30 0 -1e30 3e38 3e38 3e38\n"
+                                   "1e-50 0 5 1e20 0 0\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string ps = read_file(r.ps_path);
+  for (const char* bad : {"nan", "NaN", "inf", "Inf", "**"}) EXPECT_EQ(ps.find(bad), std::string::npos) << bad;
+  testing_support::expect_ghostscript_accepts(r.ps_path);
 }
 
 TEST(EndToEnd, QuantityLetterJScalesTheMagnitudes) {
