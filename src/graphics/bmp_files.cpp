@@ -18,7 +18,9 @@ namespace {
 constexpr std::int64_t kHeaderBytes = 54;
 
 // Bytes of one pixel row of a 24-bit file, padded to a multiple of 4.
-std::int64_t row_bytes_24(std::int32_t nx) { return (3 * static_cast<std::int64_t>(nx) + 3) / 4 * 4; }
+std::int64_t row_bytes_24(std::int32_t nx) {
+  return (3 * static_cast<std::int64_t>(nx) + 3) / 4 * 4;
+}
 
 std::int32_t clamp_byte(std::int32_t v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 
@@ -109,8 +111,11 @@ void coctwor_(std::int32_t& i4, std::int32_t& i3, std::int32_t& i2, std::int32_t
   i1 = clamp_byte(i1);
   // Formed unsigned: a first byte above 127 gives the negative word of the
   // same 32 bits instead of an overflow.
-  const std::uint32_t w = ((static_cast<std::uint32_t>(i4) * 256u + static_cast<std::uint32_t>(i3)) * 256u +
-                           static_cast<std::uint32_t>(i2)) * 256u + static_cast<std::uint32_t>(i1);
+  const std::uint32_t w =
+      ((static_cast<std::uint32_t>(i4) * 256u + static_cast<std::uint32_t>(i3)) * 256u +
+       static_cast<std::uint32_t>(i2)) *
+          256u +
+      static_cast<std::uint32_t>(i1);
   iword = static_cast<std::int32_t>(w);
 }
 
@@ -199,7 +204,8 @@ void rimabmp_(std::int32_t ifc, std::string_view fichbmp, std::span<std::int32_t
   }
   ima_bmp.numoct = ima_bmp.noff;
   const bool four_bytes = ima_bmp.nbbits == 32;
-  const auto padding = static_cast<std::int32_t>(four_bytes ? 0 : row_bytes_24(nx) - 3 * static_cast<std::int64_t>(nx));
+  const auto padding = static_cast<std::int32_t>(
+      four_bytes ? 0 : row_bytes_24(nx) - 3 * static_cast<std::int64_t>(nx));
   for (std::int32_t iy = 1; iy <= ny; ++iy) {
     const auto row = static_cast<std::size_t>(iy - 1) * static_cast<std::size_t>(nx);
     for (std::int32_t ix = 1; ix <= nx; ++ix) {

@@ -169,7 +169,8 @@ void gcolmapa(std::span<std::string> colmap_names, std::int32_t& nbmap) {
   if (allmapn.nbcmap > 25) uperror_("gcolmapa: number of colmap must be LE 25");
   const auto n = static_cast<std::size_t>(allmapn.nbcmap < 0 ? 0 : allmapn.nbcmap);
   if (colmap_names.size() < n) uperror_("gcolmapa: array of colmap shorter than nbmap");
-  for (std::size_t i = 0; i < n; ++i) common::assign_padded(colmap_names[i], allmapc.comaps[i].view());
+  for (std::size_t i = 0; i < n; ++i)
+    common::assign_padded(colmap_names[i], allmapc.comaps[i].view());
   nbmap = allmapn.nbcmap;
 }
 

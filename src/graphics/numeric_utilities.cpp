@@ -17,8 +17,8 @@ namespace {
 
 // The generator's own state, kept between calls for the whole run.
 struct RandomState {
-  std::int32_t idum = -2;  // seed; -2 before the first call
-  std::int32_t iff = 0;    // 0 until the shuffle table is filled
+  std::int32_t idum = -2;                  // seed; -2 before the first call
+  std::int32_t iff = 0;                    // 0 until the shuffle table is filled
   std::int32_t ix1 = 0, ix2 = 0, ix3 = 0;  // states of the three congruential generators
   std::array<float, 97> r{};               // shuffle table
 };
@@ -36,7 +36,9 @@ void ccpxfft_(std::span<std::complex<float>> sio, std::int32_t nbp, std::int32_t
     common::list_print("nbp=", nbp);
     uperror_("ccpxfft_: array sio smaller than nbp");
   }
-  auto at = [&](std::int64_t i) -> std::complex<float>& { return sio[static_cast<std::size_t>(i - 1)]; };
+  auto at = [&](std::int64_t i) -> std::complex<float>& {
+    return sio[static_cast<std::size_t>(i - 1)];
+  };
   const std::int64_t n = nbp;
   const auto m = static_cast<std::int32_t>(std::log(static_cast<float>(nbp)) / 0.6931472f + 0.5f);
 

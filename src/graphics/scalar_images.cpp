@@ -162,7 +162,8 @@ void cscaima_(std::span<const float> sca, std::int32_t nx, std::int32_t ny, floa
   // T(1) is the colour of the last level: low values take the end of the map.
   std::array<std::int32_t, 256> table{};
   for (std::int32_t i = 1; i <= levels; ++i)
-    table[static_cast<std::size_t>(levels - i)] = level_colour_code(static_cast<std::size_t>(i - 1));
+    table[static_cast<std::size_t>(levels - i)] =
+        level_colour_code(static_cast<std::size_t>(i - 1));
   std::int32_t ir = 255, ig = 255, ib = 255, white = 0;
   crgbico_(ir, ig, ib, white);
   constexpr std::int32_t black = 0;
@@ -210,7 +211,8 @@ void repack(const std::string& routine, std::span<T> ima, std::int32_t nxmax, st
   }
   for (std::int32_t iy = 1; iy <= ny; ++iy) {
     for (std::int32_t ix = 1; ix <= nx; ++ix) {
-      const auto from = static_cast<std::size_t>(static_cast<std::int64_t>(iy - 1) * nxmax + ix - 1);
+      const auto from =
+          static_cast<std::size_t>(static_cast<std::int64_t>(iy - 1) * nxmax + ix - 1);
       const auto to = static_cast<std::size_t>(static_cast<std::int64_t>(iy - 1) * nx + ix - 1);
       if (from != to) move(ima[to], ima[from]);
     }

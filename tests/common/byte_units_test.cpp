@@ -12,11 +12,11 @@ TEST(ByteUnits, RecordsInAnyOrderAndBothDirections) {
   ASSERT_TRUE(common::open_unit_bytes(30, path, true));
   for (int r = 1; r <= 5; ++r) EXPECT_TRUE(common::write_unit_byte(30, r, 'a' + r - 1));
   EXPECT_TRUE(common::write_unit_byte(30, 8, 0x1ff));  // a gap, and the low byte only
-  EXPECT_TRUE(common::write_unit_byte(30, 2, 'B'));     // back into what was written
+  EXPECT_TRUE(common::write_unit_byte(30, 2, 'B'));    // back into what was written
   int v = 0;
-  EXPECT_TRUE(common::read_unit_byte(30, 3, v));        // reading after writing
+  EXPECT_TRUE(common::read_unit_byte(30, 3, v));  // reading after writing
   EXPECT_EQ(v, 'c');
-  EXPECT_TRUE(common::write_unit_byte(30, 4, 'D'));     // and writing after reading
+  EXPECT_TRUE(common::write_unit_byte(30, 4, 'D'));  // and writing after reading
   EXPECT_TRUE(common::close_unit(30));
   EXPECT_EQ(testing_support::read_file(path), std::string("aBcDe\0\0\xff", 8));
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,7 +50,8 @@ TEST(BmpFiles, FourByTwoImageWrittenAndReadBack) {
     peltalib::rdimbmp_(21, path, nx, ny);
     std::vector<std::int32_t> back(8, -1);
     peltalib::rimabmp_(21, path, back, nx, ny);
-    common::list_print("same=", back == std::vector<std::int32_t>(image.begin(), image.end()) ? 1 : 0);
+    common::list_print("same=",
+                       back == std::vector<std::int32_t>(image.begin(), image.end()) ? 1 : 0);
   });
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out,
@@ -59,25 +60,27 @@ TEST(BmpFiles, FourByTwoImageWrittenAndReadBack) {
             "     Bitmap image, 24 bits, size=          78\n"
             "     write image in rgb format\n"
             " close bmp file\n"
-            " " + path + " : BMP\n"
-            " nfile_size        =           78\n"
-            " nreserved field   =             0\n"
-            " noffset image     =            54\n"
-            " nsize entete      =            40\n"
-            " npixels nx,ny     =            4           2\n"
-            " nplan             =            1\n"
-            " nb bits couleur   =           24\n"
-            " ncompression      =            0\n"
-            " nsize image       =           24\n"
-            " nresolution horiz.=        11811\n"
-            " nresolution vert. =        11811\n"
-            " nbcoul palette    =           0\n"
-            " nbcoul importantes=           0\n"
-            " same=           1\n");
+            " " +
+                path +
+                " : BMP\n"
+                " nfile_size        =           78\n"
+                " nreserved field   =             0\n"
+                " noffset image     =            54\n"
+                " nsize entete      =            40\n"
+                " npixels nx,ny     =            4           2\n"
+                " nplan             =            1\n"
+                " nb bits couleur   =           24\n"
+                " ncompression      =            0\n"
+                " nsize image       =           24\n"
+                " nresolution horiz.=        11811\n"
+                " nresolution vert. =        11811\n"
+                " nbcoul palette    =           0\n"
+                " nbcoul importantes=           0\n"
+                " same=           1\n");
   EXPECT_EQ(read_file(path),
-            header(78, 4, 2, 24) + bytes({0x30, 0x20, 0x10, 0x60, 0x50, 0x40, 0x90, 0x80, 0x70,
-                                          0xc0, 0xb0, 0xa0, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255,
-                                          255, 255}));
+            header(78, 4, 2, 24) +
+                bytes({0x30, 0x20, 0x10, 0x60, 0x50, 0x40, 0x90, 0x80, 0x70, 0xc0, 0xb0, 0xa0,
+                       0,    0,    255,  0,    255,  0,    255,  0,    0,    255,  255,  255}));
   EXPECT_EQ(peltalib::ima_bmp.noff, 0);  // the parent's state is untouched
 }
 
@@ -105,11 +108,12 @@ TEST(BmpFiles, RowsArePaddedAndWarnedAbout) {
                        "will be distorted\n"),
             std::string::npos);
   EXPECT_NE(r.out.find("     Bitmap image, 24 bits, size=          70\n"), std::string::npos);
-  EXPECT_TRUE(ends_with(r.out, "       66051\n      263430\n      460809\n      658188\n"
-                               "      855567\n"));
+  EXPECT_TRUE(ends_with(r.out,
+                        "       66051\n      263430\n      460809\n      658188\n"
+                        "      855567\n"));
   // 15 bytes of pixels and 1 byte of padding.
-  EXPECT_EQ(read_file(path), header(70, 5, 1, 16) + bytes({3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10,
-                                                           15, 14, 13, 0}));
+  EXPECT_EQ(read_file(path),
+            header(70, 5, 1, 16) + bytes({3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10, 15, 14, 13, 0}));
 }
 
 // Writes a small P3 pixmap of the codes (row ny first, as images are seen).
@@ -142,7 +146,8 @@ std::string hex_codes(const std::vector<std::int32_t>& codes, int nx, int ny) {
   for (int iy = ny; iy >= 1; --iy)
     for (int ix = 1; ix <= nx; ++ix) {
       char buf[8];
-      std::snprintf(buf, sizeof buf, "%06X", codes[static_cast<std::size_t>((iy - 1) * nx + ix - 1)]);
+      std::snprintf(buf, sizeof buf, "%06X",
+                    codes[static_cast<std::size_t>((iy - 1) * nx + ix - 1)]);
       hex += std::string(buf) + " ";
     }
   return hex;
@@ -219,15 +224,18 @@ TEST(BmpFiles, UntrustedFilesStopWithAClearMessage) {
        " nx,ny=           4           2 size of image array=           7\n" +
            fatal_tail("rimabmp_: image array smaller than nx*ny")},
       {"pixels cut short", good.substr(0, 70), 8,
-       " *** roctfil_: on file           20\n *** roctfil_: at rec=          71   ios=          -1\n" +
+       " *** roctfil_: on file           20\n *** roctfil_: at rec=          71   ios=          "
+       "-1\n" +
            fatal_tail("roctfil_: error on read octet")},
       {"header cut short", good.substr(0, 30), 8,
-       " *** roctfil_: on file           20\n *** roctfil_: at rec=          31   ios=          -1\n" +
+       " *** roctfil_: on file           20\n *** roctfil_: at rec=          31   ios=          "
+       "-1\n" +
            fatal_tail("roctfil_: error on read octet")},
       {"negative width", negative_width, 8, fatal_tail("rdimbmp_: negative size in bmp header")},
       {"negative height", negative_height, 8, fatal_tail("rdimbmp_: negative size in bmp header")},
       {"palette image", eight_bits, 8,
-       " nb bits couleur   =            8\n" + fatal_tail("rimabmp_: only 24 or 32 bits per pixel")},
+       " nb bits couleur   =            8\n" +
+           fatal_tail("rimabmp_: only 24 or 32 bits per pixel")},
       {"not a bmp", "GIF89a and so on", 8, ""},
       {"no file", "", 8, ""},
   };
@@ -246,10 +254,11 @@ TEST(BmpFiles, UntrustedFilesStopWithAClearMessage) {
       EXPECT_TRUE(ends_with(r.out, c.out_tail)) << c.name << "\n" << r.out;
     }
     if (std::string(c.name) == "not a bmp") {
-      EXPECT_EQ(r.out, " *** rdimbmp_: file " + path + " is not a bmp file\n"
-                       " i1,i2,i3,i4=          71          73          70          56\n"
-                       " a1,a2,a3,a4=GIF8\n"
-                       " numoct last=           2\n" +
+      EXPECT_EQ(r.out, " *** rdimbmp_: file " + path +
+                           " is not a bmp file\n"
+                           " i1,i2,i3,i4=          71          73          70          56\n"
+                           " a1,a2,a3,a4=GIF8\n"
+                           " numoct last=           2\n" +
                            fatal_tail("rdimbmp_: bmp file not correct"));
     }
     if (std::string(c.name) == "no file") {
@@ -333,10 +342,11 @@ TEST(BmpFiles, ReadingAByteAdvancesTheCounter) {
     peltalib::roctfil_(20, io, numoct);
   });
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "         121           2\n         122           3\n"
-                   " *** roctfil_: on file           20\n"
-                   " *** roctfil_: at rec=           4   ios=          -1\n" +
-                       fatal_tail("roctfil_: error on read octet"));
+  EXPECT_EQ(r.out,
+            "         121           2\n         122           3\n"
+            " *** roctfil_: on file           20\n"
+            " *** roctfil_: at rec=           4   ios=          -1\n" +
+                fatal_tail("roctfil_: error on read octet"));
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ void draw_demo_page() {
   std::vector<float> field(nx * ny);
   for (std::int32_t iy = 0; iy < ny; ++iy)
     for (std::int32_t ix = 0; ix < nx; ++ix) {
-      const float x = static_cast<float>(ix) / 20.0f - 3.0f, y = static_cast<float>(iy) / 20.0f - 2.5f;
+      const float x = static_cast<float>(ix) / 20.0f - 3.0f,
+                  y = static_cast<float>(iy) / 20.0f - 2.5f;
       field[static_cast<std::size_t>(iy * nx + ix)] =
           std::sin(x * 1.7f) * std::cos(y * 2.1f) + 0.3f * x - 0.2f * y * y;
     }
@@ -53,8 +54,10 @@ void draw_demo_page() {
   for (int k = 0; k <= 72; ++k) {
     const float a = static_cast<float>(k) * 5.0f * 0.017453292f;
     const float x = 3.7f * std::cos(a), y = 3.0f * std::sin(a);
-    if (k == 0) dfigppo_(x, y);
-    else pfigpmo_(x, y);
+    if (k == 0)
+      dfigppo_(x, y);
+    else
+      pfigpmo_(x, y);
   }
   pfigima_(0, 0, 0, 6.5f, 5, 20, image, nx, ny);
   // Its colour bar right of the figure (page x 18.7 to 19.3), low values
@@ -72,7 +75,8 @@ TEST(ColourMapDemo, PageRendersAndTheOutlineClipsTheImage) {
   const std::string ppm = run.path + ".ppm";
   std::string out, err;
   ASSERT_EQ(testing_support::run_command("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r72 "
-                                         "-sOutputFile=" + ppm + " " + run.path,
+                                         "-sOutputFile=" +
+                                             ppm + " " + run.path,
                                          "", out, err),
             0)
       << err;

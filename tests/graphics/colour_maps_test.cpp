@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/list_output.hpp"
 #include "document_fixture.hpp"
 #include "fatal_message.hpp"
 
@@ -113,8 +114,12 @@ TEST(ColourMaps, UnknownMapListsTheBuiltInNamesAndStops) {
   });
   EXPECT_EQ(r.status, 1);
   std::string list = " Color map asked: viridis008\n must be one of :\n";
-  for (const auto& name : peltalib::allmapc.comaps) list += std::string(18, ' ') + name.str() + "\n";
-  EXPECT_NE(r.out.find(list + fatal_tail("dcolmap_: color map unknown")), std::string::npos) << r.out;
+  list += std::string(18, ' ') + "classic022\n";
+  for (const char* family : {"spectro", "rainbow", "fullhue", "greylev"})
+    for (const char* size : {"008", "016", "032", "064", "128", "256"})
+      list += std::string(18, ' ') + family + size + "\n";
+  EXPECT_NE(r.out.find(list + fatal_tail("dcolmap_: color map unknown")), std::string::npos)
+      << r.out;
   // Before any map the level count is 0: a name without suffix is refused too.
   const auto fresh = run_in_child([] {
     peltalib::colmap.nbcolu = 0;
@@ -174,9 +179,15 @@ TEST(ColourMaps, DlincolnWritesTheLevelAsHsb) {
   const auto run = run_document("dlincoln.ps", [] {
     peltalib::dpagppo_(1, 1);
     peltalib::ppagpmo_(2, 2);
+    const auto before = peltalib::lincol;
     peltalib::dlincoln(13);
     peltalib::dcolmap_("greylev008");
     peltalib::dlincoln(2);
+    const auto& after = peltalib::lincol;
+    const bool kept = before.rc == after.rc && before.gc == after.gc && before.bc == after.bc &&
+                      before.hue == after.hue && before.sat == after.sat &&
+                      before.bri == after.bri && before.icol == after.icol;
+    common::list_print("line colour kept=", kept ? 1 : 0);
   });
   ASSERT_EQ(run.child.status, 0) << run.child.out;
   const auto body = body_lines(run);
@@ -184,7 +195,7 @@ TEST(ColourMaps, DlincolnWritesTheLevelAsHsb) {
   EXPECT_EQ(tail, (std::vector<std::string>{"79.37 79.37 STP lineto", "stroke", "",
                                             " 0.33 1.00 1.00 sethsbcolor",
                                             " 0.00 0.00 0.86 sethsbcolor"}));
-  // The line colour state is not changed.
+  EXPECT_NE(run.child.out.find(" line colour kept=           1\n"), std::string::npos);
   testing_support::expect_ghostscript_accepts(run.path);
 }
 

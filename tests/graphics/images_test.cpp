@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
-#include <array>
 #include <string>
 #include <vector>
 
@@ -40,29 +40,29 @@ TEST(Images, TwoByOneImageIsWrittenExactly) {
     common::list_print("pen=", x, y, "up=", peltalib::numvec.nbppo);
   });
   ASSERT_EQ(run.child.status, 0) << run.child.out;
-  EXPECT_EQ(body_lines(run),
-            (std::vector<std::string>{"",
-                                      "%PELTALIB: begin ppagima_",
-                                      "gsave",
-                                      " ",
-                                      " /w     2 def",
-                                      " /h     1 def",
-                                      " /bpp 8 def",
-                                      " /chaine w 3 mul string def",
-                                      " /dump",
-                                      " {",
-                                      " w h bpp [w 0 0 h neg 0 h]",
-                                      " { currentfile chaine readhexstring pop } false 3 colorimage",
-                                      " } def",
-                                      "  ",
-                                      "   79.37   107.72 translate",
-                                      "  113.39    56.69 scale",
-                                      "  dump",
-                                      "ff00000000ff",
-                                      "",
-                                      "grestore",
-                                      "",
-                                      "%PELTALIB: end   ppagima_"}));
+  EXPECT_EQ(body_lines(run), (std::vector<std::string>{
+                                 "",
+                                 "%PELTALIB: begin ppagima_",
+                                 "gsave",
+                                 " ",
+                                 " /w     2 def",
+                                 " /h     1 def",
+                                 " /bpp 8 def",
+                                 " /chaine w 3 mul string def",
+                                 " /dump",
+                                 " {",
+                                 " w h bpp [w 0 0 h neg 0 h]",
+                                 " { currentfile chaine readhexstring pop } false 3 colorimage",
+                                 " } def",
+                                 "  ",
+                                 "   79.37   107.72 translate",
+                                 "  113.39    56.69 scale",
+                                 "  dump",
+                                 "ff00000000ff",
+                                 "",
+                                 "grestore",
+                                 "",
+                                 "%PELTALIB: end   ppagima_"}));
   // The pen stands at the corner (sheet cm) and the image counts as one move.
   EXPECT_NE(run.child.out.find(" pen=   2.79999995       3.79999995     up=           1\n"),
             std::string::npos)
@@ -120,8 +120,7 @@ TEST(Images, RotationLinesOnlyAboveAHundredthOfADegree) {
         out.push_back(l);
     return out;
   };
-  EXPECT_EQ(rotate_lines(false, 0.005f),
-            (std::vector<std::string>{"   79.37   107.72 translate"}));
+  EXPECT_EQ(rotate_lines(false, 0.005f), (std::vector<std::string>{"   79.37   107.72 translate"}));
   // Landscape: the corner (2.8, 3.8) goes to (20.99 - 3.8, 2.8), the angle to 90.005.
   EXPECT_EQ(rotate_lines(true, 0.005f),
             (std::vector<std::string>{"  487.28    79.37 translate", "   90.00 rotate",
@@ -158,11 +157,10 @@ TEST(Images, OutlineClipsTheNextImage) {
   });
   const auto body = body_lines(run);
   EXPECT_EQ(between(body, "stroke", "clip"),
-            (std::vector<std::string>{"stroke", "", "",
-                                      "% PELTALIB / sps_dimasha: system_drv, define_image_shape",
-                                      "gsave", "newpath", "107.72 107.72 STP moveto",
-                                      "192.76 107.72 STP lineto", "150.24 192.76 STP lineto", "",
-                                      "%PELTALIB: begin ppagima_", "clip"}));
+            (std::vector<std::string>{
+                "stroke", "", "", "% PELTALIB / sps_dimasha: system_drv, define_image_shape",
+                "gsave", "newpath", "107.72 107.72 STP moveto", "192.76 107.72 STP lineto",
+                "150.24 192.76 STP lineto", "", "%PELTALIB: begin ppagima_", "clip"}));
   EXPECT_EQ(std::count(body.begin(), body.end(), "gsave"), 1);
   EXPECT_EQ(std::count(body.begin(), body.end(), "grestore"), 1);
   EXPECT_EQ(peltalib::sdrcom.is, 0);
@@ -178,8 +176,10 @@ TEST(Images, ClippedImageInARotatedFigureRenders) {
     for (int k = 0; k <= 36; ++k) {
       const float a = static_cast<float>(k) * 10.0f * 0.017453292f;
       const float x = 3.0f * std::cos(a), y = 2.5f * std::sin(a);
-      if (k == 0) peltalib::dfigppo_(x, y);
-      else peltalib::pfigpmo_(x, y);
+      if (k == 0)
+        peltalib::dfigppo_(x, y);
+      else
+        peltalib::pfigpmo_(x, y);
     }
     std::vector<std::int32_t> image(16 * 12);
     for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::int32_t>(i * 40000);
@@ -219,10 +219,13 @@ TEST(Images, ChecksStopTheRunAndCloseTheDocument) {
       {"scale y too big", 5, 5, 2, 400, -1, 1, 1, 1, "sps_ppagima: scale y too big"},
   };
   for (const auto& c : cases) {
-    const auto run = run_document("check.ps", [&c] {
-      std::vector<std::int32_t> image(c.array_size, kRed);
-      peltalib::ppagima_(c.orix, c.oriy, c.ipos, c.sizx, c.sizy, 0, image, c.nx, c.ny);
-    }, false);
+    const auto run = run_document(
+        "check.ps",
+        [&c] {
+          std::vector<std::int32_t> image(c.array_size, kRed);
+          peltalib::ppagima_(c.orix, c.oriy, c.ipos, c.sizx, c.sizy, 0, image, c.nx, c.ny);
+        },
+        false);
     EXPECT_EQ(run.child.status, 1) << c.name;
     EXPECT_TRUE(ends_with(run.child.out, fatal_tail(c.message))) << c.name << "\n" << run.child.out;
     EXPECT_EQ(run.lines.back(), "%%EOF") << c.name;
@@ -249,7 +252,8 @@ struct Raster {
   std::string pixels;
   std::array<int, 3> at(int x, int y) const {
     const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                    static_cast<std::size_t>(x)) * 3;
+                    static_cast<std::size_t>(x)) *
+                   3;
     return {static_cast<unsigned char>(pixels[i]), static_cast<unsigned char>(pixels[i + 1]),
             static_cast<unsigned char>(pixels[i + 2])};
   }
@@ -273,8 +277,10 @@ Raster render(const std::string& ps_path) {
   auto token = [&] {
     while (pos < data.size() &&
            (std::isspace(static_cast<unsigned char>(data[pos])) || data[pos] == '#')) {
-      if (data[pos] == '#') pos = data.find('\n', pos);
-      else ++pos;
+      if (data[pos] == '#')
+        pos = data.find('\n', pos);
+      else
+        ++pos;
     }
     std::size_t start = pos;
     while (pos < data.size() && !std::isspace(static_cast<unsigned char>(data[pos]))) ++pos;

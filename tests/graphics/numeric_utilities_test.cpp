@@ -42,8 +42,8 @@ std::vector<std::complex<double>> direct(const std::vector<cf>& x, bool forward)
   for (std::size_t k = 0; k < n; ++k) {
     std::complex<double> sum = 0;
     for (std::size_t j = 0; j < n; ++j) {
-      const double angle = (forward ? -2 : 2) * M_PI * static_cast<double>(j * k % n) /
-                           static_cast<double>(n);
+      const double angle =
+          (forward ? -2 : 2) * M_PI * static_cast<double>(j * k % n) / static_cast<double>(n);
       sum += std::complex<double>(x[j]) * std::polar(1.0, angle);
     }
     out[k] = forward ? sum / static_cast<double>(n) : sum;
@@ -108,9 +108,9 @@ TEST(ModulusAndPhase, Quadrants) {
     cf z;
     float modulus, phase;
   };
-  for (const auto& c : {Case{{0, 1}, 1, 90}, Case{{0, 0}, 0, 0}, Case{{-1, 0}, 1, 180},
-                         Case{{0, -2}, 2, -90}, Case{{3, 4}, 5, 53.130102f},
-                         Case{{1.0e-37f, 1.0e-37f}, 1.4142135e-37f, 0}}) {
+  for (const auto& c :
+       {Case{{0, 1}, 1, 90}, Case{{0, 0}, 0, 0}, Case{{-1, 0}, 1, 180}, Case{{0, -2}, 2, -90},
+        Case{{3, 4}, 5, 53.130102f}, Case{{1.0e-37f, 1.0e-37f}, 1.4142135e-37f, 0}}) {
     float m = -1, p = -1;
     peltalib::cmodpha_(c.z, m, p);
     EXPECT_FLOAT_EQ(m, c.modulus) << c.z;
@@ -149,8 +149,8 @@ TEST(RandomValues, UniformOnAMillionDraws) {
     }
     const double mean = sum / n, variance = sum2 / n - mean * mean;
     // Five standard deviations: of the mean 0.2887/1000, of the variance 0.0745/1000.
-    std::printf("%d %d %d %d\n", std::fabs(mean - 0.5) < 1.5e-3, std::fabs(variance - 1.0 / 12) < 3.7e-4,
-                lo >= 0.0f, hi < 1.0f);
+    std::printf("%d %d %d %d\n", std::fabs(mean - 0.5) < 1.5e-3,
+                std::fabs(variance - 1.0 / 12) < 3.7e-4, lo >= 0.0f, hi < 1.0f);
   });
   EXPECT_EQ(r.out, "1 1 1 1\n");
 }

@@ -5,8 +5,8 @@
 
 #include <cmath>
 #include <functional>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/list_output.hpp"
@@ -99,12 +99,12 @@ TEST(ScalarImages, ValuesTakeTheColoursOfTheMapReversed) {
   peltalib::cscaima_(f, 6, 1, 0, 7, ima, 0, 0);
   // 0: level 8; 7: level 1; 3.5: k = 4, level 5 (brightness 3/7... of 255 = 0x6d);
   // below and above the range: the ends; 1: k = 2, level 7.
-  EXPECT_EQ(ima, (std::vector<std::int32_t>{0x000000, 0xffffff, 0x6d6d6d, 0x000000, 0xffffff,
-                                            0x242424}));
+  EXPECT_EQ(
+      ima, (std::vector<std::int32_t>{0x000000, 0xffffff, 0x6d6d6d, 0x000000, 0xffffff, 0x242424}));
   // With a black and a white threshold.
   peltalib::cscaima_(f, 6, 1, 0, 7, ima, 0.5f, 6);
-  EXPECT_EQ(ima, (std::vector<std::int32_t>{0x000000, 0xffffff, 0x6d6d6d, 0x000000, 0xffffff,
-                                            0x242424}));
+  EXPECT_EQ(
+      ima, (std::vector<std::int32_t>{0x000000, 0xffffff, 0x6d6d6d, 0x000000, 0xffffff, 0x242424}));
   const std::vector<float> g = {0.4f, 0.6f, 6.5f, 5.9f};
   peltalib::cscaima_(g, 2, 2, 0, 7, ima, 0.5f, 6);
   EXPECT_EQ(std::vector<std::int32_t>(ima.begin(), ima.begin() + 4),
@@ -150,9 +150,8 @@ TEST(ScalarImages, LogarithmAndScaling) {
   EXPECT_FLOAT_EQ(f[3], -3.0f);
   peltalib::cscamul_(f, 4, 1, -2.0f);
   EXPECT_FLOAT_EQ(f[2], -4.0f);
-  for (auto [valzer, valneg, message] :
-       {std::tuple{0.0f, 1.0f, "cscalog_: valzer < 1.e-35"},
-        std::tuple{1.0f, 1.0e-36f, "cscalog_: valneg < 1.e-35"}}) {
+  for (auto [valzer, valneg, message] : {std::tuple{0.0f, 1.0f, "cscalog_: valzer < 1.e-35"},
+                                         std::tuple{1.0f, 1.0e-36f, "cscalog_: valneg < 1.e-35"}}) {
     const auto r = run_in_child([&] {
       std::vector<float> g = {1};
       peltalib::cscalog_(g, 1, 1, valzer, valneg);
@@ -193,7 +192,11 @@ TEST(ScalarImages, ArraysSmallerThanTheFieldStop) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"cmatlim_", [] { float a, b; peltalib::cmatlim_(std::vector<float>(5), 2, 3, a, b); },
+      {"cmatlim_",
+       [] {
+         float a, b;
+         peltalib::cmatlim_(std::vector<float>(5), 2, 3, a, b);
+       },
        "cmatlim_: array smaller than nx*ny"},
       {"cscaima_ image",
        [] {
