@@ -13,7 +13,22 @@ struct Unit {
   std::unique_ptr<FreeFormReader> reader;
   std::FILE* bytes = nullptr;
   int bytes_error = 0;
+  // Byte records: the record the stream stands before and the direction of
+  // the last transfer, so that sequential access needs no seek (a seek on a
+  // stream empties its buffer) and a change of direction always gets one.
+  std::int64_t next_record = 1;
+  int last_direction = 0;  // 0 none, 1 read, 2 write
 };
+
+// Positions the byte stream before `record` unless it already stands there.
+bool seek_record(Unit& u, std::int64_t record, int direction) {
+  if (record == u.next_record && u.last_direction == direction) return true;
+  u.last_direction = direction;
+  u.next_record = 0;
+  if (std::fseek(u.bytes, static_cast<long>(record - 1), SEEK_SET) != 0) return false;
+  u.next_record = record;
+  return true;
+}
 
 std::map<int, Unit>& table() {
   static std::map<int, Unit> units;
@@ -89,10 +104,14 @@ bool open_unit_bytes(int unit, const std::string& path, bool for_writing) {
 bool read_unit_byte(int unit, std::int64_t record, int& value) {
   auto it = table().find(unit);
   if (it == table().end() || it->second.bytes == nullptr || record < 1) return false;
-  std::FILE* f = it->second.bytes;
-  if (std::fseek(f, static_cast<long>(record - 1), SEEK_SET) != 0) return false;
-  const int c = std::fgetc(f);
-  if (c == EOF) return false;
+  Unit& u = it->second;
+  if (!seek_record(u, record, 1)) return false;
+  const int c = std::fgetc(u.bytes);
+  if (c == EOF) {
+    u.next_record = 0;
+    return false;
+  }
+  u.next_record = record + 1;
   value = c;
   return true;
 }
@@ -100,14 +119,15 @@ bool read_unit_byte(int unit, std::int64_t record, int& value) {
 bool write_unit_byte(int unit, std::int64_t record, int value) {
   auto it = table().find(unit);
   if (it == table().end() || it->second.bytes == nullptr || record < 1) return false;
-  std::FILE* f = it->second.bytes;
+  Unit& u = it->second;
   errno = 0;
-  if (std::fseek(f, static_cast<long>(record - 1), SEEK_SET) != 0 ||
-      std::fputc(value & 0xff, f) == EOF) {
-    it->second.bytes_error = errno != 0 ? errno : EIO;
-    last_error = it->second.bytes_error;
+  if (!seek_record(u, record, 2) || std::fputc(value & 0xff, u.bytes) == EOF) {
+    u.next_record = 0;
+    u.bytes_error = errno != 0 ? errno : EIO;
+    last_error = u.bytes_error;
     return false;
   }
+  u.next_record = record + 1;
   return true;
 }
 

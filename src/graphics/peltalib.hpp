@@ -9,6 +9,7 @@
 // declared length. Arrays are spans, element 1 at index 0.
 #pragma once
 
+#include <complex>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -294,6 +295,21 @@ void uboundi_(std::int32_t& ix, std::int32_t ix1, std::int32_t ix2);
 // ===== Colour maps =====
 
 void dcolmap_(std::string_view colmap_name);
+// A caller's map of nlevel (1..256) levels.
+void dcolmapu(std::string_view colmapu, std::int32_t nlevel, std::span<const float> hue,
+              std::span<const float> sat, std::span<const float> bri);
+void gcolmap_(std::string& colmap_name, std::int32_t& nlevel);
+void gcolmapa(std::span<std::string> colmap_names, std::int32_t& nbmap);
+// nlevel: capacity of the arrays on entry, number of levels on return.
+void gcolmapv(std::string& colmap_name, std::int32_t& nlevel, std::span<float> hue,
+              std::span<float> sat, std::span<float> bri);
+void dlincoln(std::int32_t level);
+void ccollev_(std::int32_t level, float& hue, float& sat, float& bri);
+void cclehsb_(std::int32_t level, float& hue, float& sat, float& bri);
+void ppagcmah(float orix, float oriy, float sizx, float sizy, std::int32_t isens);
+void ppagcmav(float orix, float oriy, float sizx, float sizy, std::int32_t isens);
+// Uses the graduated x axis (pfiggrax) and the automatic steps (cfiggra_).
+void ppagcmgh(float orix, float oriy, float sizx, float sizy, float xmin, float xmax, float tgra);
 
 // ===== Symbols and legends =====
 
@@ -301,14 +317,64 @@ void dcolmap_(std::string_view colmap_name);
 
 // ===== Images and bitmap files =====
 
+// Images are nx x ny colour codes (65536 r + 256 g + b), x first, row ny at
+// the top; the arrays must hold nx x ny codes.
+void ppagima_(float orix, float oriy, std::int32_t ipos, float sizx, float sizy, float angle,
+              std::span<const std::int32_t> image, std::int32_t nx, std::int32_t ny);
+void pfigima_(float orix, float oriy, std::int32_t ipos, float sizx, float sizy, float angle,
+              std::span<const std::int32_t> image, std::int32_t nx, std::int32_t ny);
+// x1, y1: lower-left corner in sheet cm after the landscape rotation.
+void sdr_ppagima(float x1, float y1, float sizx, float sizy, float apl,
+                 std::span<const std::int32_t> image, std::int32_t nx, std::int32_t ny);
+void dimasha_();
+void sdr_dimasha();
+void rdimbmp_(std::int32_t ifc, std::string_view fichbmp, std::int32_t& nx, std::int32_t& ny);
+void rimabmp_(std::int32_t ifc, std::string_view fichbmp, std::span<std::int32_t> imaico,
+              std::int32_t nx, std::int32_t ny);
+void wimabmp_(std::int32_t ifc, std::string_view fichbmp, std::span<const std::int32_t> ima,
+              std::int32_t nx, std::int32_t ny);
+void roctfil_(std::int32_t ifc, std::int32_t& io, std::int32_t& numoct);
+void coctwor_(std::int32_t& i4, std::int32_t& i3, std::int32_t& i2, std::int32_t& i1,
+              std::int32_t& iword);
+void cworoct_(std::int32_t iword, std::int32_t& i4, std::int32_t& i3, std::int32_t& i2,
+              std::int32_t& i1);
+void cdechex_(std::int32_t inu, std::string& hnu);
+
 // ===== Page decorations and quick plots =====
 
 // ===== Automatic graduation steps and limits =====
 
 // ===== Scalar fields to colour images =====
 
+// Fields and images are nx x ny arrays, x fastest.
+void cmatlim_(std::span<const float> rma, std::int32_t nx, std::int32_t ny, float& rmamin,
+              float& rmamax);
+void cmatlimp(std::span<const float> rma, std::int32_t nx, std::int32_t ny, float& rmamin,
+              float& rmamax, std::int32_t& ixmi, std::int32_t& iymi, std::int32_t& ixma,
+              std::int32_t& iyma);
+void cscahis_(std::span<const float> sca, std::int32_t nx, std::int32_t ny, float scamin,
+              float scamax, std::span<std::int32_t> isto, std::int32_t n);
+void cscasli_(std::span<const float> sca, std::int32_t nx, std::int32_t ny, float& scamin,
+              float& scamax, float pcmin, float pcmax);
+void cscalog_(std::span<float> sca, std::int32_t nx, std::int32_t ny, float valzer, float valneg);
+void cscamul_(std::span<float> sca, std::int32_t nx, std::int32_t ny, float rmul);
+void cscaima_(std::span<const float> sca, std::int32_t nx, std::int32_t ny, float scamin,
+              float scamax, std::span<std::int32_t> ima, float sbla, float swhi);
+void cimahsy_(std::span<std::int32_t> ima, std::int32_t nx, std::int32_t ny);
+// Images held with nxmax columns per row, repacked in place to nx columns.
+void cimasizc(std::span<std::string> ima, std::int32_t nxmax, std::int32_t nx, std::int32_t ny);
+void cimasizi(std::span<std::int32_t> ima, std::int32_t nxmax, std::int32_t nx, std::int32_t ny);
+void cimasizr(std::span<float> ima, std::int32_t nxmax, std::int32_t nx, std::int32_t ny);
+
 // ===== Stroke-drawn characters =====
 
 // ===== Numeric utilities =====
+
+// nbp must be a power of 2; ind = 1 forward (divided by nbp), else inverse.
+void ccpxfft_(std::span<std::complex<float>> sio, std::int32_t nbp, std::int32_t ind);
+void cmodpha_(std::complex<float> cbx, float& rmx, float& rpx);
+void cranval_(float& ranval);
+void csor3ra_(std::span<float> ar0, std::span<float> ar1, std::span<float> ar2, std::int32_t n,
+              std::int32_t& n1, std::int32_t n2, std::int32_t isens);
 
 }  // namespace peltalib

@@ -1,0 +1,119 @@
+// Driver of images: the inline hexadecimal RGB image with its placement
+// (translate, rotate, scale), 32 pixels per line and every row on a line of
+// its own, and the clipping outline opened before it. Every image ends with
+// "grestore", which also closes the outline's "gsave".
+#include <cmath>
+#include <string>
+
+#include "common/number_format.hpp"
+#include "graphics/driver/ps_output.hpp"
+#include "graphics/image_extent.hpp"
+#include "graphics/peltalib.hpp"
+
+namespace peltalib {
+namespace {
+
+// Fw.d, widened to the digits it needs rather than asterisks.
+std::string field(float v, int w, int d) {
+  std::string s = common::format_f(v, w, d);
+  if (s.find('*') == std::string::npos) return s;
+  s = common::format_f(v, 60, d);
+  return s.substr(s.find_first_not_of(' '));
+}
+
+// Iw, widened likewise.
+std::string int_field(std::int32_t v, int w) {
+  std::string s = common::format_i(v, w);
+  if (s.find('*') == std::string::npos) return s;
+  return std::to_string(v);
+}
+
+void append_byte_hex(std::string& out, std::int32_t v) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  const std::int32_t b = v < 0 ? 0 : v > 255 ? 255 : v;
+  out += kDigits[b / 16];
+  out += kDigits[b % 16];
+}
+
+void write_pixels(std::span<const std::int32_t> image, std::int32_t nx, std::int32_t ny) {
+  auto* doc = driver::document();
+  if (doc == nullptr) return;
+  std::string& out = doc->buffer();
+  for (std::int32_t iy = ny; iy >= 1; --iy) {
+    const auto row = static_cast<std::size_t>(iy - 1) * static_cast<std::size_t>(nx);
+    for (std::int32_t ix = 0; ix < nx; ++ix) {
+      if (ix > 0 && ix % 32 == 0) out += '\n';
+      std::int32_t r = 0, g = 0, b = 0;
+      cicorgb_(image[row + static_cast<std::size_t>(ix)], r, g, b);
+      append_byte_hex(out, r);
+      append_byte_hex(out, g);
+      append_byte_hex(out, b);
+    }
+    out += '\n';
+    doc->maybe_flush();
+  }
+}
+
+}  // namespace
+
+void sdr_ppagima(float x1, float y1, float sizx, float sizy, float apl,
+                 std::span<const std::int32_t> image, std::int32_t nx, std::int32_t ny) {
+  check_image_extent("sps_ppagima", image, nx, ny);
+  if (sdrcom.lc == 1 && sdrcom.is != 1) {
+    driver::put_line("stroke");
+    driver::put_line("");
+  }
+  // An outline begun by dimasha_ and one pen-up move clips the image.
+  driver::put_line(sdrcom.is == 2 ? "clip" : "gsave");
+
+  float xp = 0, yp = 0, wp = 0, hp = 0;
+  sdr_tcmiups(x1, y1, xp, yp);
+  sdr_tcmiups(sizx, sizy, wp, hp);
+  // Written the negated way round, these tests also stop a value that is
+  // not a number.
+  if (xp < 0.0f) uperror_("sps_ppagima: origine x negative");
+  if (yp < 0.0f) uperror_("sps_ppagima: origine y negative");
+  if (!(xp <= 9999.0f)) uperror_("sps_ppagima: origine x too big");
+  if (!(yp <= 9999.0f)) uperror_("sps_ppagima: origine y too big");
+  if (wp < 0.0f) uperror_("sps_ppagima: scale x negative");
+  if (hp < 0.0f) uperror_("sps_ppagima: scale y negative");
+  if (!(wp <= 9999.0f)) uperror_("sps_ppagima: scale x too big");
+  if (!(hp <= 9999.0f)) uperror_("sps_ppagima: scale y too big");
+  if (nx > 300000) uperror_("sps_ppagima: nx > 300000");
+
+  const bool rotated = std::fabs(apl) > 0.01f;
+  driver::put_line(" ");
+  driver::put_line(" /w " + int_field(nx, 5) + " def");
+  driver::put_line(" /h " + int_field(ny, 5) + " def");
+  driver::put_line(" /bpp 8 def");
+  driver::put_line(" /chaine w 3 mul string def");
+  driver::put_line(" /dump");
+  driver::put_line(" {");
+  driver::put_line(" w h bpp [w 0 0 h neg 0 h]");
+  driver::put_line(" { currentfile chaine readhexstring pop } false 3 colorimage");
+  driver::put_line(" } def");
+  driver::put_line("  ");
+  driver::put_line(common::format_f(xp, 8, 2) + " " + common::format_f(yp, 8, 2) + " translate");
+  if (rotated) driver::put_line(field(apl, 8, 2) + " rotate");
+  driver::put_line(common::format_f(wp, 8, 2) + " " + common::format_f(hp, 8, 2) + " scale");
+  driver::put_line("  dump");
+  write_pixels(image, nx, ny);
+  driver::put_line("");
+  if (rotated) driver::put_line(field(-apl, 8, 2) + " rotate");
+  driver::put_line("grestore");
+  driver::put_line("");
+  sdrcom.lc = 0;
+  sdrcom.is = 0;
+}
+
+void sdr_dimasha() {
+  driver::stroke_if_pending();
+  driver::put_line("");
+  driver::put_line("% PELTALIB / sps_dimasha: system_drv, define_image_shape");
+  driver::put_line("gsave");
+  driver::put_line("newpath");
+  sdrcom.is = 1;
+  sdrcom.lc = 0;
+}
+
+}  // namespace peltalib
