@@ -305,6 +305,20 @@ void dcolmap_(std::string_view colmap_name);
 
 // ===== Automatic graduation steps and limits =====
 
+void dstinum_(std::int32_t nmin, std::int32_t nmax);
+void ucgraste(float dx, float& ggx, float& pgx);
+void cgraste_(float x1, float x2, float& bgx, float& sgx, float& x1a, float& x2a);
+void cgrasts_(float x1, float x2, float& bgx, float& sgx, float& x1a, float& x2a);
+// fx: at least 8 characters.
+void cgrafor_(float x1, float x2, float bgx, std::string& fx);
+void cfiggra_(float xmin, float xmax, float& x1, float& x2, float& bgx, float& sgx,
+              std::string& fx);
+void cfiggraa(std::span<const float> x, std::int32_t n, float& x1, float& x2, float& bgx,
+              float& sgx, std::string& fx);
+void cfiggral(float xmin, float xmax, float& x1, float& x2);
+// Only reads the array (elements 1..n within its span).
+void cminmax_(std::span<const float> ax, std::int32_t n, float& axmin, float& axmax);
+
 // ===== Scalar fields to colour images =====
 
 // ===== Stroke-drawn characters =====
