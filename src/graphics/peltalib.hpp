@@ -323,6 +323,14 @@ void cminmax_(std::span<const float> ax, std::int32_t n, float& axmin, float& ax
 
 // ===== Stroke-drawn characters =====
 
+// The first character of cara from the built-in stroke font, in a cell tax
+// by tay cm whose reference point is (x, y), turned by angle about it.
+void upchael_(std::string_view cara, float x, float y, float tax, float tay, float angle);
+// One polyline of design points (ix, iy) 1..in; returns 1.
+std::int32_t upcincm_(float x, float y, std::span<const std::int32_t> ix,
+                      std::span<const std::int32_t> iy, std::int32_t in, float rmx, float rmy,
+                      float a);
+
 // ===== Numeric utilities =====
 
 }  // namespace peltalib
