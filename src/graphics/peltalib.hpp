@@ -297,6 +297,26 @@ void dcolmap_(std::string_view colmap_name);
 
 // ===== Symbols and legends =====
 
+// Symbol codes (first 4 characters, exact): "tria", "carr", "plus", "croi",
+// "octo", "dode", "diam", "star", "pota", "circ", "hmar", "vmar". ipos 0
+// centres the symbol on the origin, any other value puts its lower-left
+// corner there; a size <= 0 becomes 0.05 unifig.
+void ppagsym_(float orix, float oriy, std::int32_t ipos, float sizx, float sizy,
+              std::string_view symb);
+void pfigsym_(float orix, float oriy, std::int32_t ipos, float sizx, float sizy,
+              std::string_view symb);
+void pfigcurs(std::span<const float> ax, std::span<const float> ay, std::int32_t n,
+              std::int32_t ipos, float sizx, float sizy, std::string_view symb,
+              std::string_view col);
+void pfigleg_(float orix, float oriy, std::int32_t ipos, float ssx, float ssy,
+              std::string_view symb, std::string_view col, float slx, float sly,
+              std::string_view leg);
+// Bars of width dx centred on x1, x1 + dx, ... standing on the bottom limit;
+// filled in col first unless col is blank.
+void pfighis_(float x1, float dx, std::span<const float> ay, std::int32_t n, std::string_view col);
+void pfigsta_(float y, float x1, float x2, std::int32_t iwidth, std::string_view col);
+void pfigros_(float xc, float yc, float r, float angle);
+
 // ===== Logarithmic and time axes =====
 
 // ===== Images and bitmap files =====
