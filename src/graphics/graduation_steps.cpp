@@ -256,11 +256,13 @@ void cfiggraa(std::span<const float> x, std::int32_t n, float& x1, float& x2, fl
 }
 
 // The caller's values are only read: an array without a usable value gets
-// the range 0..1e-30, but its content is left as it was.
+// the range 0..1e-30, but its content is left as it was. A count beyond the
+// array is the caller's fault and stops the run.
 void cminmax_(std::span<const float> ax, std::int32_t n, float& axmin, float& axmax) {
+  if (n > 0 && static_cast<std::size_t>(n) > ax.size()) uperror_("cminmax: n outside the array");
   axmin = 1.0e35f;
   axmax = -1.0e35f;
-  const std::size_t count = n > 0 ? std::min(static_cast<std::size_t>(n), ax.size()) : 0;
+  const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
   for (std::size_t i = 0; i < count; ++i) {
     if (ax[i] < axmin) axmin = ax[i];
     if (ax[i] > axmax) axmax = ax[i];

@@ -336,7 +336,7 @@ void cfiggra_(float xmin, float xmax, float& x1, float& x2, float& bgx, float& s
 void cfiggraa(std::span<const float> x, std::int32_t n, float& x1, float& x2, float& bgx,
               float& sgx, std::string& fx);
 void cfiggral(float xmin, float xmax, float& x1, float& x2);
-// Only reads the array (elements 1..n within its span).
+// Only reads the array; n may not exceed its size.
 void cminmax_(std::span<const float> ax, std::int32_t n, float& axmin, float& axmax);
 
 // ===== Scalar fields to colour images =====

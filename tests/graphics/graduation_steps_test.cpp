@@ -302,6 +302,16 @@ TEST(GraduationSteps, LeastAndGreatest) {
                        common::list_text(0.0f, 1.0e-29f) + "\n");
 }
 
+TEST(GraduationSteps, CountBeyondTheArrayStops) {
+  expect_fatal(
+      [] {
+        const float two[] = {1.0f, 2.0f};
+        float lo, hi;
+        peltalib::cminmax_(two, 3, lo, hi);
+      },
+      "cminmax: n outside the array");
+}
+
 TEST(GraduationSteps, DecadeLimits) {
   const struct {
     float xmin, xmax, x1, x2;
