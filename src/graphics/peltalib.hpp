@@ -313,6 +313,26 @@ void ppagcmgh(float orix, float oriy, float sizx, float sizy, float xmin, float 
 
 // ===== Symbols and legends =====
 
+// Symbol codes (first 4 characters, exact): "tria", "carr", "plus", "croi",
+// "octo", "dode", "diam", "star", "pota", "circ", "hmar", "vmar". ipos 0
+// centres the symbol on the origin, any other value puts its lower-left
+// corner there; a size <= 0 becomes 0.05 unifig.
+void ppagsym_(float orix, float oriy, std::int32_t ipos, float sizx, float sizy,
+              std::string_view symb);
+void pfigsym_(float orix, float oriy, std::int32_t ipos, float sizx, float sizy,
+              std::string_view symb);
+void pfigcurs(std::span<const float> ax, std::span<const float> ay, std::int32_t n,
+              std::int32_t ipos, float sizx, float sizy, std::string_view symb,
+              std::string_view col);
+void pfigleg_(float orix, float oriy, std::int32_t ipos, float ssx, float ssy,
+              std::string_view symb, std::string_view col, float slx, float sly,
+              std::string_view leg);
+// Bars of width dx centred on x1, x1 + dx, ... standing on the bottom limit;
+// filled in col first unless col is blank.
+void pfighis_(float x1, float dx, std::span<const float> ay, std::int32_t n, std::string_view col);
+void pfigsta_(float y, float x1, float x2, std::int32_t iwidth, std::string_view col);
+void pfigros_(float xc, float yc, float r, float angle);
+
 // ===== Logarithmic and time axes =====
 
 // ===== Images and bitmap files =====
@@ -344,6 +364,20 @@ void cdechex_(std::int32_t inu, std::string& hnu);
 
 // ===== Automatic graduation steps and limits =====
 
+void dstinum_(std::int32_t nmin, std::int32_t nmax);
+void ucgraste(float dx, float& ggx, float& pgx);
+void cgraste_(float x1, float x2, float& bgx, float& sgx, float& x1a, float& x2a);
+void cgrasts_(float x1, float x2, float& bgx, float& sgx, float& x1a, float& x2a);
+// fx: at least 8 characters.
+void cgrafor_(float x1, float x2, float bgx, std::string& fx);
+void cfiggra_(float xmin, float xmax, float& x1, float& x2, float& bgx, float& sgx,
+              std::string& fx);
+void cfiggraa(std::span<const float> x, std::int32_t n, float& x1, float& x2, float& bgx,
+              float& sgx, std::string& fx);
+void cfiggral(float xmin, float xmax, float& x1, float& x2);
+// Only reads the array; n may not exceed its size.
+void cminmax_(std::span<const float> ax, std::int32_t n, float& axmin, float& axmax);
+
 // ===== Scalar fields to colour images =====
 
 // Fields and images are nx x ny arrays, x fastest.
@@ -367,6 +401,14 @@ void cimasizi(std::span<std::int32_t> ima, std::int32_t nxmax, std::int32_t nx, 
 void cimasizr(std::span<float> ima, std::int32_t nxmax, std::int32_t nx, std::int32_t ny);
 
 // ===== Stroke-drawn characters =====
+
+// The first character of cara from the built-in stroke font, in a cell tax
+// by tay cm whose reference point is (x, y), turned by angle about it.
+void upchael_(std::string_view cara, float x, float y, float tax, float tay, float angle);
+// One polyline of design points (ix, iy) 1..in; returns 1.
+std::int32_t upcincm_(float x, float y, std::span<const std::int32_t> ix,
+                      std::span<const std::int32_t> iy, std::int32_t in, float rmx, float rmy,
+                      float a);
 
 // ===== Numeric utilities =====
 
