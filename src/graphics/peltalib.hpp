@@ -195,9 +195,31 @@ void ppagchav(float x, float y, std::int32_t ipos, float tax, float tay, std::st
 
 // ===== Number formats =====
 
+// Format texts: "(" kind width [. decimals] ")", kind i, I, f, F, e or E.
+void uverfor_(std::string_view format, std::string_view com);
+void udecfor_(std::string_view format, std::string& ifg, std::int32_t& n, std::int32_t& nd);
+void uencfor_(std::string& format, std::string_view ifg, std::int32_t n, std::int32_t nd);
+void cbesfor_(float x, std::string& format);
+void cbesfori(std::int32_t ix, std::string& format);
+void ucomfor_(float& xups, float& yups, std::string& fx, std::string& fy);
+void cmanexp_(float x, float& rma, std::int32_t& ie);
+void csigdig_(float x, std::int32_t& nosd);
 void ctenpon_(std::int32_t n, float& power);
 void ctwopon_(std::int32_t n, std::int32_t& ipower);
 void capowex_(float a, float x, float& apowx);
+void cxtouim_(float& x);
+void cxtolim_(float& x);
+void cxtogpr_(float& x, std::int32_t nosd);
+void ppagval_(float orix, float oriy, std::int32_t ipos, float sizx, float sizy, float angle, float value,
+              std::string_view format);
+void pfigval_(float orix, float oriy, std::int32_t ipos, float sizx, float sizy, float angle, float value,
+              std::string_view format);
+void ppagtav_(float orix, float oriy, std::int32_t ipos, float sizx, float sizy, float angle,
+              std::string_view tex, float val, std::string_view format);
+void pfigtav_(float orix, float oriy, std::int32_t ipos, float sizx, float sizy, float angle,
+              std::string_view tex, float val, std::string_view format);
+void ppag10pn(float orix, float oriy, std::int32_t ipos, float sizx, float sizy, float angle,
+              std::int32_t n);
 
 // ===== Axes and graduations =====
 
@@ -226,6 +248,48 @@ void dtitsiz_(float titsi);
 void gtitsiz_(float& titsi);
 
 // ===== Lines, curves, circles, arrows and frames =====
+
+// Figure units, clipped at the frame unless dfigout_ switched clipping off.
+void pfigcurl(std::span<const float> ax, std::span<const float> ay, std::int32_t n1, std::int32_t n2,
+              std::int32_t nstep);
+void pfigcur_(std::span<const float> ax, std::span<const float> ay, std::int32_t n);
+void pfiglin_(float orix, float oriy, float endx, float endy);
+// Figure units, not clipped: x = x1, x1 + dx, ...
+void pfigcurd(float x1, float dx, std::span<const float> ay, std::int32_t n);
+void pfigculd(float x1, float dx, std::span<const float> ay, std::int32_t n1, std::int32_t n2,
+              std::int32_t nstep);
+void pfighli_(float y);
+void pfigvli_(float x);
+// Page centimetres; angles in degrees, counter-clockwise.
+void ppaglin_(float orix, float oriy, float endx, float endy);
+void ppaghli_(float y);
+void ppagvli_(float x);
+void ppagcir_(float xc, float yc, float r, float teta1, float teta2, float dteta);
+void ppagell_(float xc, float yc, float a, float b, float rincli, float teta1, float teta2, float dteta);
+void ppagarr_(float orix, float oriy, std::int32_t ipos, float bodyl, float bodyw, float headl,
+              float headw, float angle);
+void ppagrec_(float orix, float oriy, float sizx, float sizy);
+void ppagrco_(float orix, float oriy, float sizx, float sizy, float sizcor);
+void ppagrro_(float orix, float oriy, float sizx, float sizy, float radius);
+void ppagfra_();
+void pfigcir_(float xc, float yc, float r, float teta1, float teta2, float dteta);
+void pfigell_(float xc, float yc, float a, float b, float rincli, float teta1, float teta2, float dteta);
+void pfigarr_(float orix, float oriy, std::int32_t ipos, float bodyl, float bodyw, float headl,
+              float headw, float angle);
+void pfigfra_();
+// Plane and spherical geometry.
+void cplarot_(float xc, float yc, float angle, float x1, float y1, float& x2, float& y2);
+void cpolcar_(float r, float teta, float& x, float& y);
+void ccarpol_(float x, float y, float& r, float& teta);
+void csphcar_(float r, float teta, float phi, float& x, float& y, float& z);
+void ccarsph_(float x, float y, float z, float& r, float& teta, float& phi);
+void cvecmod_(float x, float y, float z, float& rmod);
+void ccirarc_(float x1, float y1, float x2, float y2, float r, float& xc, float& yc, float& tet1,
+              float& tet2);
+void cellarc_(float x1, float y1, float x2, float y2, float a, float b, float& xc, float& yc,
+              float& tet1, float& tet2);
+void ubounds_(float& x, float x1, float x2);
+void uboundi_(std::int32_t& ix, std::int32_t ix1, std::int32_t ix2);
 
 // ===== Colour maps =====
 
