@@ -326,6 +326,26 @@ void dcolmap_(std::string_view colmap_name);
 
 // ===== Logarithmic and time axes =====
 
+// Decade axes on the page from x1 to x2, both powers of ten, values drawn as
+// powers of ten; lengths and signs as for ppagaxex / ppagaxey.
+void ppagaxlx(float ox, float oy, float rx, float x1, float x2, float tgm, float tpm, float tg,
+              float dga);
+void ppagaxly(float ox, float oy, float ry, float y1, float y2, float tgm, float tpm, float tg,
+              float dga);
+// Decade axes on the sides of the current (logarithmic) figure; igra = 0
+// draws no values.
+void pfiggrlx(std::int32_t igra);
+void pfiggrly(std::int32_t igra);
+// Time graduations in hours between t1 and t2 (both may be rounded to the
+// minute): nbgma holds the capacity of valgra and titgra on entry, the count
+// on return; valdt is the step, nbpma the small steps per big one. Labels
+// read "hh:mm:ss", "hh:mm" or " hh".
+void cfiggrah(float& t1, float& t2, std::span<float> valgra, std::span<std::string> titgra,
+              float& valdt, std::int32_t& nbgma, std::int32_t& nbpma);
+// The time axis on the bottom and top sides of the current figure (x in hours).
+void pfiggrah(std::span<const float> valgra, std::span<const std::string> titgra, float valdt,
+              std::int32_t nbgma, std::int32_t nbpma);
+
 // ===== Images and bitmap files =====
 
 // ===== Page decorations and quick plots =====
