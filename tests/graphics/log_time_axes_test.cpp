@@ -122,6 +122,61 @@ TEST(DecadeAxes, FigureAxesOnAllFourSides) {
       << run.child.out;
 }
 
+TEST(DecadeAxes, ValuesOnTopAndRight) {
+  const auto run = run_document("log_top_right.ps", [] {
+    peltalib::dfigsiz_(9, 6);
+    peltalib::dfigori_(3, 10);
+    peltalib::dgrasty_(1, 1);
+    peltalib::dfiglim_(1, 1000, 0.01f, 100);
+    peltalib::dgrapos_("t", "r");
+    peltalib::dstipos_("io", "io");
+    peltalib::pfiggrlx(1);
+    peltalib::pfiggrly(1);
+  });
+  ASSERT_EQ(run.child.status, 0);
+  testing_support::expect_ghostscript_accepts(run.path);
+  const auto lines = body_lines(run);
+  const double u = std::sqrt(117.0), tgm = u / 60, tpm = u / 120, tg = u / 30;
+  {
+    // Bottom inside and top outside, both pointing up; the powers of ten
+    // above the top, the block starting 0.2 of its height beyond 1.4 big
+    // ticks (the mirror of the block below a bottom axis).
+    const auto d = parse_drawing(section(lines, "pfiggrlx"));
+    std::vector<Segment> ticks;
+    decade_ticks(ticks, 3, 3, 3, tgm, tpm, [](double x, double l) {
+      return Segment{x, 10, x, 10 + l};
+    });
+    ticks.push_back({3, 10, 12, 10});
+    decade_ticks(ticks, 3, 3, 3, tgm, tpm, [](double x, double l) {
+      return Segment{x, 16, x, 16 + l};
+    });
+    ticks.push_back({3, 16, 12, 16});
+    graphics_test::expect_same_segments(d.segments, ticks);
+    std::vector<DrawnText> texts;
+    for (int e = 0; e <= 3; ++e)
+      power_of_ten(texts, 3 + 3 * e - tg, 16 + 1.4 * tgm + 0.2 * tg, tg, e);
+    graphics_test::expect_same_texts(d.texts, texts);
+  }
+  {
+    // Right ticks outside; values left-aligned 1.4 big ticks right of it.
+    const auto d = parse_drawing(section(lines, "pfiggrly"));
+    std::vector<Segment> ticks;
+    decade_ticks(ticks, 10, 1.5, 4, tgm, tpm, [](double y, double l) {
+      return Segment{3, y, 3 + l, y};
+    });
+    ticks.push_back({3, 10, 3, 16});
+    decade_ticks(ticks, 10, 1.5, 4, tgm, tpm, [](double y, double l) {
+      return Segment{12, y, 12 + l, y};
+    });
+    ticks.push_back({12, 10, 12, 16});
+    graphics_test::expect_same_segments(d.segments, ticks);
+    std::vector<DrawnText> texts;
+    for (int e = -2; e <= 2; ++e)
+      power_of_ten(texts, 12 + 1.4 * tgm, 10 + 1.5 * (e + 2) - 0.3 * tg, tg, e);
+    graphics_test::expect_same_texts(d.texts, texts);
+  }
+}
+
 TEST(DecadeAxes, WithoutValuesOrSticks) {
   const auto run = run_document("log_bare.ps", [] {
     peltalib::dfigsiz_(9, 6);
