@@ -8,23 +8,17 @@
 #include <string>
 
 #include "common/fixed_text.hpp"
+#include "graphics/integer_part.hpp"
 #include "graphics/peltalib.hpp"
 
 namespace peltalib {
 namespace {
 
-// The integer part of a count; a count that is not a number or lies beyond
-// the 4-byte range gives 0 (such a count places nothing meaningful).
-std::int64_t integer_part(float v) {
-  if (v >= -2147483648.0f && v < 2147483648.0f) return static_cast<std::int32_t>(v);
-  return 0;
-}
-
 // Big graduations from the reference towards the lower and the upper limit.
 void graduation_counts(float ref, float lo, float hi, float step, std::int64_t& down,
                        std::int64_t& up) {
-  down = integer_part((ref - lo) / step + 0.1f) + 1;
-  up = integer_part((hi - ref) / step + 0.1f) + 1;
+  down = std::int64_t{integer_part((ref - lo) / step + 0.1f)} + 1;
+  up = std::int64_t{integer_part((hi - ref) / step + 0.1f)} + 1;
 }
 
 // The value format of a page axis: the best format of `first_value` for "*"
@@ -78,7 +72,7 @@ void ppagaxex(float ox, float oy, float rx, float x1, float x2, float xref, floa
     sgx = sgx / 2.0f;
     graduation_counts(xref, x1, x2, bgx, ngmg, ngmd);
   }
-  const std::int64_t npm = integer_part(bgx / sgx + 0.1f) - 1;
+  const std::int64_t npm = std::int64_t{integer_part(bgx / sgx + 0.1f)} - 1;
   const float dx = x2 - x1;
   const float oxref = ox + (xref - x1) * rx / dx;
   const float bgxcm = bgx * rx / dx;
@@ -130,7 +124,7 @@ void ppagaxey(float ox, float oy, float ry, float y1, float y2, float yref, floa
     sgy = sgy / 2.0f;
     graduation_counts(yref, y1, y2, bgy, ngmb, ngmh);
   }
-  const std::int64_t npm = integer_part(bgy / sgy + 0.1f) - 1;
+  const std::int64_t npm = std::int64_t{integer_part(bgy / sgy + 0.1f)} - 1;
   const float dy = y2 - y1;
   const float oyref = oy + (yref - y1) * ry / dy;
   const float bgycm = bgy * ry / dy;

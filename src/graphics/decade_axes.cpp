@@ -6,15 +6,11 @@
 #include <string>
 
 #include "common/list_output.hpp"
+#include "graphics/integer_part.hpp"
 #include "graphics/peltalib.hpp"
 
 namespace peltalib {
 namespace {
-
-std::int64_t integer_part(float v) {
-  if (v >= -2147483648.0f && v < 2147483648.0f) return static_cast<std::int32_t>(v);
-  return 0;
-}
 
 // A value whose mantissa is not 0.1 (within 1e-6) ends the run; so does one
 // that is not a number.
@@ -32,7 +28,7 @@ void check_power_of_ten(float x, std::string_view message) {
 // Decades between two powers of ten, and the exponent of the lower one.
 void decades(float v1, float v2, std::int64_t& count, std::int32_t& first_exponent) {
   count = integer_part(std::log10(v2) - std::log10(v1) + 1.0e-10f);
-  first_exponent = static_cast<std::int32_t>(integer_part(std::log10(v1) + 1.0e-10f));
+  first_exponent = integer_part(std::log10(v1) + 1.0e-10f);
 }
 
 float sign_of(std::int32_t side) { return static_cast<float>(side); }

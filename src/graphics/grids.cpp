@@ -3,18 +3,15 @@
 // and the 1 cm grid of the whole page.
 #include <cstdint>
 
+#include "graphics/integer_part.hpp"
 #include "graphics/peltalib.hpp"
 
 namespace peltalib {
 namespace {
 
-// Lines from x1 at step dx up to x2: a count that is not a number or lies
-// beyond the 4-byte range (a zero step) gives the first line only.
+// Lines from x1 at step dx up to x2 (a zero step gives the first line only).
 std::int64_t line_count(float x1, float x2, float dx) {
-  const float q = (x2 - x1) / dx;
-  const std::int64_t n =
-      q >= -2147483648.0f && q < 2147483648.0f ? static_cast<std::int32_t>(q) : 0;
-  return n + 1;
+  return static_cast<std::int64_t>(integer_part((x2 - x1) / dx)) + 1;
 }
 
 }  // namespace

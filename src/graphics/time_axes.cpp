@@ -11,15 +11,11 @@
 #include "common/list_output.hpp"
 #include "common/number_format.hpp"
 #include "common/stop.hpp"
+#include "graphics/integer_part.hpp"
 #include "graphics/peltalib.hpp"
 
 namespace peltalib {
 namespace {
-
-std::int32_t integer_part(float v) {
-  if (v >= -2147483648.0f && v < 2147483648.0f) return static_cast<std::int32_t>(v);
-  return 0;
-}
 
 // Two digits, zero-padded; a value that needs more gets them.
 void append_two_digits(std::string& out, std::int32_t v) {

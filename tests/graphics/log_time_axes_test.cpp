@@ -386,6 +386,21 @@ TEST(TimeGraduations, ArraysTooSmallAreFatal) {
                        "\n\n *** PELTALIB: ERROR !!!\n     cfiggrah: valgra or titgra too small\n"),
             std::string::npos)
       << r.out;
+  // Nor does the axis read past the arrays it is given.
+  const auto run = run_document(
+      "short_arrays.ps",
+      [] {
+        peltalib::dfiglim_(10, 11, 0, 1);
+        const std::vector<float> valgra = {10, 10.5f, 11};
+        const std::vector<std::string> titgra = {" 10", "10:30"};
+        peltalib::pfiggrah(valgra, titgra, 0.5f, 3, 5);
+      },
+      false);
+  EXPECT_EQ(run.child.status, 1);
+  EXPECT_NE(run.child.out.find("     pfiggrah: nbgma larger than valgra or titgra\n"),
+            std::string::npos)
+      << run.child.out;
+  testing_support::expect_ghostscript_accepts(run.path);
 }
 
 TEST(TimeAxis, TicksAndClockLabels) {
