@@ -247,6 +247,33 @@ void dtitpos_(std::string_view titpo);
 void gtitpos_(std::string& titpo);
 void dtitsiz_(float titsi);
 void gtitsiz_(float& titsi);
+// Graduated axes on the page, in cm: graduations at xref + k * bgx between
+// the values x1 (at ox) and x2 (at ox + rx); tick lengths tgm, tpm (positive:
+// down for x, towards +x for y); value height tg at distance dga (positive:
+// below for x, left for y); fg a value format, "*" or "(*)" for the best one.
+// When the steps leave less than one big interval they are halved, in the
+// caller's variables too.
+void ppagaxex(float ox, float oy, float rx, float x1, float x2, float xref, float& bgx, float& sgx,
+              float tgm, float tpm, float tg, float dga, std::string_view fg);
+void ppagaxey(float ox, float oy, float ry, float y1, float y2, float yref, float& bgy, float& sgy,
+              float tgm, float tpm, float tg, float dga, std::string_view fg);
+// The sides of the current figure as graduated axes, values on the side set
+// by dgrapos_; a blank format draws ticks only. The steps are the caller's
+// values; the routines work on their own copies of them.
+void pfiggrax(float xref, float bgx, float sgx, std::string_view forx);
+void pfiggray(float yref, float bgy, float sgy, std::string_view fory);
+// Labels and title; draw the axes first, their placement depends on them.
+void pfiglabx(std::string_view labelx);
+void pfiglaby(std::string_view labely);
+void pfiglab_(std::string_view labelx, std::string_view labely);
+void pfigtit_(std::string_view title);
+// Grid lines: in figure units (clipped at the frame) and in page cm.
+void pfiggrix(float x1, float x2, float dx, float y1, float y2);
+void pfiggriy(float y1, float y2, float dy, float x1, float x2);
+void pfiggri_(float dx, float dy);
+void ppaggrix(float x1, float x2, float dx, float y1, float y2);
+void ppaggriy(float y1, float y2, float dy, float x1, float x2);
+void ppaggri_();
 
 // ===== Lines, curves, circles, arrows and frames =====
 
@@ -334,6 +361,26 @@ void pfigsta_(float y, float x1, float x2, std::int32_t iwidth, std::string_view
 void pfigros_(float xc, float yc, float r, float angle);
 
 // ===== Logarithmic and time axes =====
+
+// Decade axes on the page from x1 to x2, both powers of ten, values drawn as
+// powers of ten; lengths and signs as for ppagaxex / ppagaxey.
+void ppagaxlx(float ox, float oy, float rx, float x1, float x2, float tgm, float tpm, float tg,
+              float dga);
+void ppagaxly(float ox, float oy, float ry, float y1, float y2, float tgm, float tpm, float tg,
+              float dga);
+// Decade axes on the sides of the current (logarithmic) figure; igra = 0
+// draws no values.
+void pfiggrlx(std::int32_t igra);
+void pfiggrly(std::int32_t igra);
+// Time graduations in hours between t1 and t2 (both may be rounded to the
+// minute): nbgma holds the capacity of valgra and titgra on entry, the count
+// on return; valdt is the step, nbpma the small steps per big one. Labels
+// read "hh:mm:ss", "hh:mm" or " hh".
+void cfiggrah(float& t1, float& t2, std::span<float> valgra, std::span<std::string> titgra,
+              float& valdt, std::int32_t& nbgma, std::int32_t& nbpma);
+// The time axis on the bottom and top sides of the current figure (x in hours).
+void pfiggrah(std::span<const float> valgra, std::span<const std::string> titgra, float valdt,
+              std::int32_t nbgma, std::int32_t nbpma);
 
 // ===== Images and bitmap files =====
 

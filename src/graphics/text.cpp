@@ -52,7 +52,8 @@ void cchawid_(std::string_view chast, std::int32_t numfon, float sizx, float hei
   cfonbod_(numfon, height, body);
   std::int32_t n = 0;
   cchalen_(chast, n);
-  if (n == 0) {
+  // A text without height has no width (sizx / height would make it 0 / 0).
+  if (n == 0 || std::fabs(height) < 1.0e-35f) {
     width = 0;
     return;
   }

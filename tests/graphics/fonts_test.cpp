@@ -128,6 +128,11 @@ TEST(TextWidth, ABInTimesAtOneCentimetre) {
   EXPECT_EQ(with_nul, blank);  // code 0 counts as a blank
   peltalib::cchawid_("    ", 5, 1.0f, 1.0f, empty);
   EXPECT_EQ(empty, 0.0f);
+  float flat = -1, flat_wide = -1;
+  peltalib::cchawid_("AB", 5, 0.0f, 0.0f, flat);
+  peltalib::cchawid_("AB", 5, 1.0f, 0.0f, flat_wide);
+  EXPECT_EQ(flat, 0.0f);  // no height, no width
+  EXPECT_EQ(flat_wide, 0.0f);
 }
 
 TEST(TextWidth, ExtendedCodesUseTheirGlyphWidths) {
