@@ -2,17 +2,11 @@
 // that it reads like a field image from cscaima_ (low values on the left),
 // framed, and made the current figure with an x axis from xmin to xmax on
 // its bottom side. The figure settings are left as the bar set them.
-//
-// It rests on the graduated x axis (pfiggrax), the automatic steps
-// (cfiggra_) and the rectangle (ppagrec_); it is compiled once those are
-// part of the library (PELTALIB_HAVE_GRADUATED_AXES).
 #include <string>
 
 #include "graphics/peltalib.hpp"
 
 namespace peltalib {
-
-#if defined(PELTALIB_HAVE_GRADUATED_AXES)
 
 void ppagcmgh(float orix, float oriy, float sizx, float sizy, float xmin, float xmax, float tgra) {
   ppagcmah(orix, oriy, sizx, sizy, 1);
@@ -29,7 +23,5 @@ void ppagcmgh(float orix, float oriy, float sizx, float sizy, float xmin, float 
   // Graduations referred to the rounded lower limit, a multiple of the step.
   pfiggrax(x1, bgx, sgx, fx);
 }
-
-#endif
 
 }  // namespace peltalib

@@ -375,4 +375,28 @@ TEST(ColourBars, VerticalBarStandsLeftOfItsOrigin) {
   testing_support::expect_ghostscript_accepts(run.path);
 }
 
+TEST(ColourBars, GraduatedBarBecomesTheCurrentFigure) {
+  const auto run = run_document("gbar.ps", [] {
+    peltalib::dcolmap_("rainbow016");
+    peltalib::ppagcmgh(2, 3, 10, 1, -47, -12, 0.3f);
+    common::list_print("figure", peltalib::figori.xz, peltalib::figori.yz, peltalib::figsiz.rx,
+                       peltalib::figsiz.ry, peltalib::figlim.x1, peltalib::figlim.x2);
+    common::list_print("ticks", peltalib::stipos.ipmabx, peltalib::stipos.ipmahx,
+                       peltalib::stisiz.tgm, peltalib::grasiz.tgrax);
+  });
+  ASSERT_EQ(run.child.status, 0) << run.child.out;
+  const auto body = body_lines(run);
+  // The reversed bar, then its frame, then the axis along its bottom.
+  const auto image = std::find(body.begin(), body.end(), " /w    16 def");
+  const auto axis = std::find(body.begin(), body.end(), "%PELTALIB: begin pfiggrax");
+  ASSERT_NE(image, body.end());
+  ASSERT_NE(axis, body.end());
+  EXPECT_LT(image, axis);
+  EXPECT_NE(run.child.out.find(common::list_text("figure", 2.0f, 3.0f, 10.0f, 1.0f, -47.0f,
+                                                 -12.0f)),
+            std::string::npos);
+  EXPECT_NE(run.child.out.find(common::list_text("ticks", -1, 0, 0.2f, 0.3f)), std::string::npos);
+  testing_support::expect_ghostscript_accepts(run.path);
+}
+
 }  // namespace
