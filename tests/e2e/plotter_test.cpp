@@ -21,7 +21,9 @@ struct PlotterRun {
   std::string out, err, ps_path;
 };
 
-// Copies the fixture into a scratch directory and runs the plotter on it.
+// Copies the fixture (or writes `content`) into a scratch directory and runs
+// the plotter there, the file name typed without its directory, so that the
+// output does not depend on where the scratch directory lies.
 PlotterRun run_plotter(const std::string& fixture_name, const std::string& content = "") {
   const std::string dir = testing_support::scratch_dir();
   const std::string path = dir + "/" + fixture_name;
@@ -31,26 +33,36 @@ PlotterRun run_plotter(const std::string& fixture_name, const std::string& conte
   else
     testing_support::write_file(path, content);
   PlotterRun r;
-  r.status = testing_support::run_command(PLOT_FIELD_LINES_XZ, path + "\n", r.out, r.err);
+  r.status = testing_support::run_command("cd '" + dir + "' && " + PLOT_FIELD_LINES_XZ,
+                                          fixture_name + "\n", r.out, r.err);
   r.ps_path = path.substr(0, path.size() - 4) + ".ps";
   return r;
 }
 
-// Output with the scratch directory replaced by a marker and the clock
-// masked. The echo of the typed name is padded to 255 characters, so its
-// padding depends on the directory: it is cut after the name.
-std::string normalised(const std::string& text) {
-  std::string s = testing_support::mask_clock(text);
-  const std::string dir = testing_support::scratch_dir();
-  std::string out;
-  for (auto line : testing_support::split_lines(s)) {
-    const bool echo = line.size() == 256 && line.rfind(" " + dir, 0) == 0;
-    for (std::size_t p; (p = line.find(dir)) != std::string::npos;)
-      line.replace(p, dir.size(), "@DIR@");
-    if (echo) line.erase(line.find_last_not_of(' ') + 1);
-    out += line + "\n";
+// Output with the clock masked.
+std::string normalised(const std::string& text) { return testing_support::mask_clock(text); }
+
+// The pen moves of a document, in PostScript points.
+struct Point {
+  double x, y;
+};
+std::vector<Point> path_points(const std::string& ps, const std::string& command) {
+  std::vector<Point> points;
+  std::istringstream in(ps);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream l(line);
+    double x = 0, y = 0;
+    std::string stp, cmd;
+    if ((l >> x >> y >> stp >> cmd) && stp == "STP" && cmd == command) points.push_back({x, y});
   }
-  return out;
+  return points;
+}
+
+// Page point of a figure point of the plotter's figure, in PostScript points.
+Point figure_to_points(double fx, double fz) {
+  const double px = 1.7 + (fx + 20) * 18 / 40, py = 4.5 + (fz + 20) * 18 / 40;
+  return {(px + 0.8) * 28.346457, (py + 0.8) * 28.346457};
 }
 
 TEST(EndToEnd, FileFormatCasesGolden) {
@@ -125,9 +137,8 @@ TEST(EndToEnd, InputErrorsNameFileAndLine) {
   };
   for (const auto& c : cases) {
     const PlotterRun r = run_plotter("FL_BXZ_160160160_p00_bad.dat", c.content);
-    const std::string path = r.ps_path.substr(0, r.ps_path.size() - 3) + ".dat";
     EXPECT_EQ(r.status, 1) << c.message;
-    EXPECT_EQ(r.err, path + c.message + "\n");
+    EXPECT_EQ(r.err, "FL_BXZ_160160160_p00_bad.dat" + c.message + "\n");
     const std::string ps = read_file(r.ps_path);
     EXPECT_NE(ps.find("%%EOF"), std::string::npos);
     testing_support::expect_ghostscript_accepts(r.ps_path);
@@ -166,6 +177,157 @@ TEST(EndToEnd, QuantityLetterJScalesTheMagnitudes) {
   // 5 nT is the weakest band; 250 nT (5 x 50) the next to strongest.
   EXPECT_NE(read_file(b.ps_path).find(" 0.67 1.00 1.00 sethsbcolor"), std::string::npos);
   EXPECT_NE(read_file(j.ps_path).find(" 0.94 1.00 1.00 sethsbcolor"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+std::string common_field(int value) {
+  std::string s = std::to_string(value);
+  return std::string(12 - s.size(), ' ') + s;
+}
+
+std::size_t count_of(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+TEST(EndToEnd, BundledExampleGolden) {
+  const std::string name = "FL_BXZ_160160160_m20_AKp.dat";
+  const std::string dir = testing_support::scratch_dir();
+  fs::copy_file(std::string(FIELDPLOT_SOURCE_DIR) + "/examples/" + name, dir + "/" + name,
+                fs::copy_options::overwrite_existing);
+  PlotterRun r;
+  r.status = testing_support::run_command("cd '" + dir + "' && " + PLOT_FIELD_LINES_XZ,
+                                          name + "\n", r.out, r.err);
+  ASSERT_EQ(r.status, 0) << r.err;
+  testing_support::expect_matches_golden(normalised(r.out), "tests/e2e/golden/example.out");
+  testing_support::expect_matches_golden(
+      normalised(read_file(dir + "/FL_BXZ_160160160_m20_AKp.ps")), "tests/e2e/golden/example.ps");
+  testing_support::expect_ghostscript_accepts(dir + "/FL_BXZ_160160160_m20_AKp.ps");
+}
+
+// The selection and the colour changes recomputed from the file by a reader
+// and rules written independently of the program.
+TEST(EndToEnd, BundledExampleCountsAgreeWithAnIndependentRecount) {
+  std::ifstream in(std::string(FIELDPLOT_SOURCE_DIR) + "/examples/FL_BXZ_160160160_m20_AKp.dat");
+  struct Line {
+    std::vector<float> x, z, b;
+  };
+  std::vector<Line> lines;
+  int count = 0;
+  while (in >> count) {
+    Line l;
+    for (int i = 0; i < count; ++i) {
+      float v[6];
+      for (float& value : v) in >> value;
+      l.x.push_back(v[0]);
+      l.z.push_back(v[2]);
+      l.b.push_back(std::sqrt((v[3] * v[3] + v[4] * v[4]) + v[5] * v[5]));
+    }
+    lines.push_back(l);
+  }
+  // A line is dropped when its two-thirds point lies within 0.6 (0.3 far out
+  // on the day side) of that of an earlier kept line.
+  auto two_thirds = [](const Line& l) {
+    const std::size_t k = (2 * l.x.size()) / 3 - 1;
+    return std::pair{l.x[k], l.z[k]};
+  };
+  std::vector<bool> kept(lines.size(), true);
+  int dropped = 0;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    if (lines[n].x.size() < 3) continue;
+    const auto [xn, zn] = two_thirds(lines[n]);
+    for (std::size_t l = 0; l < n; ++l) {
+      if (!kept[l] || lines[l].x.size() < 3) continue;
+      const auto [xl, zl] = two_thirds(lines[l]);
+      float d = std::hypot(xl - xn, zl - zn);
+      const float mean_r = (std::hypot(xl, zl) + std::hypot(xn, zn)) * 0.5f;
+      if (mean_r > 11.5f && (xl + xn) * 0.5f > 3.0f) d = 2 * d;
+      if (d <= 0.6f) {
+        kept[n] = false;
+        ++dropped;
+        break;
+      }
+    }
+  }
+  // Colour commands: one per change of band along the kept lines, the hue
+  // of the previous segment starting at 1.0.
+  auto band = [](float b) {
+    const float edges[] = {10, 30, 60, 125, 250, 500};
+    int k = 0;
+    while (k < 6 && b >= edges[k]) ++k;
+    return k;
+  };
+  int changes = 0, previous = 6, drawn = 0;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    if (!kept[n] || lines[n].x.empty()) continue;
+    ++drawn;
+    for (std::size_t i = 1; i < lines[n].x.size(); ++i) {
+      const int k = band(lines[n].b[i]);
+      if (k != previous) ++changes;
+      previous = k;
+    }
+  }
+  const std::string name = "FL_BXZ_160160160_m20_AKp.dat";
+  const std::string dir = testing_support::scratch_dir();
+  fs::copy_file(std::string(FIELDPLOT_SOURCE_DIR) + "/examples/" + name, dir + "/" + name,
+                fs::copy_options::overwrite_existing);
+  std::string out, err;
+  ASSERT_EQ(testing_support::run_command("cd '" + dir + "' && " + PLOT_FIELD_LINES_XZ, name + "\n",
+                                         out, err),
+            0);
+  EXPECT_NE(out.find("\n nb elimine=" + common_field(dropped) + "\n nb plot   =" +
+                     common_field(drawn) + "\n"),
+            std::string::npos)
+      << dropped << " " << drawn;
+  // The fixed parts set one colour by hue: the magnetopause.
+  EXPECT_EQ(count_of(read_file(dir + "/FL_BXZ_160160160_m20_AKp.ps"), "sethsbcolor"),
+            static_cast<std::size_t>(changes) + 1);
+}
+
+TEST(EndToEnd, PageWithoutFieldLinesHoldsEveryFixedPart) {
+  const PlotterRun r = run_plotter("FL_BXZ_160160160_p00_AKp.dat", "\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string ps = read_file(r.ps_path);
+  const char* parts[] = {
+      "(FL_BXZ_160160160_p00_AKp.ps)",  // title
+      " 0.90 0.90 0.90 setrgbcolor",      // inside the magnetopause
+      " 1.00 1.00 0.90 setrgbcolor",      // outside
+      " 0.11 1.00 1.00 sethsbcolor",      // the magnetopause, orange
+      " 0.00 1.00 0.00 setrgbcolor",      // the bow shock, green
+      "%PELTALIB: begin pfiggrax",        "%PELTALIB: begin pfiggray",
+      "(X GSM)",                          "(Z GSM)",
+      "( theta=  0.0)",                   // caption
+      " 0.00 0.00 1.00 setrgbcolor",      // dipole-axis arrow, blue
+      " 1.00 0.00 0.00 setrgbcolor",      // equator arrow, red
+      " 0.00 1.00 1.00 setrgbcolor",      // night half of the Earth, cyan
+      " 1.00 1.00 0.00 setrgbcolor",      // day half, yellow
+  };
+  for (const char* part : parts) EXPECT_NE(ps.find(part), std::string::npos) << part;
+  EXPECT_EQ(count_of(ps, "%PELTALIB: begin pfigfra_"), 2u);
+  EXPECT_EQ(count_of(ps, "\nfill\n"), 6u);  // two zones, two arrows, two halves of the Earth
+  testing_support::expect_ghostscript_accepts(r.ps_path);
+}
+
+TEST(EndToEnd, ArrowsPointAlongTheDipoleAxisAndTheEquator) {
+  for (const auto& [name, tilt] : {std::pair{"FL_BXZ_160160160_p00_AKp.dat", 0.0},
+                                   {"FL_BXZ_160160160_m35_AKp.dat", -35.0}}) {
+    const PlotterRun r = run_plotter(name, "\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto points = path_points(read_file(r.ps_path), "lineto");
+    for (const double angle : {90.0 - tilt, -tilt}) {
+      const double a = angle * M_PI / 180;
+      const Point tip = figure_to_points(11 * std::cos(a), 11 * std::sin(a));
+      // The tip is drawn twice: in the filled arrow and in its outline.
+      int found = 0;
+      for (const auto& p : points)
+        if (std::fabs(p.x - tip.x) < 0.02 && std::fabs(p.y - tip.y) < 0.02) ++found;
+      EXPECT_EQ(found, 2) << name << " arrow at " << angle << " degrees";
+    }
+  }
 }
 
 }  // namespace
