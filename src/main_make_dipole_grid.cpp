@@ -13,13 +13,14 @@ constexpr const char* kHelp = R"(Usage: make_dipole_grid [OPTIONS] GRID_FILE
 
 Writes GRID_FILE, a grid file of the gridded field model, holding the
 magnetic field of the Earth's dipole (30000 nT on the magnetic equator at
-1 Earth radius, northern magnetic pole in the southern hemisphere as on the
-Earth) tilted about the Y axis of the GSM frame by the tilt angle (positive:
-northern magnetic pole towards the Sun), optionally plus a uniform
-interplanetary field. The field is sampled at the centres of N x N x N cells
-covering -20 to 20 Earth radii on each axis. Each record holds BX BY BZ (nT),
-the magnitude and a count of 1; cells centred inside the Earth, where the
-dipole has no meaning, hold no data (count 0).
+1 Earth radius; the field leaves the Earth in the southern hemisphere and
+enters it in the northern, as the Earth's does), its axis tilted about the
+Y axis of the GSM frame by the tilt angle (positive: the northern end of the
+axis towards the Sun), optionally plus a uniform interplanetary field.
+The field is sampled at the centres of N x N x N cells covering -20 to 20
+Earth radii on each axis. Each record holds BX BY BZ (nT), the magnitude and
+a count of 1; cells centred inside the Earth, where the dipole has no
+meaning, hold no data (count 0).
 
 Options:
   --tilt DEG        dipole tilt angle, whole degrees from -99 to 99 (default 0)
