@@ -17,7 +17,8 @@ build:
 	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Builds the plotter and draws the bundled example field-line file.
+# Builds the programs, draws the bundled example field-line file, then runs
+# the chain dipole grid -> traced field lines -> page in $(BUILD)/demo.
 demo: build
 	./tools/run-demo $(BUILD)
 
