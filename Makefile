@@ -3,7 +3,6 @@ SHELL := /bin/bash
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 BENCH_BUILD ?= build-bench
-FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
@@ -23,30 +22,36 @@ demo: build
 	./tools/run-demo $(BUILD)
 
 # Every test suite, once in the release build and once under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for
-# FUZZ_SECONDS seconds.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then, with clang, each fuzz
+# target for FUZZ_SECONDS seconds (built in the sanitizer build).
 test: test-release test-sanitize test-fuzz
 
 test-release: build
 	cd $(BUILD) && ctest $(CTEST_ARGS)
 
+# With clang the sanitizer build also carries the fuzzing instrumentation, so
+# that the fuzz targets need no build of their own.
+CLANG := $(shell command -v clang++ 2>/dev/null)
+SAN_FLAGS := -DCMAKE_BUILD_TYPE=Debug -DFIELDPLOT_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+ifneq ($(CLANG),)
+SAN_FLAGS += -DCMAKE_CXX_COMPILER=$(CLANG) -DFIELDPLOT_FUZZ=ON
+endif
+
 test-sanitize:
-	cmake -S . -B $(SAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DFIELDPLOT_SANITIZE=ON \
-	      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+	cmake -S . -B $(SAN_BUILD) $(GENERATOR) $(SAN_FLAGS)
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest $(CTEST_ARGS)
 
 test-fuzz:
-	@if ! command -v clang++ >/dev/null 2>&1; then echo "clang++ is not installed: fuzzing skipped"; exit 0; fi; \
+	@if [ -z "$(CLANG)" ]; then echo "clang++ is not installed: fuzzing skipped"; exit 0; fi; \
 	set -e; \
-	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	      -DFIELDPLOT_FUZZ=ON -DFIELDPLOT_TESTS=OFF; \
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_field_line_file fuzz_file_name; \
+	cmake -S . -B $(SAN_BUILD) $(GENERATOR) $(SAN_FLAGS) > /dev/null; \
+	cmake --build $(SAN_BUILD) -j $(JOBS) --target fuzz_field_line_file fuzz_file_name; \
 	for t in field_line_file file_name; do \
-	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+	  mkdir -p $(SAN_BUILD)/corpus/$$t; \
 	  echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
-	  $(FUZZ_BUILD)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
-	      -print_final_stats=1 $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t 2>&1 | tail -n 12; \
+	  $(SAN_BUILD)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+	      -print_final_stats=1 $(SAN_BUILD)/corpus/$$t tests/fuzz/corpus/$$t 2>&1 | tail -n 12; \
 	  test $${PIPESTATUS[0]} -eq 0; \
 	done
 

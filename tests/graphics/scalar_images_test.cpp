@@ -152,9 +152,10 @@ TEST(ScalarImages, LogarithmAndScaling) {
   EXPECT_FLOAT_EQ(f[2], -4.0f);
   for (auto [valzer, valneg, message] : {std::tuple{0.0f, 1.0f, "cscalog_: valzer < 1.e-35"},
                                          std::tuple{1.0f, 1.0e-36f, "cscalog_: valneg < 1.e-35"}}) {
+    const float zero_value = valzer, negative_value = valneg;
     const auto r = run_in_child([&] {
       std::vector<float> g = {1};
-      peltalib::cscalog_(g, 1, 1, valzer, valneg);
+      peltalib::cscalog_(g, 1, 1, zero_value, negative_value);
     });
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(ends_with(r.out, fatal_tail(message))) << r.out;

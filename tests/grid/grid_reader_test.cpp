@@ -288,7 +288,8 @@ TEST(ReadGrid, UnreadableHeaderOrMissingFileStops) {
       {missing, "read_3d_grid: cannot open " + missing + ": No such file or directory\n"},
   };
   for (const auto& [path, err] : cases) {
-    const auto r = run_in_child([&] { fieldmodel::read_3d_grid(kUnit, path); });
+    const std::string name = path;
+    const auto r = run_in_child([&] { fieldmodel::read_3d_grid(kUnit, name); });
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, err);
     EXPECT_EQ(r.out, " --------------------------------\n reading " + path + "\n");
