@@ -81,6 +81,8 @@ TEST(PageFooter, FileNameAndPageNumberFromPageTwo) {
     dpagnew_();
     dfonnum_(9);
     ppagfoo_("Figure 3");
+    pagnum.npage = 1234;  // beyond the three digits of the field
+    ppagfoo_("Figure 3");
   });
   ASSERT_EQ(run.child.status, 0) << run.child.out;
   testing_support::expect_ghostscript_accepts(run.path);
@@ -88,6 +90,8 @@ TEST(PageFooter, FileNameAndPageNumberFromPageTwo) {
                                    {{"Figure 3 " + run.path, 0.2, 0.2, 0}});
   graphics_test::expect_same_texts(texts_of(run, "ppagfoo_", 1),
                                    {{"Figure 3 " + run.path + " - Page  2", 0.2, 0.2, 0}});
+  graphics_test::expect_same_texts(texts_of(run, "ppagfoo_", 2),
+                                   {{"Figure 3 " + run.path + " - Page1234", 0.2, 0.2, 0}});
   const auto second = graphics_test::section(run.lines, "ppagfoo_", 1);
   EXPECT_EQ(second.front(), "%PELTALIB: dfonnum_:   7   ");
   EXPECT_EQ(second.back(), "%PELTALIB: dfonnum_:   9   ");
