@@ -409,6 +409,43 @@ void cdechex_(std::int32_t inu, std::string& hnu);
 
 // ===== Page decorations and quick plots =====
 
+// Header (text, two blanks, date and time of the run) and footer (text, file
+// name, " - Page" and the number from page 2 on), cut at 255 characters.
+void ppaghea_(std::string_view header);
+void ppagfoo_(std::string_view foot);
+// Paper type, paper and page sizes and page origin on standard output.
+void ppaginfo();
+void ppagcor_();
+// Corner marks of a rectangle of the figure's size at the page origin.
+void pfigcor_();
+void ppagpar_(float orix, float oriy, float sizx, float sizy, float angle);
+// Leaf outline sx by sy cm with its lower tip at (x0, y0), reaching left
+// (ipos -1) or right (1); gleadim_ gives the area inside it for a label.
+void ppaglea_(float x0, float y0, float sx, float sy, std::int32_t ipos);
+void pfiglea_(float x0, float y0, float sx, float sy, std::int32_t ipos);
+void gleadim_(float x0, float y0, float sx, float sy, std::int32_t ipos, float& sxe, float& sye,
+              float& x1, float& x2, float& y1, float& y2, float& yt);
+// Sun disc of radius rsun with nray (1..100) rays reaching rray; hues and
+// saturations 0..1.
+void ppagsun_(float ox, float oy, float rsun, float rray, std::int32_t nray, float hues, float sats,
+              float huer, float satr);
+// The library's logo (368 x 100 pixels) in the colour of hue h, saturation s
+// on white, placed like ppagima_.
+void ppagptl_(float orix, float oriy, std::int32_t ipos, float sizx, float sizy, float angle,
+              float h, float s);
+// Quick plots: a figure at (ox, oy) of sx by sy cm with automatic limits and
+// graduations, labels, title and the curves of n points (two in red and
+// green, three in red, green and blue; the colour is black afterwards).
+void ppagfig1(float ox, float oy, float sx, float sy, std::string_view labx, std::string_view laby,
+              std::string_view tit, std::span<const float> x, std::span<const float> y,
+              std::int32_t n);
+void ppagfig2(float ox, float oy, float sx, float sy, std::string_view labx, std::string_view laby,
+              std::string_view tit, std::span<const float> x, std::span<const float> y1,
+              std::span<const float> y2, std::int32_t n);
+void ppagfig3(float ox, float oy, float sx, float sy, std::string_view labx, std::string_view laby,
+              std::string_view tit, std::span<const float> x, std::span<const float> y1,
+              std::span<const float> y2, std::span<const float> y3, std::int32_t n);
+
 // ===== Automatic graduation steps and limits =====
 
 void dstinum_(std::int32_t nmin, std::int32_t nmax);
