@@ -13,27 +13,18 @@
 
 namespace fieldplot {
 
-FieldLineStore::NewLine FieldLineStore::add_line(std::int32_t count) {
+void FieldLineStore::add_line(std::int32_t count) {
   Line line;
-  line.count = count > 0 ? count : 0;
-  line.values.resize(3 * static_cast<std::size_t>(line.count));
+  const auto n = static_cast<std::size_t>(count > 0 ? count : 0);
+  line.x.reserve(n);
+  line.z.reserve(n);
+  line.b0.reserve(n);
   lines_.push_back(std::move(line));
-  float* base = lines_.back().values.data();
-  const auto n = static_cast<std::size_t>(lines_.back().count);
-  return {base, base + n, base + 2 * n};
-}
-
-std::span<const float> FieldLineStore::part(std::int32_t n, std::size_t which) const {
-  const Line& line = lines_[static_cast<std::size_t>(n)];
-  const auto count = static_cast<std::size_t>(line.count);
-  return std::span<const float>(line.values).subspan(which * count, count);
 }
 
 void FieldLineStore::scale_magnitudes(float factor) {
-  for (auto& line : lines_) {
-    const auto count = static_cast<std::size_t>(line.count);
-    for (std::size_t i = 2 * count; i < 3 * count; ++i) line.values[i] = line.values[i] * factor;
-  }
+  for (auto& line : lines_)
+    for (float& b : line.b0) b = b * factor;
 }
 
 namespace {
@@ -81,7 +72,7 @@ bool read_field_lines(common::FreeFormReader& reader, const std::string& path,
               std::to_string(FieldLineStore::kMaxPoints) + " a line may hold";
       return false;
     }
-    const auto line = store.add_line(count);
+    store.add_line(count);
     for (std::int32_t p = 0; p < count; ++p) {
       float v[6];
       for (int k = 0; k < 6; ++k) {
@@ -97,9 +88,7 @@ bool read_field_lines(common::FreeFormReader& reader, const std::string& path,
         }
       }
       reader.end_statement();
-      line.x[p] = v[0];
-      line.z[p] = v[2];
-      line.b0[p] = std::sqrt((v[3] * v[3] + v[4] * v[4]) + v[5] * v[5]);
+      store.add_point(v[0], v[2], std::sqrt((v[3] * v[3] + v[4] * v[4]) + v[5] * v[5]));
     }
   }
   if (reader.error() != 0) {

@@ -54,28 +54,31 @@ class FieldLineStore {
 
   std::int32_t size() const { return static_cast<std::int32_t>(lines_.size()); }
   // Number of points of line n (from 0), as read; 0 for a count of 0 or less.
-  std::int32_t count(std::int32_t n) const { return lines_[static_cast<std::size_t>(n)].count; }
-  std::span<const float> x(std::int32_t n) const { return part(n, 0); }
-  std::span<const float> z(std::int32_t n) const { return part(n, 1); }
-  std::span<const float> b0(std::int32_t n) const { return part(n, 2); }
+  std::int32_t count(std::int32_t n) const {
+    return static_cast<std::int32_t>(line(n).x.size());
+  }
+  std::span<const float> x(std::int32_t n) const { return line(n).x; }
+  std::span<const float> z(std::int32_t n) const { return line(n).z; }
+  std::span<const float> b0(std::int32_t n) const { return line(n).b0; }
 
-  // Adds a line of `count` points; its X, Z and magnitude arrays are filled
-  // through the returned pointers.
-  struct NewLine {
-    float* x;
-    float* z;
-    float* b0;
-  };
-  NewLine add_line(std::int32_t count);
+  // Starts a new line, with room for `count` points (none for a count of
+  // 0 or less); its points are then added one by one.
+  void add_line(std::int32_t count);
+  // Adds a point to the last line.
+  void add_point(float x, float z, float b0) {
+    Line& line = lines_.back();
+    line.x.push_back(x);
+    line.z.push_back(z);
+    line.b0.push_back(b0);
+  }
   // Multiplies every stored magnitude by `factor`.
   void scale_magnitudes(float factor);
 
  private:
   struct Line {
-    std::int32_t count = 0;
-    std::vector<float> values;  // count X, then count Z, then count magnitudes
+    std::vector<float> x, z, b0;  // the points read so far
   };
-  std::span<const float> part(std::int32_t n, std::size_t which) const;
+  const Line& line(std::int32_t n) const { return lines_[static_cast<std::size_t>(n)]; }
   std::vector<Line> lines_;
 };
 

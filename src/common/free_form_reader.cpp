@@ -109,12 +109,13 @@ void FreeFormReader::close() {
 
 bool FreeFormReader::refill() {
   if (eof_ || fd_ < 0) return false;
-  if (buf_.size() != kBlock) buf_.resize(kBlock);
+  if (buf_.size() != kBlock + 1) buf_.resize(kBlock + 1);
   for (;;) {
     const ssize_t got = ::read(fd_, buf_.data(), kBlock);
     if (got > 0) {
       pos_ = 0;
       end_ = static_cast<std::size_t>(got);
+      buf_[end_] = '\n';  // sentinel for the scans of next()
       return true;
     }
     if (got < 0 && errno == EINTR) continue;
@@ -126,25 +127,38 @@ bool FreeFormReader::refill() {
 }
 
 FreeFormReader::Next FreeFormReader::next(std::string_view& token) {
-  // Skip separators and line ends up to the start of a value.
+  // The buffer ends with a line-end sentinel, so the scans below need no
+  // bounds test of their own: they stop at it and then look where they are.
+  const char* data = buf_.data();
+  const char* p = data + pos_;
+  const char* end = data + end_;
   for (;;) {
-    if (pos_ == end_ && !refill()) return Next::end_of_file;
-    const unsigned char k = char_class(buf_[pos_]);
-    if (k == kValue) break;
-    if (k == kLineEnd) {
-      ++current_line_;
-      at_record_start_ = true;
+    if (p != end) {
+      for (;;) {
+        const unsigned char k = char_class(*p);
+        if (k == kValue || p == end) break;
+        if (k == kLineEnd) {
+          ++current_line_;
+          at_record_start_ = true;
+        }
+        ++p;
+      }
+      if (p != end) break;
     }
-    ++pos_;
+    pos_ = end_;
+    if (!refill()) return Next::end_of_file;
+    data = buf_.data();
+    p = data + pos_;
+    end = data + end_;
   }
   at_record_start_ = false;
   token_line_ = current_line_;
-  // Fast path: the whole value lies in the buffer.
-  std::size_t start = pos_;
-  const char* data = buf_.data();
-  while (pos_ < end_ && char_class(data[pos_]) == kValue) ++pos_;
-  if (pos_ < end_) {
-    token = std::string_view(buf_.data() + start, pos_ - start);
+  const char* first = p;
+  while (char_class(*p) == kValue) ++p;
+  pos_ = static_cast<std::size_t>(p - data);
+  std::size_t start = static_cast<std::size_t>(first - data);
+  if (p != end) {
+    token = std::string_view(first, static_cast<std::size_t>(p - first));
     if (token.size() > kMaxToken) {
       token_.assign(token.substr(0, 64));
       token_ += "...";

@@ -46,12 +46,8 @@ TEST(CompareLine, DistanceOfTheTwoThirdsPoints) {
 TEST(Selection, LaterLinesLoseOnlyToKeptOnes) {
   fieldplot::FieldLineStore store;
   auto add = [&](const TestLine& t) {
-    auto nl = store.add_line(t.n);
-    for (std::int32_t i = 0; i < t.n; ++i) {
-      nl.x[i] = t.x[static_cast<std::size_t>(i)];
-      nl.z[i] = t.z[static_cast<std::size_t>(i)];
-      nl.b0[i] = 1.0f;
-    }
+    store.add_line(t.n);
+    for (std::size_t i = 0; i < t.x.size(); ++i) store.add_point(t.x[i], t.z[i], 1.0f);
   };
   add(line_through(1, 0));      // A
   add(line_through(1.5f, 0));   // B: like A, dropped
