@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace common {
 namespace {
@@ -47,9 +48,86 @@ bool from_chars_exact(const char* first, const char* last, T& value) {
   return true;
 }
 
+// Exact conversion of the short decimal forms that make up nearly every file
+// (sign, up to 15 significant digits, point, small exponent): the digits as
+// an integer and one correctly rounded multiplication or division by an exact
+// power of ten, in double precision. False when the text is not of that form;
+// the caller then takes the general path.
+bool short_decimal(const char* p, const char* e, double& value) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  bool negative = false;
+  if (p != e && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  std::uint64_t m = 0;
+  int significant = 0, scale = 0;
+  bool any = false;
+  for (; p != e && static_cast<unsigned>(*p - '0') <= 9; ++p) {
+    m = m * 10 + static_cast<unsigned>(*p - '0');
+    if (m != 0) ++significant;
+    any = true;
+  }
+  if (p != e && *p == '.') {
+    for (++p; p != e && static_cast<unsigned>(*p - '0') <= 9; ++p) {
+      m = m * 10 + static_cast<unsigned>(*p - '0');
+      if (m != 0) ++significant;
+      --scale;
+      any = true;
+    }
+  }
+  if (!any || significant > 15) return false;
+  if (p != e) {
+    if (*p != 'e' && *p != 'E' && *p != 'd' && *p != 'D') return false;
+    ++p;
+    bool exp_negative = false;
+    if (p != e && (*p == '-' || *p == '+')) exp_negative = *p++ == '-';
+    int exponent = 0;
+    bool exp_any = false;
+    for (; p != e && static_cast<unsigned>(*p - '0') <= 9; ++p) {
+      if (exponent < 1000) exponent = exponent * 10 + (*p - '0');
+      exp_any = true;
+    }
+    if (!exp_any || p != e) return false;
+    scale += exp_negative ? -exponent : exponent;
+  }
+  if (scale < -22 || scale > 22) return false;
+  double v = static_cast<double>(m);
+  v = scale < 0 ? v / kPowers[-scale] : v * kPowers[scale];
+  value = negative ? -v : v;
+  return true;
+}
+
+// The float nearest a double that is itself the nearest double to the
+// decimal value; false when that double lies exactly half-way between two
+// floats (the decimal value may lie on either side) or outside the normal
+// float range.
+bool nearest_float(double d, float& value) {
+  const double a = std::fabs(d);
+  if (a == 0.0) {
+    value = static_cast<float>(d);
+    return true;
+  }
+  if (!(a >= 1.1754943508222875e-38 && a <= 3.4028234663852886e38)) return false;
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &d, sizeof bits);
+  if ((bits & ((std::uint64_t{1} << 29) - 1)) == (std::uint64_t{1} << 28)) return false;
+  value = static_cast<float>(d);
+  return true;
+}
+
+bool short_decimal(std::string_view text, float& value) {
+  double d = 0;
+  return short_decimal(text.data(), text.data() + text.size(), d) && nearest_float(d, value);
+}
+
+bool short_decimal(std::string_view text, double& value) {
+  return short_decimal(text.data(), text.data() + text.size(), value);
+}
+
 template <class T>
 bool parse_real_impl(std::string_view text, T& value) {
   if (text.empty() || text.size() > FreeFormReader::kMaxToken) return false;
+  if (short_decimal(text, value)) return true;
   // from_chars takes the common forms as they stand ("nan" and "inf" are
   // then refused as not finite).
   if (from_chars_exact(text.data(), text.data() + text.size(), value)) return true;

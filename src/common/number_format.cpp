@@ -78,6 +78,28 @@ void append_zero_padded(std::string& out, std::int64_t value, int width) {
   out.append(buf.data(), static_cast<std::size_t>(n));
 }
 
+void append_fixed2(std::string& out, float value) {
+  // value * 100 is exact in double (24 + 7 bits), so rounding it to the
+  // nearest integer, ties to even, is the correctly rounded decimal.
+  const double scaled = static_cast<double>(value) * 100.0;
+  if (!(std::fabs(scaled) < 1e14)) {
+    std::array<char, 64> buf{};
+    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), static_cast<double>(value),
+                           std::chars_format::fixed, 2);
+    out.append(buf.data(), static_cast<std::size_t>(r.ptr - buf.data()));
+    return;
+  }
+  const auto hundredths = static_cast<std::int64_t>(std::nearbyint(std::fabs(scaled)));
+  if (std::signbit(value)) out += '-';
+  std::array<char, 24> digits{};
+  auto r = std::to_chars(digits.data(), digits.data() + digits.size(), hundredths / 100);
+  out.append(digits.data(), static_cast<std::size_t>(r.ptr - digits.data()));
+  const auto cents = static_cast<int>(hundredths % 100);
+  out += '.';
+  out += static_cast<char>('0' + cents / 10);
+  out += static_cast<char>('0' + cents % 10);
+}
+
 std::string format_i(std::int64_t value, int w) {
   std::array<char, 24> buf{};
   auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value);

@@ -34,6 +34,11 @@ std::string list_field(float value);
 // Double-precision real: seventeen significant digits.
 std::string list_field(double value);
 
+// Appends a single-precision value with two decimals, without padding, as
+// std::to_chars(fixed, 2) writes it ("-0.00" for a small negative value),
+// for |value| below 1e12; the hot path of the document writer.
+void append_fixed2(std::string& out, float value);
+
 // Appends the digits of a non-negative integer zero-padded to `width`.
 void append_zero_padded(std::string& out, std::int64_t value, int width);
 

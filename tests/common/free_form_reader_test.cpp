@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <random>
+
 #include <string>
 #include <vector>
 
@@ -100,6 +105,48 @@ TEST(ParseValues, Integers) {
   EXPECT_FALSE(common::parse_int("1.5", v));
   EXPECT_FALSE(common::parse_int("99999999999", v));
   EXPECT_FALSE(common::parse_int("", v));
+}
+
+}  // namespace
+
+namespace {
+
+// The short decimal forms are converted without from_chars; the result must
+// be the correctly rounded value every time, float and double alike.
+TEST(ParseValues, ShortDecimalsAreCorrectlyRounded) {
+  std::mt19937_64 rng(12345);
+  auto check = [](const std::string& text) {
+    float f = 0, ff = 0;
+    double d = 0, dd = 0;
+    std::from_chars(text.data(), text.data() + text.size(), ff);
+    std::from_chars(text.data(), text.data() + text.size(), dd);
+    const bool ok_f = common::parse_real(text, f);
+    const bool ok_d = common::parse_real(text, d);
+    if (std::isfinite(ff) && std::fabs(ff) >= 1.1754944e-38f) {
+      ASSERT_TRUE(ok_f) << text;
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(f), std::bit_cast<std::uint32_t>(ff)) << text;
+    }
+    if (std::isfinite(dd)) {
+      ASSERT_TRUE(ok_d) << text;
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(d), std::bit_cast<std::uint64_t>(dd)) << text;
+    }
+  };
+  for (int i = 0; i < 300000; ++i) {
+    const int digits = 1 + static_cast<int>(rng() % 17);
+    std::string s = (rng() & 1) ? "-" : "";
+    std::string m;
+    for (int k = 0; k < digits; ++k) m += static_cast<char>('0' + rng() % 10);
+    const int point = static_cast<int>(rng() % (digits + 1));
+    s += m.substr(0, point) + "." + m.substr(point);
+    if (rng() % 3 == 0) s += "e" + std::to_string(static_cast<int>(rng() % 50) - 25);
+    check(s);
+  }
+  // Decimal values lying exactly half-way between two floats, and next to it.
+  for (const char* text : {"16777217", "16777219", "1.00000005960464477539062500",
+                           "0.500000029802322387695312500", "33554434", "3.4028235e38",
+                           "1.1754944e-38", "7.0064923216240861e-46", "-0.0", "123456789012345",
+                           "8388608.5", "8388609.5", "0.1", "1e22", "1e-22", "9007199254740993"})
+    check(text);
 }
 
 }  // namespace

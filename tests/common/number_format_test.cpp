@@ -6,6 +6,9 @@
 
 #include <cmath>
 #include <limits>
+#include <array>
+#include <charconv>
+#include <random>
 #include <sstream>
 
 #include "common/list_output.hpp"
@@ -139,6 +142,30 @@ TEST(ListOutput, AgreesWithFortranRuntime) {
     // real; our lines end after the last item, which is a text or an integer.
     EXPECT_EQ(got[i], want[i]) << "line " << i + 1;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The document writer's fast two-decimal field must write exactly what
+// to_chars writes, ties to even and signs of small negatives included.
+TEST(FieldFormat, FastTwoDecimalsAgreeWithToChars) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> wide(-12000.0f, 12000.0f);
+  auto expect_same = [](float v) {
+    std::array<char, 64> buf{};
+    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), static_cast<double>(v),
+                           std::chars_format::fixed, 2);
+    std::string fast;
+    common::append_fixed2(fast, v);
+    ASSERT_EQ(fast, std::string(buf.data(), r.ptr)) << v;
+  };
+  for (int i = 0; i < 200000; ++i) expect_same(wide(rng));
+  for (int i = 0; i < 200000; ++i) expect_same(static_cast<float>(static_cast<int>(rng() % 2000000) - 1000000) / 8.0f);
+  for (float v : {0.0f, -0.0f, 0.125f, 0.375f, -0.004f, 0.005f, 9999.9f, -9999.9f, 1e20f, -3e38f,
+                  0.015f, 2.675f})
+    expect_same(v);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 
+#include "common/number_format.hpp"
 #include "common/units.hpp"
 #include "graphics/state.hpp"
 
@@ -32,12 +33,10 @@ void append_coordinate(std::string& out, float points) {
     if (v < -9999.9f) v = -9999.9f;
     width = v >= -9.9f ? 5 : v >= -99.9f ? 6 : v >= -999.9f ? 7 : 8;
   }
-  std::array<char, 32> buf{};
-  auto r = std::to_chars(buf.data(), buf.data() + buf.size(), static_cast<double>(v),
-                         std::chars_format::fixed, 2);
-  const int n = static_cast<int>(r.ptr - buf.data());
-  for (int i = n; i < width; ++i) out += ' ';
-  out.append(buf.data(), static_cast<std::size_t>(n));
+  const std::size_t at = out.size();
+  common::append_fixed2(out, v);
+  const auto n = static_cast<int>(out.size() - at);
+  if (n < width) out.insert(at, static_cast<std::size_t>(width - n), ' ');
 }
 
 }  // namespace peltalib::driver
