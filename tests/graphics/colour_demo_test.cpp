@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document_fixture.hpp"
+#include "raster.hpp"
 
 namespace {
 
@@ -71,26 +72,8 @@ TEST(ColourMapDemo, PageRendersAndTheOutlineClipsTheImage) {
   testing_support::expect_ghostscript_accepts(run.path);
   if (!testing_support::have_program("gs")) GTEST_SKIP() << "Ghostscript is not installed";
 
-  // Colours at two sheet points (cm), rendered at 72 pixels per inch.
-  const std::string ppm = run.path + ".ppm";
-  std::string out, err;
-  ASSERT_EQ(testing_support::run_command("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r72 "
-                                         "-sOutputFile=" +
-                                             ppm + " " + run.path,
-                                         "", out, err),
-            0)
-      << err;
-  const std::string data = testing_support::read_file(ppm);
-  const std::string size_line = "\n595 842\n255\n";
-  const auto start = data.find(size_line);
-  ASSERT_NE(start, std::string::npos);
-  const std::string pixels = data.substr(start + size_line.size());
-  auto white = [&](float x, float y) {
-    const auto px = static_cast<std::size_t>(x * 28.346457f);
-    const auto py = static_cast<std::size_t>(841 - static_cast<int>(y * 28.346457f));
-    const auto i = (py * 595 + px) * 3;
-    return pixels.substr(i, 3) == "\xff\xff\xff";
-  };
+  const graphics_test::Raster page = graphics_test::render(run.path);
+  auto white = [&](float x, float y) { return page.at_cm(x, y) == graphics_test::kWhite; };
   // The centre of the image (page 14.5, 18) is painted; a point of the
   // turned image rectangle outside the ellipse is not.
   EXPECT_FALSE(white(15.3f, 18.8f));

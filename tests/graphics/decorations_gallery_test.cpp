@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "document_fixture.hpp"
+#include "raster.hpp"
 
 namespace {
 
@@ -142,30 +143,9 @@ TEST(GalleryPage, PageRendersWithLogoSunAndFills) {
   EXPECT_NE(ps.find("(Gallery of decorations, symbols and axes - gallery.ps) "), std::string::npos);
   if (!testing_support::have_program("gs")) GTEST_SKIP() << "Ghostscript is not installed";
 
-  const std::string ppm = path + ".ppm";
-  std::string out, err;
-  ASSERT_EQ(testing_support::run_command("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r72 "
-                                         "-sOutputFile=" +
-                                             ppm + " " + path,
-                                         "", out, err),
-            0)
-      << err;
-  const std::string data = testing_support::read_file(ppm);
-  const std::string size_line = "\n595 842\n255\n";
-  const auto start = data.find(size_line);
-  ASSERT_NE(start, std::string::npos);
-  const std::string pixels = data.substr(start + size_line.size());
-  struct Rgb {
-    int r, g, b;
-  };
-  // The colour at a page point (cm), one point per pixel.
-  const auto colour = [&](float x, float y) {
-    const auto px = static_cast<std::size_t>((x + 0.8f) * 28.346457f);
-    const auto py = static_cast<std::size_t>(841 - static_cast<int>((y + 0.8f) * 28.346457f));
-    const auto at = (py * 595 + px) * 3;
-    return Rgb{static_cast<unsigned char>(pixels[at]), static_cast<unsigned char>(pixels[at + 1]),
-               static_cast<unsigned char>(pixels[at + 2])};
-  };
+  const graphics_test::Raster page = graphics_test::render(path);
+  const auto colour = [&](float x, float y) { return page.at_page_cm(x, y); };
+  using graphics_test::Rgb;
   // A logo pixel (column, row from the bottom) on the page.
   const auto logo = [&](float column, float row) {
     return colour(kLogoX + (column - 0.5f) / 368.0f * kLogoW,
@@ -173,25 +153,21 @@ TEST(GalleryPage, PageRendersWithLogoSunAndFills) {
   };
   // The bar under the word in hue 0.6: no red, full blue; white above it.
   const Rgb bar = logo(184, 15.5f);
-  EXPECT_EQ(bar.r, 0);
-  EXPECT_NEAR(bar.g, 102, 2);
-  EXPECT_EQ(bar.b, 255);
-  const Rgb gap = logo(184, 21.5f);
-  EXPECT_EQ(gap.r + gap.g + gap.b, 3 * 255);
+  EXPECT_EQ(bar[0], 0);
+  EXPECT_NEAR(bar[1], 102, 2);
+  EXPECT_EQ(bar[2], 255);
+  EXPECT_EQ(logo(184, 21.5f), graphics_test::kWhite);
   // The disc in hue 0.15 (yellow), a ray in hue 0.08 (orange), both full.
   const Rgb disc = colour(kSunX, kSunY);
-  EXPECT_EQ(disc.r, 255);
-  EXPECT_GT(disc.g, 200);
-  EXPECT_EQ(disc.b, 0);
+  EXPECT_EQ(disc[0], 255);
+  EXPECT_GT(disc[1], 200);
+  EXPECT_EQ(disc[2], 0);
   const Rgb ray = colour(kSunX, kSunY + 0.5f * (kSunR + kRayR));
-  EXPECT_EQ(ray.r, 255);
-  EXPECT_LT(ray.g, 150);
-  EXPECT_EQ(ray.b, 0);
+  EXPECT_EQ(ray[0], 255);
+  EXPECT_LT(ray[1], 150);
+  EXPECT_EQ(ray[2], 0);
   // Inside the fourth bar of the histogram, below the level bar.
-  const Rgb cyan = colour(kHistX + 3.5f * 7.0f / 8.0f, kHistY + 1.0f);
-  EXPECT_EQ(cyan.r, 0);
-  EXPECT_EQ(cyan.g, 255);
-  EXPECT_EQ(cyan.b, 255);
+  EXPECT_EQ(colour(kHistX + 3.5f * 7.0f / 8.0f, kHistY + 1.0f), (Rgb{0, 255, 255}));
 }
 
 }  // namespace

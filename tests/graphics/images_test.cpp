@@ -12,6 +12,7 @@
 
 #include "common/list_output.hpp"
 #include "document_fixture.hpp"
+#include "raster.hpp"
 #include "fatal_message.hpp"
 
 namespace {
@@ -246,53 +247,8 @@ TEST(Images, ByteToHexadecimal) {
   EXPECT_EQ(longer, "80  ");
 }
 
-// An RGB raster read back from Ghostscript's portable pixmap output.
-struct Raster {
-  int width = 0, height = 0;
-  std::string pixels;
-  std::array<int, 3> at(int x, int y) const {
-    const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                    static_cast<std::size_t>(x)) *
-                   3;
-    return {static_cast<unsigned char>(pixels[i]), static_cast<unsigned char>(pixels[i + 1]),
-            static_cast<unsigned char>(pixels[i + 2])};
-  }
-  // Colour at a sheet point given in centimetres (72 pixels per inch).
-  std::array<int, 3> at_cm(float x, float y) const {
-    return at(static_cast<int>(x * 28.346457f), height - 1 - static_cast<int>(y * 28.346457f));
-  }
-};
-
-Raster render(const std::string& ps_path) {
-  Raster raster;
-  const std::string ppm = ps_path + ".ppm";
-  std::string out, err;
-  const int status = testing_support::run_command(
-      "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r72 -sOutputFile=" + ppm + " " + ps_path,
-      "", out, err);
-  EXPECT_EQ(status, 0) << err;
-  const std::string data = testing_support::read_file(ppm);
-  // "P6", comment lines, width, height, 255, one blank, then the pixels.
-  std::size_t pos = 0;
-  auto token = [&] {
-    while (pos < data.size() &&
-           (std::isspace(static_cast<unsigned char>(data[pos])) || data[pos] == '#')) {
-      if (data[pos] == '#')
-        pos = data.find('\n', pos);
-      else
-        ++pos;
-    }
-    std::size_t start = pos;
-    while (pos < data.size() && !std::isspace(static_cast<unsigned char>(data[pos]))) ++pos;
-    return data.substr(start, pos - start);
-  };
-  if (token() != "P6") return raster;
-  raster.width = std::stoi(token());
-  raster.height = std::stoi(token());
-  token();
-  raster.pixels = data.substr(pos + 1);
-  return raster;
-}
+using graphics_test::Raster;
+using graphics_test::render;
 
 TEST(Images, GhostscriptPaintsEachPixelWhereItsCodeSays) {
   if (!testing_support::have_program("gs")) GTEST_SKIP() << "Ghostscript is not installed";

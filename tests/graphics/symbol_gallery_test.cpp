@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document_fixture.hpp"
+#include "raster.hpp"
 #include "graphics/stroke_font.hpp"
 
 namespace {
@@ -94,27 +95,10 @@ TEST(SymbolGallery, PageRendersWithItsFills) {
   testing_support::expect_ghostscript_accepts(run.path);
   if (!testing_support::have_program("gs")) GTEST_SKIP() << "Ghostscript is not installed";
 
-  const std::string ppm = run.path + ".ppm";
-  std::string out, err;
-  ASSERT_EQ(testing_support::run_command("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r72 "
-                                         "-sOutputFile=" +
-                                             ppm + " " + run.path,
-                                         "", out, err),
-            0)
-      << err;
-  const std::string data = testing_support::read_file(ppm);
-  const std::string size_line = "\n595 842\n255\n";
-  const auto start = data.find(size_line);
-  ASSERT_NE(start, std::string::npos);
-  const std::string pixels = data.substr(start + size_line.size());
-  // The colour at a page point (cm), one point per pixel.
-  const auto colour = [&](float x, float y) {
-    const auto px = static_cast<std::size_t>((x + 0.8f) * 28.346457f);
-    const auto py = static_cast<std::size_t>(841 - static_cast<int>((y + 0.8f) * 28.346457f));
-    return pixels.substr((py * 595 + px) * 3, 3);
-  };
-  const std::string white("\xff\xff\xff", 3), blue("\x00\x00\xff", 3), red("\xff\x00\x00", 3),
-      cyan("\x00\xff\xff", 3);
+  const graphics_test::Raster page = graphics_test::render(run.path);
+  const auto colour = [&](float x, float y) { return page.at_page_cm(x, y); };
+  const graphics_test::Rgb white = graphics_test::kWhite, blue = {0, 0, 255}, red = {255, 0, 0},
+                           cyan = {0, 255, 255};
   // The square: empty as an outline, blue when filled.
   EXPECT_EQ(colour(2.75f, 25.6f), white);
   EXPECT_EQ(colour(2.75f, 24.0f), blue);
