@@ -19,10 +19,6 @@ namespace {
 
 constexpr std::int32_t kDocumentUnit = 17;
 
-// Closes the document with its trailer and the bounding boxes known so far,
-// as the library's own fatal path does.
-void close_document_before_stop() { peltalib::sdr_dclogra(); }
-
 void banner(std::string_view title) {
   common::list_print("---------");
   common::list_print(title);
@@ -62,14 +58,12 @@ void plot_field_lines_xz() {
   g.z1 = -20.0f;
   g.z2 = 20.0f;
 
-  // The field-line file must exist before anything is created.
+  // The field-line file is opened before anything is created.
   const std::string path(common::trimmed(f.flpath));
-  {
-    common::FreeFormReader probe;
-    if (!probe.open(path))
-      common::stop_run("plot_field_lines_xz: " + path + ": cannot open: " +
-                       std::strerror(probe.error()));
-  }
+  common::FreeFormReader reader;
+  if (!reader.open(path))
+    common::stop_run("plot_field_lines_xz: " + path + ": cannot open: " +
+                     std::strerror(reader.error()));
 
   peltalib::dopegra_(kDocumentUnit, f.psfile);
   set_up_figure();
@@ -79,7 +73,13 @@ void plot_field_lines_xz() {
   common::list_print("read field lines", f.dta);
   common::list_print("---------");
   FieldLineStore store;
-  read_field_line_file(path, store, close_document_before_stop);
+  std::string read_error;
+  if (!read_field_lines(reader, path, store, read_error)) {
+    // The document is closed with its trailer and the bounding boxes known
+    // so far, as the library's own fatal path does.
+    peltalib::sdr_dclogra();
+    common::stop_run(read_error);
+  }
   const std::int32_t nl = store.size();
   common::list_print("nb lus    =", nl);
 
