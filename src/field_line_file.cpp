@@ -8,7 +8,6 @@
 #include <string>
 
 #include "common/free_form_reader.hpp"
-#include "common/stop.hpp"
 #include "fieldplot.hpp"
 
 namespace fieldplot {
@@ -96,19 +95,6 @@ bool read_field_lines(common::FreeFormReader& reader, const std::string& path,
     return false;
   }
   return true;
-}
-
-void read_field_line_file(const std::string& path, FieldLineStore& store,
-                          void (*before_stop)()) {
-  common::FreeFormReader reader;
-  std::string error;
-  if (!reader.open(path)) {
-    error = path + ": cannot open: " + std::strerror(reader.error());
-  } else if (read_field_lines(reader, path, store, error)) {
-    return;
-  }
-  if (before_stop != nullptr) before_stop();
-  common::stop_run(error);
 }
 
 }  // namespace fieldplot

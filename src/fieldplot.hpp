@@ -88,13 +88,6 @@ class FieldLineStore {
 bool read_field_lines(common::FreeFormReader& reader, const std::string& path,
                       FieldLineStore& store, std::string& error);
 
-// Reads the whole field-line file into the store. Every input error stops
-// the run with a message naming the file, the line and what was found;
-// before stopping, `before_stop` runs (the plotter closes its document).
-// A 5001st line stops the run with "***pb".
-void read_field_line_file(const std::string& path, FieldLineStore& store,
-                          void (*before_stop)());
-
 // ----- Selection -----
 
 // idiff = 0: alike; 1: different; 2: not compared (fewer than 3 points).

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/free_form_reader.hpp"
 #include "common/list_output.hpp"
 #include "fieldplot.hpp"
 #include "graphics/peltalib.hpp"
@@ -29,7 +30,13 @@ int main(int argc, char** argv) {
 
   const auto t0 = clock::now();
   fieldplot::FieldLineStore store;
-  fieldplot::read_field_line_file(path, store, nullptr);
+  common::FreeFormReader reader;
+  std::string error;
+  if (!reader.open(path)) error = path + ": cannot open";
+  if (!error.empty() || !fieldplot::read_field_lines(reader, path, store, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
   const auto t1 = clock::now();
   std::vector<std::int32_t> iplot;
   std::int32_t nbeli = 0;
