@@ -35,7 +35,9 @@ Example:
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
   const fieldplot::CommandLine cl("make_dipole_grid", argc, argv, {"--tilt", "--cells", "--imf"});
   if (cl.help()) {
     std::fputs(kHelp, stdout);
@@ -58,5 +60,11 @@ int main(int argc, char** argv) {
   if (cl.operands().size() > 1) cl.fail("more than one grid file given");
 
   fieldplot::write_dipole_grid(cl.operands()[0], cells, tilt, imf);
-  common::end_run();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return common::run_program([&] { return run(argc, argv); });
 }

@@ -4,6 +4,8 @@
 #include "fieldplot.hpp"
 
 int main() {
-  fieldplot::plot_field_lines_xz();
-  common::end_run();
+  return common::run_program([] {
+    fieldplot::plot_field_lines_xz();
+    return 0;
+  });
 }

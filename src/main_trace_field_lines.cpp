@@ -68,7 +68,9 @@ bool is_label(const std::string& s) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
   const fieldplot::CommandLine cl("trace_field_lines", argc, argv,
                                   {"--tilt", "--seeds", "--latitudes", "--seed-radius", "--rint",
                                    "--step", "--label", "--output-dir"});
@@ -135,5 +137,11 @@ int main(int argc, char** argv) {
                  : fieldplot::footpoint_seeds(settings.tilt, lat[0], lat[2],
                                               static_cast<std::int32_t>(latitudes), radius);
   fieldplot::trace_field_lines(cl.operands()[0], seeds, settings);
-  common::end_run();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return common::run_program([&] { return run(argc, argv); });
 }

@@ -1,11 +1,29 @@
 // The one way this code base ends a run: standard output and every open file
-// unit are flushed (what was written stays readable), the stop text goes to
-// standard error, and the process exits.
+// unit are flushed (what was written stays readable), then a RunStopped
+// exception carries the stop text and the exit status up to the caller. A
+// program's main() hands its body to run_program(), which writes the text to
+// standard error and returns the status; other hosts (the Python module)
+// catch RunStopped and carry on. No library code calls exit().
 #pragma once
 
+#include <functional>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace common {
+
+// Thrown by every stop: the text for standard error (possibly empty) and the
+// process's exit status (0 for a normal end, 1 for an error).
+class RunStopped : public std::runtime_error {
+ public:
+  RunStopped(std::string_view message, int status)
+      : std::runtime_error(std::string(message)), status_(status) {}
+  int status() const { return status_; }
+
+ private:
+  int status_;
+};
 
 // Stop caused by an error: the message on standard error, exit status 1.
 [[noreturn]] void stop_run(std::string_view message);
@@ -15,5 +33,14 @@ namespace common {
 
 // Normal end of the run, nothing printed, exit status 0.
 [[noreturn]] void end_run();
+
+// Writes a stop's text (when it has one) to standard error, as the end of a
+// program does, and returns its exit status.
+int report_stop(const RunStopped& stop);
+
+// Runs a program's body: its return value is the exit status; a stop is
+// reported on standard error and gives its status. Standard output and the
+// file units are flushed in either case.
+int run_program(const std::function<int()>& body);
 
 }  // namespace common

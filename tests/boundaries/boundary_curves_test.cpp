@@ -132,10 +132,10 @@ end program
 TEST(BoundaryCurves, ArraysTooShortStopTheRun) {
   std::vector<float> a(220), b(221);
   std::int32_t n = 0;
-  EXPECT_EXIT(boundaries::comagpau_kv(a, b, n), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT(testing_support::exit_as_program([&] { boundaries::comagpau_kv(a, b, n); }), ::testing::ExitedWithCode(1),
               "^comagpau_kv: romagx, romagy hold fewer than 221 values\n$");
   std::vector<float> c(1072), d(1071);
-  EXPECT_EXIT(boundaries::cobowsho2(c, d, n), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT(testing_support::exit_as_program([&] { boundaries::cobowsho2(c, d, n); }), ::testing::ExitedWithCode(1),
               "^cobowsho2: bowshox, bowshoz hold fewer than 1072 values\n$");
 }
 

@@ -9,17 +9,34 @@
 namespace {
 
 TEST(StopRun, ErrorStopsWithStatusOneAndMessageOnStandardError) {
-  EXPECT_EXIT(common::stop_run("***pb"), ::testing::ExitedWithCode(1), "^\\*\\*\\*pb\n$");
+  EXPECT_EXIT(testing_support::exit_as_program([] { common::stop_run("***pb"); }),
+              ::testing::ExitedWithCode(1), "^\\*\\*\\*pb\n$");
+}
+
+TEST(StopRun, StopIsAnExceptionTheCallerMayCatch) {
+  try {
+    common::stop_run("gone", 3);
+    FAIL() << "stop_run returned";
+  } catch (const common::RunStopped& stop) {
+    EXPECT_STREQ(stop.what(), "gone");
+    EXPECT_EQ(stop.status(), 3);
+  }
+  try {
+    common::end_run();
+  } catch (const common::RunStopped& stop) {
+    EXPECT_STREQ(stop.what(), "");
+    EXPECT_EQ(stop.status(), 0);
+  }
+  EXPECT_EQ(common::run_program([] { return 7; }), 7);
 }
 
 TEST(StopRun, UnitsAreFlushedBeforeTheProcessEnds) {
   const std::string path = testing_support::scratch_path("kept.txt");
-  EXPECT_EXIT(
-      {
-        common::TextWriter* w = common::open_unit_for_writing(17, path);
-        w->line("written before the stop");
-        common::stop_run("bye", 0);
-      },
+  EXPECT_EXIT(testing_support::exit_as_program([&] {
+                common::TextWriter* w = common::open_unit_for_writing(17, path);
+                w->line("written before the stop");
+                common::stop_run("bye", 0);
+              }),
       ::testing::ExitedWithCode(0), "bye");
   EXPECT_EQ(testing_support::read_file(path), "written before the stop\n");
 }

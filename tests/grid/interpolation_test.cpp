@@ -5,6 +5,7 @@
 
 #include "grid/fieldmodel.hpp"
 #include "grid_fixture.hpp"
+#include "support/test_support.hpp"
 
 namespace {
 
@@ -151,7 +152,7 @@ TEST(GiveModelB, ARadiusThatIsNotPositiveStopsAtTheFirstQuery) {
     rweigh.rint = r;
     float vx = 0, vy = 0, vz = 0;
     std::int32_t iout = 0;
-    EXPECT_EXIT(give_model_b(50.0f, 0.0f, 0.0f, vx, vy, vz, iout), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(testing_support::exit_as_program([&] { give_model_b(50.0f, 0.0f, 0.0f, vx, vy, vz, iout); }), ::testing::ExitedWithCode(1),
                 "^give_model_b: the interpolation radius rint must be positive, rint=");
   }
 }
@@ -164,7 +165,7 @@ TEST(GiveModelB, AQueryBeforeTheCellCentresExistStops) {
   rweigh.rint = 10.0f;
   float vx = 0, vy = 0, vz = 0;
   std::int32_t iout = 0;
-  EXPECT_EXIT(give_model_b(1.0f, 0.0f, 0.0f, vx, vy, vz, iout), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT(testing_support::exit_as_program([&] { give_model_b(1.0f, 0.0f, 0.0f, vx, vy, vz, iout); }), ::testing::ExitedWithCode(1),
               "^give_model_b: no cell centres, alloc_grid1d must run before the first query\n$");
 }
 

@@ -202,7 +202,7 @@ TEST(StepKv, AToleranceNoStepCanMeetEndsWithIoutOne) {
 TEST(TraceKv, ArraysTooShortStopTheRun) {
   std::vector<float> a(998), b(1000), c(1000);
   std::int32_t l = 0;
-  EXPECT_EXIT(trace_kv(0, 0, 0, 1, 1, a, b, c, l), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT(testing_support::exit_as_program([&] { trace_kv(0, 0, 0, 1, 1, a, b, c, l); }), ::testing::ExitedWithCode(1),
               "^trace_kv: xx, yy, zz hold fewer than 999 values\n$");
 }
 

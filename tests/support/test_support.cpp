@@ -11,6 +11,8 @@
 #include <regex>
 #include <sstream>
 
+#include "common/stop.hpp"
+
 namespace testing_support {
 namespace fs = std::filesystem;
 
@@ -149,10 +151,13 @@ ChildResult run_in_child(const std::function<void()>& body, const std::string& i
     std::freopen((stem + ".in").c_str(), "rb", stdin);
     std::freopen((stem + ".out").c_str(), "wb", stdout);
     std::freopen((stem + ".err").c_str(), "wb", stderr);
-    body();
+    const int code = common::run_program([&] {
+      body();
+      return 0;
+    });
     std::fflush(stdout);
     std::fflush(stderr);
-    std::_Exit(0);
+    std::_Exit(code);
   }
   ChildResult r;
   int status = 0;
@@ -161,6 +166,15 @@ ChildResult run_in_child(const std::function<void()>& body, const std::string& i
   r.out = read_file(stem + ".out");
   r.err = read_file(stem + ".err");
   return r;
+}
+
+void exit_as_program(const std::function<void()>& body) {
+  const int code = common::run_program([&] {
+    body();
+    return 0;
+  });
+  std::fflush(stderr);
+  std::exit(code);
 }
 
 CapturedStdout::CapturedStdout() {

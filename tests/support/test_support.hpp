@@ -55,6 +55,11 @@ struct ChildResult {
 // routine prints before it stops the run, and its exit status.
 ChildResult run_in_child(const std::function<void()>& body, const std::string& input = "");
 
+// Runs `body` as a program's main() runs its work (a stop is reported on
+// standard error) and ends the process with the resulting status: the
+// statement of an EXPECT_EXIT that checks how a routine stops the run.
+[[noreturn]] void exit_as_program(const std::function<void()>& body);
+
 // Captures what the current process writes to standard output (file
 // descriptor 1, through stdio) between construction and text().
 class CapturedStdout {
