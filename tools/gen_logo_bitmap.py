@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Generates src/graphics/logo_bitmap.hpp, the library's logo: the word
+"""Generates src/graphics/shapes/logo_bitmap.hpp, the library's logo: the word
 PELTALIB in thick slanted block letters over an underline bar, as a 368 x 100
 monochrome bitmap.
 
@@ -15,7 +15,7 @@ import pathlib
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-OUTPUT = ROOT / "src/graphics/logo_bitmap.hpp"
+OUTPUT = ROOT / "src/graphics/shapes/logo_bitmap.hpp"
 
 NX, NY = 368, 100
 H = 60          # capital height

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Generates src/graphics/width_tables.hpp, the character width tables of the
+"""Generates src/graphics/text/width_tables.hpp, the character width tables of the
 seven base faces, from the font-metric (.afm) files of Debian's
 fonts-urw-base35, whose faces are metric-compatible with the standard ones.
 
@@ -16,8 +16,8 @@ import re
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-GLYPH_HEADER = ROOT / "src/graphics/paper_and_font_tables.hpp"
-OUTPUT = ROOT / "src/graphics/width_tables.hpp"
+GLYPH_HEADER = ROOT / "src/graphics/document/paper_and_font_tables.hpp"
+OUTPUT = ROOT / "src/graphics/text/width_tables.hpp"
 DEFAULT_AFM_DIR = "/usr/share/fonts/type1/urw-base35"
 
 # (C++ name, face it stands for, AFM file of the metric-compatible face)

@@ -9,7 +9,7 @@
 
 #include "common/free_form_reader.hpp"
 #include "common/list_output.hpp"
-#include "fieldplot.hpp"
+#include "plotter/fieldplot.hpp"
 #include "graphics/peltalib.hpp"
 #include "grid/fieldmodel.hpp"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "common/free_form_reader.hpp"
-#include "fieldplot.hpp"
+#include "plotter/fieldplot.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const int fd = memfd_create("field-lines", 0);

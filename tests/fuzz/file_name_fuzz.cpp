@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "common/fixed_text.hpp"
-#include "fieldplot.hpp"
+#include "plotter/fieldplot.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view typed(reinterpret_cast<const char*>(data), size);

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "document_fixture.hpp"
+#include "graphics/document_fixture.hpp"
 
 namespace {
 

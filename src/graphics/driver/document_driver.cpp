@@ -11,7 +11,7 @@
 #include "common/stop.hpp"
 #include "common/units.hpp"
 #include "graphics/driver/ps_output.hpp"
-#include "graphics/paper_and_font_tables.hpp"
+#include "graphics/document/paper_and_font_tables.hpp"
 #include "graphics/peltalib.hpp"
 
 namespace peltalib {

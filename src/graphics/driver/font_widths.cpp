@@ -6,7 +6,7 @@
 #include <span>
 
 #include "graphics/peltalib.hpp"
-#include "graphics/width_tables.hpp"
+#include "graphics/text/width_tables.hpp"
 
 namespace peltalib {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "common/number_format.hpp"
 #include "graphics/driver/ps_output.hpp"
-#include "graphics/image_extent.hpp"
+#include "graphics/images/image_extent.hpp"
 #include "graphics/peltalib.hpp"
 
 namespace peltalib {

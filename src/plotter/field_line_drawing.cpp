@@ -1,0 +1,52 @@
+// The figure of the X-Z plane and the field lines in it, each coloured by
+// field strength. The colour is set only where the strength band changes,
+// so a line within one band costs one colour command at most.
+#include <cmath>
+
+#include "plotter/fieldplot.hpp"
+#include "graphics/peltalib.hpp"
+#include "grid/fieldmodel.hpp"
+
+namespace fieldplot {
+namespace {
+
+// Hue of the previous segment drawn, kept for the whole run.
+float huep = 1.0f;
+
+}  // namespace
+
+void cocoul(float b, float& hue) {
+  // Bands tested from the top; a value that is not a number is the top band.
+  if (!(b < 500.0f)) hue = 1.0f;
+  else if (b >= 250.0f) hue = 17.0f / 18.0f;
+  else if (b >= 125.0f) hue = 16.0f / 18.0f;
+  else if (b >= 60.0f) hue = 15.0f / 18.0f;
+  else if (b >= 30.0f) hue = 14.0f / 18.0f;
+  else if (b >= 10.0f) hue = 13.0f / 18.0f;
+  else hue = 12.0f / 18.0f;
+}
+
+void plot_line(std::span<const float> xx, std::span<const float> zz, std::span<const float> b0,
+               std::int32_t k) {
+  peltalib::dfigppo_(xx[0], zz[0]);
+  for (std::int32_t i = 1; i < k; ++i) {
+    const auto n = static_cast<std::size_t>(i);
+    float hue = 0;
+    cocoul(b0[n], hue);
+    if (hue != huep) {
+      peltalib::dfigppo_(xx[n - 1], zz[n - 1]);
+      peltalib::dlinhsb_(hue, 1.0f, 1.0f);
+    }
+    peltalib::pfigpmo_(xx[n], zz[n]);
+    huep = hue;
+  }
+}
+
+void set_up_figure() {
+  const auto& g = fieldmodel::dim_grid;
+  peltalib::dfigsiz_(18.0f, 18.0f);
+  peltalib::dfigori_(1.7f, 4.5f);
+  peltalib::dfiglim_(g.x1, g.x2, g.y1, g.y2);
+}
+
+}  // namespace fieldplot

@@ -1,0 +1,100 @@
+// The field-line file and the store it is read into. The file is a plain
+// sequence of lines, each a point count followed by six reals per point
+// (X, Y, Z, BX, BY, BZ), read in free form. Only X, Z and the field
+// magnitude are kept; memory grows with what is read, up to 5000 lines of
+// 2000 points.
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "common/free_form_reader.hpp"
+#include "plotter/fieldplot.hpp"
+
+namespace fieldplot {
+
+void FieldLineStore::add_line(std::int32_t count) {
+  Line line;
+  const auto n = static_cast<std::size_t>(count > 0 ? count : 0);
+  line.x.reserve(n);
+  line.z.reserve(n);
+  line.b0.reserve(n);
+  lines_.push_back(std::move(line));
+}
+
+void FieldLineStore::scale_magnitudes(float factor) {
+  for (auto& line : lines_)
+    for (float& b : line.b0) b = b * factor;
+}
+
+namespace {
+
+// A value as it may be shown in a message: bytes that are not printable are
+// written as \xNN, so that no control character reaches the terminal.
+std::string printable(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7f) {
+      out += c;
+    } else {
+      out += "\\x";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool read_field_lines(common::FreeFormReader& reader, const std::string& path,
+                      FieldLineStore& store, std::string& error) {
+  auto at_line = [&]() { return path + ", line " + std::to_string(reader.line()) + ": "; };
+  std::string_view token;
+  for (;;) {
+    if (reader.next(token) == common::FreeFormReader::Next::end_of_file) break;
+    std::int32_t count = 0;
+    if (!common::parse_int(token, count)) {
+      error = at_line() + "\"" + printable(token) + "\" is not a point count";
+      return false;
+    }
+    reader.end_statement();
+    if (store.size() == FieldLineStore::kMaxLines) {
+      error = "***pb";
+      return false;
+    }
+    const std::int32_t line_number = store.size() + 1;
+    if (count > FieldLineStore::kMaxPoints) {
+      error = at_line() + "field line " + std::to_string(line_number) + " has " +
+              std::to_string(count) + " points, more than the " +
+              std::to_string(FieldLineStore::kMaxPoints) + " a line may hold";
+      return false;
+    }
+    store.add_line(count);
+    for (std::int32_t p = 0; p < count; ++p) {
+      float v[6];
+      for (int k = 0; k < 6; ++k) {
+        if (reader.next(token) == common::FreeFormReader::Next::end_of_file) {
+          error = path + ": end of file after line " + std::to_string(reader.line()) +
+                  ", inside field line " + std::to_string(line_number) + " (point " +
+                  std::to_string(p + 1) + " of " + std::to_string(count) + ")";
+          return false;
+        }
+        if (!common::parse_real(token, v[k])) {
+          error = at_line() + "\"" + printable(token) + "\" is not a number";
+          return false;
+        }
+      }
+      reader.end_statement();
+      store.add_point(v[0], v[2], std::sqrt((v[3] * v[3] + v[4] * v[4]) + v[5] * v[5]));
+    }
+  }
+  if (reader.error() != 0) {
+    error = path + ": cannot read: " + std::strerror(reader.error());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace fieldplot

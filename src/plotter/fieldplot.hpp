@@ -1,0 +1,128 @@
+// The plotter's own routines: the run of plot_field_lines_xz, the fields of
+// the field-line file name, the field-line file and its store, the selection
+// of lines, the drawing of the lines and of the fixed parts of the figure,
+// and the polygon areas offered beside them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/free_form_reader.hpp"
+
+namespace fieldplot {
+
+// ----- The run -----
+
+// Runs the whole plotter: dialogue on standard input and output, the
+// field-line file, the PostScript page. Returns only after a successful run.
+void plot_field_lines_xz();
+
+// ----- The file name -----
+
+// What the plotter takes from the typed file name.
+struct NameFields {
+  std::string flpath;  // the answer as typed, cut at 255 characters, blank-padded to 255
+  std::string flname;  // the part after the last "/" (all of flpath without one), 255
+  char bj = ' ';       // character 4: quantity letter ("J" scales magnitudes by 50)
+  char pm = ' ';       // character 18: sign letter ("m" makes the tilt negative)
+  std::int32_t idta = 0;  // characters 19-20 as an integer
+  std::string ckp;     // characters 22-24: activity label, 3 characters
+  float dta = 0;       // dipole tilt angle, degrees
+  std::string valdip;  // dta with one decimal in 5 columns
+  std::string psfile;  // output name: flpath without its last four characters, + ".ps", 255
+};
+
+// Splits the typed name into its fields. False when characters 19-20 are not
+// an integer; `error` then says why.
+bool parse_name_fields(std::string_view typed, NameFields& fields, std::string& error);
+
+// ----- The field-line store -----
+
+// The lines read from the file. Only what the selection and the drawing use
+// is kept: X, Z and the field magnitude of every point.
+class FieldLineStore {
+ public:
+  static constexpr std::int32_t kMaxLines = 5000;
+  static constexpr std::int32_t kMaxPoints = 2000;
+
+  std::int32_t size() const { return static_cast<std::int32_t>(lines_.size()); }
+  // Number of points of line n (from 0), as read; 0 for a count of 0 or less.
+  std::int32_t count(std::int32_t n) const {
+    return static_cast<std::int32_t>(line(n).x.size());
+  }
+  std::span<const float> x(std::int32_t n) const { return line(n).x; }
+  std::span<const float> z(std::int32_t n) const { return line(n).z; }
+  std::span<const float> b0(std::int32_t n) const { return line(n).b0; }
+
+  // Starts a new line, with room for `count` points (none for a count of
+  // 0 or less); its points are then added one by one.
+  void add_line(std::int32_t count);
+  // Adds a point to the last line.
+  void add_point(float x, float z, float b0) {
+    Line& line = lines_.back();
+    line.x.push_back(x);
+    line.z.push_back(z);
+    line.b0.push_back(b0);
+  }
+  // Multiplies every stored magnitude by `factor`.
+  void scale_magnitudes(float factor);
+
+ private:
+  struct Line {
+    std::vector<float> x, z, b0;  // the points read so far
+  };
+  const Line& line(std::int32_t n) const { return lines_[static_cast<std::size_t>(n)]; }
+  std::vector<Line> lines_;
+};
+
+// Reads every field line of an open reader into the store. False, with
+// `error` naming the file, the line and what was found, at the first problem
+// ("***pb" for a 5001st line).
+bool read_field_lines(common::FreeFormReader& reader, const std::string& path,
+                      FieldLineStore& store, std::string& error);
+
+// ----- Selection -----
+
+// idiff = 0: alike; 1: different; 2: not compared (fewer than 3 points).
+void compare_line(std::span<const float> x1, std::span<const float> z1, std::int32_t n1,
+                  std::span<const float> x2, std::span<const float> z2, std::int32_t n2,
+                  float seuil, std::int32_t& idiff);
+
+// Progress lines of item n of ntot.
+void sablier(std::int32_t ntot, std::int32_t n);
+
+// Drops every line alike to an earlier kept line: clears its flag in
+// `iplot` (one per line, 1 = kept) and counts it in nbeli.
+void select_field_lines(const FieldLineStore& store, float seuil, std::vector<std::int32_t>& iplot,
+                        std::int32_t& nbeli);
+
+// ----- Drawing -----
+
+// Hue of a field magnitude (the colour law of the figure).
+void cocoul(float b, float& hue);
+
+// Draws one field line of k >= 1 points, changing the hue where the
+// field-strength band changes.
+void plot_line(std::span<const float> xx, std::span<const float> zz, std::span<const float> b0,
+               std::int32_t k);
+
+// The figure of the X-Z plane: 18 x 18 cm at (1.7, 4.5) cm, limits from dim_grid.
+void set_up_figure();
+
+// The fixed parts drawn before the field lines (title, shaded zones,
+// magnetopause, bow shock, axes, caption, arrows) and after them (the Earth
+// and the frame).
+void draw_fixed_parts_before_lines(const NameFields& fields);
+void draw_fixed_parts_after_lines();
+
+// ----- Polygon areas -----
+
+void surftri(float a, float b, float c, float& surf);
+void surf_poly(std::span<const float> x, std::span<const float> y, std::int32_t nbp, float& surf);
+void aera(std::span<const float> x, std::span<const float> y, std::int32_t nbp,
+          std::span<float> dx, std::span<float> dy, float& surf);
+
+}  // namespace fieldplot

@@ -1,0 +1,68 @@
+// The fields the plotter takes from fixed positions of the field-line file
+// name (quantity letter, tilt sign and angle, activity label) and the name of
+// the PostScript output written beside the input file.
+#include <string>
+
+#include "common/fixed_text.hpp"
+#include "common/number_format.hpp"
+#include "plotter/fieldplot.hpp"
+
+namespace fieldplot {
+namespace {
+
+constexpr std::size_t kNameLength = 255;
+
+// Characters 19-20 read as a two-column integer field: blanks count as
+// nothing, two blanks read as 0.
+bool read_two_column_integer(char c1, char c2, std::int32_t& value) {
+  std::string digits;
+  for (char c : {c1, c2})
+    if (c != ' ') digits += c;
+  if (digits.empty()) {
+    value = 0;
+    return true;
+  }
+  std::size_t i = 0;
+  bool negative = false;
+  if (digits[0] == '+' || digits[0] == '-') {
+    negative = digits[0] == '-';
+    i = 1;
+  }
+  if (i == digits.size()) return false;
+  std::int32_t v = 0;
+  for (; i < digits.size(); ++i) {
+    if (digits[i] < '0' || digits[i] > '9') return false;
+    v = v * 10 + (digits[i] - '0');
+  }
+  value = negative ? -v : v;
+  return true;
+}
+
+}  // namespace
+
+bool parse_name_fields(std::string_view typed, NameFields& f, std::string& error) {
+  const std::string_view cut = typed.substr(0, std::min(typed.size(), kNameLength));
+  f.flpath = common::padded(cut, kNameLength);
+  const std::size_t slash = f.flpath.rfind('/');
+  f.flname = common::padded(
+      slash == std::string::npos ? std::string_view(f.flpath)
+                                 : std::string_view(f.flpath).substr(slash + 1),
+      kNameLength);
+  auto at = [&](std::size_t position) { return f.flname[position - 1]; };
+  f.bj = at(4);
+  f.pm = at(18);
+  f.ckp = std::string{at(22), at(23), at(24)};
+  if (!read_two_column_integer(at(19), at(20), f.idta)) {
+    error = "characters 19-20 of the file name, \"" + std::string{at(19), at(20)} +
+            "\", are not the tilt angle in whole degrees";
+    return false;
+  }
+  f.dta = f.pm == 'm' ? static_cast<float>(-f.idta) : static_cast<float>(f.idta);
+  f.valdip = common::format_f(f.dta, 5, 1);
+  const std::size_t length = common::trimmed_length(f.flpath);
+  const std::string stem = length < 4 ? std::string() : f.flpath.substr(0, length - 4);
+  f.psfile = common::padded(stem + ".ps", kNameLength);
+  return true;
+}
+
+}  // namespace fieldplot

@@ -1,0 +1,115 @@
+// The run of plot_field_lines_xz: the dialogue, the file-name fields, the
+// document, the reading, selection and drawing phases with their banners and
+// counts. Every input error stops the run with a message naming the file,
+// and a document already opened is first closed so that it stays valid.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/fixed_text.hpp"
+#include "common/free_form_reader.hpp"
+#include "common/list_output.hpp"
+#include "common/stop.hpp"
+#include "plotter/fieldplot.hpp"
+#include "graphics/peltalib.hpp"
+#include "grid/fieldmodel.hpp"
+
+namespace fieldplot {
+namespace {
+
+constexpr std::int32_t kDocumentUnit = 17;
+
+void banner(std::string_view title) {
+  common::list_print("---------");
+  common::list_print(title);
+  common::list_print("---------");
+}
+
+}  // namespace
+
+void plot_field_lines_xz() {
+  common::list_print(std::string(74, 'x'));
+  common::list_print();
+  common::list_print("FL file name? ex: Field_Lines/FL_BXZ_160160160_p00_AKp.dat");
+
+  std::string typed;
+  if (!common::stdin_reader().read_line(typed))
+    common::stop_run("plot_field_lines_xz: no field-line file name on standard input");
+
+  NameFields f;
+  std::string error;
+  const bool name_ok = parse_name_fields(typed, f, error);
+  common::list_print(f.flpath);
+  common::list_print("flname=", common::trimmed(f.flname));
+  if (!name_ok) common::stop_run("plot_field_lines_xz: " + std::string(common::trimmed(f.flname)) +
+                                 ": " + error);
+
+  const std::string dashes(66, '-');
+  common::list_print(dashes);
+  common::list_print("flname= ", common::trimmed(f.flname), "  dta=", f.dta, " kp=", f.ckp);
+  common::list_print(dashes);
+  common::list_print("valdip=", f.valdip);
+
+  auto& g = fieldmodel::dim_grid;
+  g.x1 = -20.0f;
+  g.x2 = 20.0f;
+  g.y1 = -20.0f;
+  g.y2 = 20.0f;
+  g.z1 = -20.0f;
+  g.z2 = 20.0f;
+
+  // The field-line file is opened before anything is created.
+  const std::string path(common::trimmed(f.flpath));
+  common::FreeFormReader reader;
+  if (!reader.open(path))
+    common::stop_run("plot_field_lines_xz: " + path + ": cannot open: " +
+                     std::strerror(reader.error()));
+
+  peltalib::dopegra_(kDocumentUnit, f.psfile);
+  set_up_figure();
+  draw_fixed_parts_before_lines(f);
+
+  common::list_print("---------");
+  common::list_print("read field lines", f.dta);
+  common::list_print("---------");
+  FieldLineStore store;
+  std::string read_error;
+  if (!read_field_lines(reader, path, store, read_error)) {
+    // The document is closed with its trailer and the bounding boxes known
+    // so far, as the library's own fatal path does.
+    peltalib::sdr_dclogra();
+    common::stop_run(read_error);
+  }
+  const std::int32_t nl = store.size();
+  common::list_print("nb lus    =", nl);
+
+  banner("select field lines");
+  const float seuil = 0.6f;
+  std::int32_t nbeli = 0;
+  std::vector<std::int32_t> iplot;
+  select_field_lines(store, seuil, iplot, nbeli);
+  common::list_print("nb elimine=", nbeli);
+
+  banner("plot field lines");
+  peltalib::dlinwid_(1);
+  if (f.bj == 'J') store.scale_magnitudes(50.0f);
+  std::int32_t nbplo = 0;
+  for (std::int32_t n = 0; n < nl; ++n) {
+    sablier(nl, n + 1);
+    // A line without points has nothing to draw and is not counted.
+    if (iplot[static_cast<std::size_t>(n)] == 1 && store.count(n) >= 1) {
+      nbplo += 1;
+      plot_line(store.x(n), store.z(n), store.b0(n), store.count(n));
+    }
+  }
+
+  common::list_print();
+  common::list_print("nb lus    =", nl);
+  common::list_print("nb elimine=", nbeli);
+  common::list_print("nb plot   =", nbplo);
+
+  draw_fixed_parts_after_lines();
+  peltalib::dclogra_();
+}
+
+}  // namespace fieldplot
