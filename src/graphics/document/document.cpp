@@ -5,7 +5,7 @@
 
 #include "common/list_output.hpp"
 #include "common/number_format.hpp"
-#include "graphics/driver/ps_output.hpp"
+#include "graphics/driver/driver.hpp"
 #include "graphics/peltalib.hpp"
 
 namespace peltalib {
@@ -94,7 +94,7 @@ void dopegra_(std::int32_t ifc, std::string_view psfile) {
   dpagnew_();
 
   sdr_wfilcom("end   dopegra");
-  driver::put_line("% -----------------------------------------------");
+  driver::active().comment_line("% -----------------------------------------------");
 }
 
 void dpagnew_() {

@@ -10,6 +10,7 @@
 #include "common/number_format.hpp"
 #include "common/stop.hpp"
 #include "common/units.hpp"
+#include "graphics/driver/postscript_driver.hpp"
 #include "graphics/driver/ps_output.hpp"
 #include "graphics/document/paper_and_font_tables.hpp"
 #include "graphics/peltalib.hpp"
@@ -86,12 +87,21 @@ void sdr_updbbox() {
   sdrbbo.ymamap = std::fmax(sdrbbo.ymamap, sdrbbo.ymap);
 }
 
-void sdr_wfilcom(std::string_view com) {
+}  // namespace peltalib
+
+namespace peltalib::driver {
+
+Driver& postscript() {
+  static PostScriptDriver driver;
+  return driver;
+}
+
+void PostScriptDriver::routine_comment(std::string_view com) {
   if (com.substr(0, 5) == "begin") put_line("");
   put_line(std::string("%PELTALIB: ") + std::string(com));
 }
 
-void sdr_dopegra(std::int32_t ifcps, std::string_view psfile) {
+void PostScriptDriver::open_document(std::int32_t ifcps, std::string_view psfile) {
   std::string name(common::trimmed(psfile));
   if (name.size() < 3 || name.compare(name.size() - 3, 3, ".ps") != 0) {
     upwarni_("name of graphical file must be a .ps file, suffix .ps added");
@@ -181,8 +191,10 @@ void sdr_dopegra(std::int32_t ifcps, std::string_view psfile) {
   put_line(kDashes47);
 }
 
-void sdr_dpagnew(std::int32_t& nupa) {
-  driver::stroke_if_pending();
+void PostScriptDriver::comment_line(std::string_view line) { put_line(line); }
+
+void PostScriptDriver::new_page(std::int32_t& nupa) {
+  stroke_if_pending();
   sdrcom.numpag += 1;
   nupa = sdrcom.numpag;
   if (sdrcom.numpag > 1) {
@@ -199,10 +211,10 @@ void sdr_dpagnew(std::int32_t& nupa) {
   sdrcom.is = 0;
 }
 
-void sdr_dclogra() {
-  auto* doc = driver::document();
+void PostScriptDriver::close_document() {
+  auto* doc = document();
   if (doc == nullptr) return;
-  driver::stroke_if_pending(false);
+  stroke_if_pending(false);
   write_lines({"", "% PELTALIB / sps_dclogra : system_postscript_close_graphical_file", "restore",
                "showpage", "%%PageTrailer"});
   put_line(page_box_line());
@@ -218,4 +230,4 @@ void sdr_dclogra() {
   }
 }
 
-}  // namespace peltalib
+}  // namespace peltalib::driver

@@ -6,27 +6,13 @@
 #include <string>
 
 #include "common/number_format.hpp"
+#include "graphics/driver/postscript_driver.hpp"
 #include "graphics/driver/ps_output.hpp"
 #include "graphics/images/image_extent.hpp"
 #include "graphics/peltalib.hpp"
 
-namespace peltalib {
+namespace peltalib::driver {
 namespace {
-
-// Fw.d, widened to the digits it needs rather than asterisks.
-std::string field(float v, int w, int d) {
-  std::string s = common::format_f(v, w, d);
-  if (s.find('*') == std::string::npos) return s;
-  s = common::format_f(v, 60, d);
-  return s.substr(s.find_first_not_of(' '));
-}
-
-// Iw, widened likewise.
-std::string int_field(std::int32_t v, int w) {
-  std::string s = common::format_i(v, w);
-  if (s.find('*') == std::string::npos) return s;
-  return std::to_string(v);
-}
 
 void append_byte_hex(std::string& out, std::int32_t v) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -36,7 +22,7 @@ void append_byte_hex(std::string& out, std::int32_t v) {
 }
 
 void write_pixels(std::span<const std::int32_t> image, std::int32_t nx, std::int32_t ny) {
-  auto* doc = driver::document();
+  auto* doc = document();
   if (doc == nullptr) return;
   std::string& out = doc->buffer();
   for (std::int32_t iy = ny; iy >= 1; --iy) {
@@ -56,15 +42,16 @@ void write_pixels(std::span<const std::int32_t> image, std::int32_t nx, std::int
 
 }  // namespace
 
-void sdr_ppagima(float x1, float y1, float sizx, float sizy, float apl,
-                 std::span<const std::int32_t> image, std::int32_t nx, std::int32_t ny) {
+void PostScriptDriver::image(float x1, float y1, float sizx, float sizy, float apl,
+                             std::span<const std::int32_t> image, std::int32_t nx,
+                             std::int32_t ny) {
   check_image_extent("sps_ppagima", image, nx, ny);
   if (sdrcom.lc == 1 && sdrcom.is != 1) {
-    driver::put_line("stroke");
-    driver::put_line("");
+    put_line("stroke");
+    put_line("");
   }
   // An outline begun by dimasha_ and one pen-up move clips the image.
-  driver::put_line(sdrcom.is == 2 ? "clip" : "gsave");
+  put_line(sdrcom.is == 2 ? "clip" : "gsave");
 
   float xp = 0, yp = 0, wp = 0, hp = 0;
   sdr_tcmiups(x1, y1, xp, yp);
@@ -82,38 +69,38 @@ void sdr_ppagima(float x1, float y1, float sizx, float sizy, float apl,
   if (nx > 300000) uperror_("sps_ppagima: nx > 300000");
 
   const bool rotated = std::fabs(apl) > 0.01f;
-  driver::put_line(" ");
-  driver::put_line(" /w " + int_field(nx, 5) + " def");
-  driver::put_line(" /h " + int_field(ny, 5) + " def");
-  driver::put_line(" /bpp 8 def");
-  driver::put_line(" /chaine w 3 mul string def");
-  driver::put_line(" /dump");
-  driver::put_line(" {");
-  driver::put_line(" w h bpp [w 0 0 h neg 0 h]");
-  driver::put_line(" { currentfile chaine readhexstring pop } false 3 colorimage");
-  driver::put_line(" } def");
-  driver::put_line("  ");
-  driver::put_line(common::format_f(xp, 8, 2) + " " + common::format_f(yp, 8, 2) + " translate");
-  if (rotated) driver::put_line(field(apl, 8, 2) + " rotate");
-  driver::put_line(common::format_f(wp, 8, 2) + " " + common::format_f(hp, 8, 2) + " scale");
-  driver::put_line("  dump");
+  put_line(" ");
+  put_line(" /w " + wide_integer(nx, 5) + " def");
+  put_line(" /h " + wide_integer(ny, 5) + " def");
+  put_line(" /bpp 8 def");
+  put_line(" /chaine w 3 mul string def");
+  put_line(" /dump");
+  put_line(" {");
+  put_line(" w h bpp [w 0 0 h neg 0 h]");
+  put_line(" { currentfile chaine readhexstring pop } false 3 colorimage");
+  put_line(" } def");
+  put_line("  ");
+  put_line(common::format_f(xp, 8, 2) + " " + common::format_f(yp, 8, 2) + " translate");
+  if (rotated) put_line(wide_fixed(apl, 8, 2) + " rotate");
+  put_line(common::format_f(wp, 8, 2) + " " + common::format_f(hp, 8, 2) + " scale");
+  put_line("  dump");
   write_pixels(image, nx, ny);
-  driver::put_line("");
-  if (rotated) driver::put_line(field(-apl, 8, 2) + " rotate");
-  driver::put_line("grestore");
-  driver::put_line("");
+  put_line("");
+  if (rotated) put_line(wide_fixed(-apl, 8, 2) + " rotate");
+  put_line("grestore");
+  put_line("");
   sdrcom.lc = 0;
   sdrcom.is = 0;
 }
 
-void sdr_dimasha() {
-  driver::stroke_if_pending();
-  driver::put_line("");
-  driver::put_line("% PELTALIB / sps_dimasha: system_drv, define_image_shape");
-  driver::put_line("gsave");
-  driver::put_line("newpath");
+void PostScriptDriver::begin_image_outline() {
+  stroke_if_pending();
+  put_line("");
+  put_line("% PELTALIB / sps_dimasha: system_drv, define_image_shape");
+  put_line("gsave");
+  put_line("newpath");
   sdrcom.is = 1;
   sdrcom.lc = 0;
 }
 
-}  // namespace peltalib
+}  // namespace peltalib::driver

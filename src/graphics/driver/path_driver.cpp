@@ -3,21 +3,22 @@
 // a stroke pending, which the next non-path command writes first.
 #include <string>
 
+#include "graphics/driver/postscript_driver.hpp"
 #include "graphics/driver/ps_output.hpp"
 #include "graphics/peltalib.hpp"
 
-namespace peltalib {
+namespace peltalib::driver {
 namespace {
 
 void write_point(float pox, float poy, std::string_view command) {
-  auto* doc = driver::document();
+  auto* doc = document();
   if (doc == nullptr) return;
   float x = 0, y = 0;
   sdr_tcmiups(pox, poy, x, y);
   std::string& out = doc->buffer();
-  driver::append_coordinate(out, x);
+  append_coordinate(out, x);
   out += ' ';
-  driver::append_coordinate(out, y);
+  append_coordinate(out, y);
   out += ' ';
   out += command;
   out += '\n';
@@ -26,13 +27,13 @@ void write_point(float pox, float poy, std::string_view command) {
 
 }  // namespace
 
-void sdr_ppagpmo(float pox, float poy) {
+void PostScriptDriver::draw_to(float pox, float poy) {
   write_point(pox, poy, "STP lineto");
   sdrcom.lc = sdrcom.is == 0 ? 1 : 0;
 }
 
-void sdr_dpagppo(float pox, float poy) {
-  driver::stroke_if_pending();
+void PostScriptDriver::move_to(float pox, float poy) {
+  stroke_if_pending();
   if (sdrcom.is == 0) {
     write_point(pox, poy, "STP moveto");
   } else if (sdrcom.is == 1) {
@@ -45,18 +46,18 @@ void sdr_dpagppo(float pox, float poy) {
   sdrcom.lc = 0;
 }
 
-void sdr_dfilzon() { sdrcom.is = 1; }
+void PostScriptDriver::begin_fill_zone() { sdrcom.is = 1; }
 
-void sdr_pfilzon() {
-  driver::put_line("closepath");
-  driver::put_line("fill");
-  driver::put_line("");
+void PostScriptDriver::fill_zone() {
+  put_line("closepath");
+  put_line("fill");
+  put_line("");
   sdrcom.lc = 0;
   sdrcom.is = 0;
 }
 
-void sdr_dpaptyp(std::string_view paptyp) {
-  driver::put_line("%%PageMedia: " + std::string(paptyp));
+void PostScriptDriver::paper_type(std::string_view paptyp) {
+  put_line("%%PageMedia: " + std::string(paptyp));
 }
 
-}  // namespace peltalib
+}  // namespace peltalib::driver

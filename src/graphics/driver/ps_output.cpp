@@ -23,6 +23,19 @@ void stroke_if_pending(bool empty_line_after) {
   sdrcom.lc = 0;
 }
 
+std::string wide_fixed(float v, int w, int d) {
+  std::string s = common::format_f(v, w, d);
+  if (s.find('*') == std::string::npos) return s;
+  s = common::format_f(v, 60, d);
+  return s.substr(s.find_first_not_of(' '));
+}
+
+std::string wide_integer(std::int32_t v, int w) {
+  std::string s = common::format_i(v, w);
+  if (s.find('*') == std::string::npos) return s;
+  return std::to_string(v);
+}
+
 void append_coordinate(std::string& out, float points) {
   float v = points;
   int width;

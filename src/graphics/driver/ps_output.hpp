@@ -3,6 +3,7 @@
 // compact coordinate fields. Only driver routines (sdr_...) include this file.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,12 @@ void put_line(std::string_view line);
 // When a stroke is pending: "stroke" and, unless told otherwise, an empty
 // line; the pending flag is cleared in every case.
 void stroke_if_pending(bool empty_line_after = true);
+
+// Fw.d and Iw as in every other line of the library, except that a value too
+// wide for its field is written with the digits it needs instead of
+// asterisks, so that the document stays valid PostScript.
+std::string wide_fixed(float v, int w, int d);
+std::string wide_integer(std::int32_t v, int w);
 
 // Appends a coordinate in points with two decimals in the compact field:
 // 4 to 7 characters for positive values, 5 to 8 for zero and negative ones,

@@ -7,27 +7,12 @@
 
 #include "common/fixed_text.hpp"
 #include "common/number_format.hpp"
+#include "graphics/driver/postscript_driver.hpp"
 #include "graphics/driver/ps_output.hpp"
 #include "graphics/peltalib.hpp"
 
-namespace peltalib {
+namespace peltalib::driver {
 namespace {
-
-struct FontCache {
-  std::int32_t number = 0;
-  float body = 0;
-  float ratio = 0;
-};
-FontCache font_cache;
-
-// Fw.d; a value too wide for its field is written with the digits it needs
-// instead of asterisks, so the document stays valid PostScript.
-std::string field(float v, int w, int d) {
-  std::string s = common::format_f(v, w, d);
-  if (s.find('*') == std::string::npos) return s;
-  s = common::format_f(v, 60, d);
-  return s.substr(s.find_first_not_of(' '));
-}
 
 // The text cut at 255 characters with "(", ")" and "\" escaped, itself cut
 // at 255 characters and without trailing blanks. An escape whose character
@@ -50,8 +35,8 @@ std::string escaped_text(std::string_view chast) {
 
 }  // namespace
 
-void sdr_dfonnab(std::int32_t numfon, float rap, float bodfon) {
-  driver::stroke_if_pending();
+void PostScriptDriver::font(std::int32_t numfon, float rap, float bodfon) {
+  stroke_if_pending();
   float body = bodfon;
   if (body < 0.001f)
     body = 10.0f;
@@ -59,31 +44,31 @@ void sdr_dfonnab(std::int32_t numfon, float rap, float bodfon) {
     body = 1.0f;
   if (body > 1000.0f) body = 1000.0f;
   const std::int32_t number = (numfon < 1 || numfon > 43) ? 1 : numfon;
-  if (number != font_cache.number || std::fabs(body - font_cache.body) > 1.0e-6f ||
-      std::fabs(rap - font_cache.ratio) > 1.0e-6f) {
-    driver::put_line("/" +
+  if (number != font_cache_.number || std::fabs(body - font_cache_.body) > 1.0e-6f ||
+      std::fabs(rap - font_cache_.ratio) > 1.0e-6f) {
+    put_line("/" +
                      std::string(fontes.fontps[static_cast<std::size_t>(number - 1)].trimmed()) +
-                     " findfont [" + field(body * rap, 7, 2) + " 0 0 " + field(body, 7, 2) +
+                     " findfont [" + wide_fixed(body * rap, 7, 2) + " 0 0 " + wide_fixed(body, 7, 2) +
                      " 0 0 ] makefont setfont");
   }
-  font_cache = {number, body, rap};
+  font_cache_ = {number, body, rap};
   sdrcom.lc = 0;
 }
 
-void sdr_ppagcha(std::string_view chast, float pox, float poy, float angle) {
-  driver::stroke_if_pending();
+void PostScriptDriver::text(std::string_view chast, float pox, float poy, float angle) {
+  stroke_if_pending();
   float x = 0, y = 0;
   sdr_tcmiups(pox, poy, x, y);
   std::string line;
-  if (std::fabs(angle) > 0.1f) line = field(-angle, 8, 2) + " ";
+  if (std::fabs(angle) > 0.1f) line = wide_fixed(-angle, 8, 2) + " ";
   line += "(" + escaped_text(chast) + ") ";
-  if (std::fabs(angle) > 0.1f) line += " " + field(angle, 8, 2) + " ";
-  driver::append_coordinate(line, x);
+  if (std::fabs(angle) > 0.1f) line += " " + wide_fixed(angle, 8, 2) + " ";
+  append_coordinate(line, x);
   line += ' ';
-  driver::append_coordinate(line, y);
+  append_coordinate(line, y);
   line += std::fabs(angle) > 0.1f ? " MTRS" : " MTS";
-  driver::put_line(line);
+  put_line(line);
   sdrcom.lc = 0;
 }
 
-}  // namespace peltalib
+}  // namespace peltalib::driver

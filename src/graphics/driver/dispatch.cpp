@@ -1,0 +1,60 @@
+// The sdr_ routines that write into a document, each handing its command to
+// the active driver; and the choice of that driver when a document opens.
+// The computations of the driver layer that write nothing (point conversion,
+// page extents, font widths) stay with the library.
+#include "graphics/driver/driver.hpp"
+#include "graphics/peltalib.hpp"
+
+namespace peltalib {
+namespace driver {
+namespace {
+
+Driver* active_driver = nullptr;
+
+}  // namespace
+
+Driver& active() { return active_driver != nullptr ? *active_driver : postscript(); }
+
+void select_driver_for(std::string_view name) { active_driver = &postscript(); }
+
+}  // namespace driver
+
+void sdr_dopegra(std::int32_t ifcps, std::string_view psfile) {
+  driver::select_driver_for(psfile);
+  driver::active().open_document(ifcps, psfile);
+}
+void sdr_dpagnew(std::int32_t& nupa) { driver::active().new_page(nupa); }
+void sdr_dclogra() { driver::active().close_document(); }
+void sdr_wfilcom(std::string_view com) { driver::active().routine_comment(com); }
+void sdr_dpaptyp(std::string_view paptyp) { driver::active().paper_type(paptyp); }
+
+void sdr_ppagpmo(float pox, float poy) { driver::active().draw_to(pox, poy); }
+void sdr_dpagppo(float pox, float poy) { driver::active().move_to(pox, poy); }
+void sdr_dfilzon() { driver::active().begin_fill_zone(); }
+void sdr_pfilzon() { driver::active().fill_zone(); }
+
+void sdr_dlinwid(std::int32_t iwidth) { driver::active().line_width(static_cast<float>(iwidth)); }
+void sdr_dlinwidr(float width) { driver::active().line_width(width); }
+void sdr_dlincol(std::string_view mode, float c1, float c2, float c3) {
+  driver::active().colour(mode, c1, c2, c3);
+}
+void sdr_dlingle(float gle) { driver::active().grey(gle); }
+void sdr_dlindas(float size1, float blank1, float size2, float blank2) {
+  driver::active().dash(size1, blank1, size2, blank2);
+}
+void sdr_dlincon() { driver::active().continuous(); }
+
+void sdr_dfonnab(std::int32_t numfon, float rap, float bodfon) {
+  driver::active().font(numfon, rap, bodfon);
+}
+void sdr_ppagcha(std::string_view chast, float pox, float poy, float angle) {
+  driver::active().text(chast, pox, poy, angle);
+}
+
+void sdr_dimasha() { driver::active().begin_image_outline(); }
+void sdr_ppagima(float x1, float y1, float sizx, float sizy, float apl,
+                 std::span<const std::int32_t> image, std::int32_t nx, std::int32_t ny) {
+  driver::active().image(x1, y1, sizx, sizy, apl, image, nx, ny);
+}
+
+}  // namespace peltalib

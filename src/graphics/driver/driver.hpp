@@ -1,0 +1,69 @@
+// The one interface between the figure library and the file it writes. Every
+// sdr_ routine hands its command to the driver of the document being written;
+// a driver is the only code that writes into a document. The PostScript
+// driver draws every document whose name does not ask for another format.
+// Coordinates arrive in sheet centimetres (after the landscape rotation), as
+// the sdr_ routines receive them; the pending-stroke and fill-zone state the
+// commands share lives in sdrcom, which every driver keeps as the PostScript
+// one does.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace peltalib::driver {
+
+class Driver {
+ public:
+  virtual ~Driver() = default;
+
+  // The document: created under `name` on the file unit (header, prolog and
+  // set-up for PostScript); a new page (nupa receives its number); the last
+  // page finished and the document closed.
+  virtual void open_document(std::int32_t unit, std::string_view name) = 0;
+  virtual void new_page(std::int32_t& nupa) = 0;
+  virtual void close_document() = 0;
+  // "%PELTALIB: " comment of a routine, and a comment line written as it is.
+  virtual void routine_comment(std::string_view com) = 0;
+  virtual void comment_line(std::string_view line) = 0;
+  virtual void paper_type(std::string_view paptyp) = 0;
+
+  // The pen: a pen-down move (lineto), a pen-up move (moveto, or the next
+  // corner of a fill zone or image outline), a fill zone begun and filled.
+  virtual void draw_to(float pox, float poy) = 0;
+  virtual void move_to(float pox, float poy) = 0;
+  virtual void begin_fill_zone() = 0;
+  virtual void fill_zone() = 0;
+
+  // Line attributes: width in library units (0.24 point each), colour in
+  // "rgb" or "hsb", grey level, dash pattern in cm, continuous line.
+  virtual void line_width(float width) = 0;
+  virtual void colour(std::string_view mode, float c1, float c2, float c3) = 0;
+  virtual void grey(float level) = 0;
+  virtual void dash(float size1, float blank1, float size2, float blank2) = 0;
+  virtual void continuous() = 0;
+
+  // Text: font number, width ratio and body in points; a text at a point,
+  // turned by `angle` degrees.
+  virtual void font(std::int32_t numfon, float rap, float bodfon) = 0;
+  virtual void text(std::string_view chast, float pox, float poy, float angle) = 0;
+
+  // Images: the outline that clips the next image begun, and an image of
+  // nx x ny colour codes, lower-left corner at (x1, y1), turned by apl.
+  virtual void begin_image_outline() = 0;
+  virtual void image(float x1, float y1, float sizx, float sizy, float apl,
+                     std::span<const std::int32_t> image, std::int32_t nx, std::int32_t ny) = 0;
+};
+
+// The driver of the document being written (the PostScript driver when none
+// is open).
+Driver& active();
+
+// Chooses the driver for a document about to be opened under `name`.
+void select_driver_for(std::string_view name);
+
+// The PostScript driver.
+Driver& postscript();
+
+}  // namespace peltalib::driver

@@ -1,0 +1,50 @@
+// The PostScript driver: the document as a DSC-conforming PostScript file
+// written through the unit table, one method per driver command. Its parts
+// live in the driver files beside this one (document, paths, attributes,
+// text, images); ps_output.hpp holds what they share.
+#pragma once
+
+#include "graphics/driver/driver.hpp"
+
+namespace peltalib::driver {
+
+class PostScriptDriver final : public Driver {
+ public:
+  void open_document(std::int32_t unit, std::string_view name) override;
+  void new_page(std::int32_t& nupa) override;
+  void close_document() override;
+  void routine_comment(std::string_view com) override;
+  void comment_line(std::string_view line) override;
+  void paper_type(std::string_view paptyp) override;
+
+  void draw_to(float pox, float poy) override;
+  void move_to(float pox, float poy) override;
+  void begin_fill_zone() override;
+  void fill_zone() override;
+
+  void line_width(float width) override;
+  void colour(std::string_view mode, float c1, float c2, float c3) override;
+  void grey(float level) override;
+  void dash(float size1, float blank1, float size2, float blank2) override;
+  void continuous() override;
+
+  void font(std::int32_t numfon, float rap, float bodfon) override;
+  void text(std::string_view chast, float pox, float poy, float angle) override;
+
+  void begin_image_outline() override;
+  void image(float x1, float y1, float sizx, float sizy, float apl,
+             std::span<const std::int32_t> image, std::int32_t nx, std::int32_t ny) override;
+
+ private:
+  // The font command is written only when the font, body or ratio differs
+  // from the last one written; the cache lives for the whole run, across
+  // pages and documents.
+  struct FontCache {
+    std::int32_t number = 0;
+    float body = 0;
+    float ratio = 0;
+  };
+  FontCache font_cache_;
+};
+
+}  // namespace peltalib::driver
