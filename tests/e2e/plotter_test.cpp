@@ -163,6 +163,18 @@ TEST(EndToEnd, InputErrorsNameFileAndLine) {
   }
 }
 
+// A line holds at most 2000 points: 2000 are read and drawn (2001 is an
+// input error, above).
+TEST(EndToEnd, FieldLineOfTwoThousandPointsIsRead) {
+  std::string line = "2000\n";
+  for (int i = 0; i < 2000; ++i) line += std::to_string(i % 40 - 20) + " 0 1 20 0 0\n";
+  const PlotterRun r = run_plotter("FL_BXZ_160160160_p00_max.dat", line + "1\n0 0 0 0 0 0\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(" nb lus    =           2\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" nb plot   =           2\n"), std::string::npos) << r.out;
+  testing_support::expect_ghostscript_accepts(r.ps_path);
+}
+
 TEST(EndToEnd, FiveThousandLinesAreReadAndOneMoreStops) {
   std::string lines;
   for (int i = 0; i < 5000; ++i) lines += "1\n0.5 0 0.5 20 0 0\n";
