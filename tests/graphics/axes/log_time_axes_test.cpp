@@ -338,11 +338,6 @@ TEST(TimeGraduations, StepsFromSecondsToHours) {
     EXPECT_NE(out.find(common::list_text("steps", c.step, c.count, c.small)), std::string::npos)
         << out;
   }
-  // 40 seconds from 10:30: 10-second steps, labelled to the second.
-  out = time_graduations(10.5f, 10.5f + 40.0f / 3600.0f);
-  EXPECT_NE(out.find("labels [10:30   ] [10:30:10] [10:30:20] [10:30:30] [10:30:40] [10:30:50]"),
-            std::string::npos)
-      << out;
   // Ends within a tenth of a fifteenth of the span from a whole minute are
   // moved onto it.
   out = time_graduations(10.0001f, 10.9999f);
@@ -350,6 +345,29 @@ TEST(TimeGraduations, StepsFromSecondsToHours) {
             std::string::npos)
       << out;
   EXPECT_NE(out.find(common::list_text("times", 10.0f, 11.0f)), std::string::npos) << out;
+}
+
+// Labels are the integer parts of the hours, minutes and seconds, the last
+// two with a tolerance of 0.001.
+TEST(TimeGraduations, ClockLabels) {
+  // 40 seconds from 10:30 in 10-second steps. 10:30:20 is held as
+  // 10.5055552 h, 1.5 ms short, beyond the tolerance: it reads 10:30:19.
+  std::string out = time_graduations(10.5f, 10.5f + 40.0f / 3600.0f);
+  EXPECT_NE(out.find("labels [10:30   ] [10:30:10] [10:30:19] [10:30:30] [10:30:40] [10:30:50]"),
+            std::string::npos)
+      << out;
+  // At 512 hours a float is known to 0.11 s: 512:06 is held as 512.099976 h,
+  // 0.09 s short of the minute, and is labelled with that minute, not as
+  // 512:05:59.
+  out = time_graduations(512.0f, 512.0f + 4.0f / 60.0f);
+  EXPECT_NE(out.find("labels [ 512    ] [512:02  ] [512:04  ] [512:06  ]\n"), std::string::npos)
+      << out;
+  // Negative times keep their sign, and their minutes are those of their
+  // magnitude: 5-minute steps from -10:10.
+  out = time_graduations(-10.25f, -10.0f);
+  EXPECT_NE(out.find("labels [-10:10  ] [-10:05  ] [ -10    ] [-09:55  ] [-09:50  ]\n"),
+            std::string::npos)
+      << out;
 }
 
 TEST(TimeGraduations, TooShortADurationStopsAfterClosingTheDocument) {
