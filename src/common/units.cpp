@@ -148,4 +148,8 @@ void flush_all_units() {
   }
 }
 
+void close_all_units() {
+  while (!table().empty()) close_unit(table().begin()->first);
+}
+
 }  // namespace common

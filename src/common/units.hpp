@@ -44,4 +44,9 @@ int unit_error();
 // Flushes every unit open for writing (used by every stop of the run).
 void flush_all_units();
 
+// Closes every unit, flushing what was written. A host that goes on after a
+// stop (the Python module) starts again from an empty table, so that no
+// file of the stopped call stays open or half-buffered.
+void close_all_units();
+
 }  // namespace common

@@ -26,6 +26,10 @@ void cchalen_(std::string_view chast, std::int32_t& nbcha);
 // Fatal error: six lines on standard output, the document closed validly,
 // the run stopped (status 1).
 [[noreturn]] void uperror_(std::string_view com);
+// For a host that goes on after a stop (the Python module): closes validly a
+// document the stop left open and makes the fatal path whole again, so that
+// the next dopegra_ starts as in a new run.
+void recover_after_stop();
 void upwarni_(std::string_view com);
 void urinbel_();
 void gvernum_(float& ver);

@@ -42,6 +42,8 @@ void plot_line(std::span<const float> xx, std::span<const float> zz, std::span<c
   }
 }
 
+void reset_line_hue() { huep = 1.0f; }
+
 void set_up_figure() {
   const auto& g = fieldmodel::dim_grid;
   peltalib::dfigsiz_(18.0f, 18.0f);

@@ -4,6 +4,7 @@
 // and the polygon areas offered beside them.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -19,6 +20,18 @@ namespace fieldplot {
 // Runs the whole plotter: dialogue on standard input and output, the
 // field-line file, the PostScript page. Returns only after a successful run.
 void plot_field_lines_xz();
+
+// The page of the run in two halves, for the run and for hosts that draw
+// lines they hold (the Python module): open_page sets the figure limits,
+// opens the document named by fields.psfile and draws the fixed parts that
+// come before the lines; finish_page selects the lines of the store, draws
+// them with their counts on standard output, draws the Earth and the frame
+// and closes the document. Any number of pages may follow one another in a
+// process; each is the page a run of the program draws for the same lines.
+struct NameFields;
+class FieldLineStore;
+void open_page(const NameFields& fields);
+void finish_page(const NameFields& fields, FieldLineStore& store);
 
 // ----- The file name -----
 
@@ -38,6 +51,13 @@ struct NameFields {
 // Splits the typed name into its fields. False when characters 19-20 are not
 // an integer; `error` then says why.
 bool parse_name_fields(std::string_view typed, NameFields& fields, std::string& error);
+
+// The fields of a page drawn without a typed name: the document (its name,
+// cut at 255 characters, is also the title, as in the run), the tilt angle
+// in degrees, the activity label and the quantity letter ('J' scales the
+// magnitudes by 50).
+NameFields page_fields(std::string_view document, float tilt, std::string_view label,
+                       char quantity);
 
 // ----- The field-line store -----
 
@@ -66,6 +86,13 @@ class FieldLineStore {
     line.x.push_back(x);
     line.z.push_back(z);
     line.b0.push_back(b0);
+  }
+  // Adds a point from its position and field, as the file gives them.
+  void add_point(float x, float y, float z, float bx, float by, float bz) {
+    add_point(x, z, field_magnitude(bx, by, bz));
+  }
+  static float field_magnitude(float bx, float by, float bz) {
+    return std::sqrt((bx * bx + by * by) + bz * bz);
   }
   // Multiplies every stored magnitude by `factor`.
   void scale_magnitudes(float factor);
@@ -108,6 +135,9 @@ void cocoul(float b, float& hue);
 // field-strength band changes.
 void plot_line(std::span<const float> xx, std::span<const float> zz, std::span<const float> b0,
                std::int32_t k);
+
+// Sets the previous hue of plot_line back to its value at the start of a run.
+void reset_line_hue();
 
 // The figure of the X-Z plane: 18 x 18 cm at (1.7, 4.5) cm, limits from dim_grid.
 void set_up_figure();

@@ -50,14 +50,6 @@ void plot_field_lines_xz() {
   common::list_print(dashes);
   common::list_print("valdip=", f.valdip);
 
-  auto& g = fieldmodel::dim_grid;
-  g.x1 = -20.0f;
-  g.x2 = 20.0f;
-  g.y1 = -20.0f;
-  g.y2 = 20.0f;
-  g.z1 = -20.0f;
-  g.z2 = 20.0f;
-
   // The field-line file is opened before anything is created.
   const std::string path(common::trimmed(f.flpath));
   common::FreeFormReader reader;
@@ -65,9 +57,7 @@ void plot_field_lines_xz() {
     common::stop_run("plot_field_lines_xz: " + path + ": cannot open: " +
                      std::strerror(reader.error()));
 
-  peltalib::dopegra_(kDocumentUnit, f.psfile);
-  set_up_figure();
-  draw_fixed_parts_before_lines(f);
+  open_page(f);
 
   common::list_print("---------");
   common::list_print("read field lines", f.dta);
@@ -80,9 +70,26 @@ void plot_field_lines_xz() {
     peltalib::sdr_dclogra();
     common::stop_run(read_error);
   }
-  const std::int32_t nl = store.size();
-  common::list_print("nb lus    =", nl);
+  common::list_print("nb lus    =", store.size());
+  finish_page(f, store);
+}
 
+void open_page(const NameFields& f) {
+  auto& g = fieldmodel::dim_grid;
+  g.x1 = -20.0f;
+  g.x2 = 20.0f;
+  g.y1 = -20.0f;
+  g.y2 = 20.0f;
+  g.z1 = -20.0f;
+  g.z2 = 20.0f;
+  reset_line_hue();
+  peltalib::dopegra_(kDocumentUnit, f.psfile);
+  set_up_figure();
+  draw_fixed_parts_before_lines(f);
+}
+
+void finish_page(const NameFields& f, FieldLineStore& store) {
+  const std::int32_t nl = store.size();
   banner("select field lines");
   const float seuil = 0.6f;
   std::int32_t nbeli = 0;

@@ -39,6 +39,16 @@ void uperror_(std::string_view com) {
   common::stop_run("*** error PELTALIB - see outpout");
 }
 
+void recover_after_stop() {
+  in_fatal_error = true;  // a failure while closing stops here, once
+  try {
+    sdr_dclogra();  // nothing to do when no document is open
+  } catch (const common::RunStopped&) {
+    // The document could not be written out: its unit is closed below.
+  }
+  in_fatal_error = false;
+}
+
 void upwarni_(std::string_view com) {
   common::print_line("");
   common::print_line(std::string(" PELTALIB: *** WARNING ") + std::string(com));
