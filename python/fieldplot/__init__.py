@@ -22,6 +22,8 @@ Page (the plotter)
         the page plot_field_lines_xz draws for the same lines, in the
         format the document's name asks for
 
+report_to(path): a block whose library reports go to a file, or nowhere.
+
 Instants are numpy datetime64 values (or anything numpy turns into one,
 such as datetime.datetime) or ISO 8601 strings in the time library's layout
 (2024-03-01T12:00:00.000Z; the final "Z" may be left out): one for all
@@ -30,13 +32,16 @@ a fraction of a second is dropped.
 
 Errors: a library that stops the call raises StopError with the message
 the programs print and their exit status; the libraries are then usable
-again. Arguments of the wrong shape or value raise ValueError. Every call
+again (a document left open is closed, files are closed, the model's
+global grid is emptied: Grid objects keep their own). Arguments of the wrong shape or value raise ValueError. Every call
 holds one lock over the libraries' state (one call at a time in a process)
 and releases the GIL while it runs. Progress and the libraries' reports are
 printed on the process's standard output, as the programs print them.
 """
 
+import contextlib as _contextlib
 import os as _os
+import sys as _sys
 
 import numpy as _np
 
@@ -47,7 +52,7 @@ __all__ = [
     "FRAMES", "StopError", "transform", "sun_direction", "dipole_direction", "dipole_tilt",
     "sun_parameters", "to_datetime64", "to_iso", "check_iso", "day_count", "seconds_of_day",
     "Grid", "write_dipole_grid", "footpoint_seeds", "write_field_lines", "read_field_lines",
-    "field_line_file_name", "draw_page", "calendar",
+    "field_line_file_name", "draw_page", "report_to", "calendar",
 ]
 
 #: The frames transform() changes between, in the coordinate library's
@@ -392,6 +397,32 @@ def read_field_lines(path):
     then six values per point) into a list of float32 arrays (n, 6).
     A file the plotter would refuse raises StopError with its message."""
     return _core.read_field_lines(_os.fspath(path))
+
+
+# ----- Reports -----
+
+@_contextlib.contextmanager
+def report_to(path):
+    """Within the block, what the libraries print on standard output (grid
+    reading, the page's report, warnings) goes to the file `path`
+    (replaced), or nowhere for None; Python's own sys.stdout is untouched.
+
+    >>> with fieldplot.report_to("grid.log"):
+    ...     grid = fieldplot.Grid("grid.dat")
+    """
+    _sys.stdout.flush()
+    _core.flush_stdout()
+    target = _os.open(_os.devnull if path is None else _os.fspath(path),
+                      _os.O_WRONLY | _os.O_CREAT | _os.O_TRUNC, 0o644)
+    saved = _os.dup(1)
+    try:
+        _os.dup2(target, 1)
+        yield
+    finally:
+        _core.flush_stdout()
+        _os.dup2(saved, 1)
+        _os.close(saved)
+        _os.close(target)
 
 
 # ----- Page -----

@@ -3,6 +3,8 @@
 // (python/fieldplot/) wraps it with argument handling and documentation.
 #include <pybind11/pybind11.h>
 
+#include <cstdio>
+
 #include "bindings.hpp"
 #include "common/units.hpp"
 #include "graphics/peltalib.hpp"
@@ -80,6 +82,7 @@ PYBIND11_MODULE(_core, m) {
       "an error). The libraries are usable again after it.",
       PyExc_RuntimeError, nullptr);
   m.add_object("StopError", pybind11::handle(fp::stop_error_type));
+  m.def("flush_stdout", [] { std::fflush(stdout); });
   fp::bind_coordinates(m);
   fp::bind_time_strings(m);
   fp::bind_field_model(m);
