@@ -33,10 +33,13 @@ a fraction of a second is dropped.
 Errors: a library that stops the call raises StopError with the message
 the programs print and their exit status; the libraries are then usable
 again (a document left open is closed, files are closed, the model's
-global grid is emptied: Grid objects keep their own). Arguments of the wrong shape or value raise ValueError. Every call
-holds one lock over the libraries' state (one call at a time in a process)
-and releases the GIL while it runs. Progress and the libraries' reports are
-printed on the process's standard output, as the programs print them.
+global grid is emptied: Grid objects keep their own). Arguments of the
+wrong shape or value raise ValueError.
+
+Every call holds one lock over the libraries' state (one call at a time in
+a process) and releases the GIL while it runs. Progress and the libraries'
+reports are printed on the process's standard output, as the programs
+print them.
 """
 
 import contextlib as _contextlib

@@ -114,3 +114,27 @@ def test_bad_arguments(grids, tmp_path):
         (tmp_path / "bad.dat").write_text("1\n1 2 x 4 5 6\n")
         fieldplot.read_field_lines(tmp_path / "bad.dat")
     assert not os.path.exists(tmp_path / "missing")
+
+
+def test_threads_calling_at_once_get_the_serial_results(grids):
+    import threading
+
+    grid = fieldplot.Grid(grids[16][0])
+    rng = np.random.default_rng(11)
+    pts = rng.uniform(-15, 15, size=(2000, 3)).astype(np.float32)
+    times = np.datetime64("2003-01-01T00:00:00") + rng.integers(0, 50, 2000) * np.timedelta64(1, "h")
+    want_b = grid.field(pts)[0]
+    want_t = fieldplot.transform(pts, "GEO", "GSM", times)
+    results = []
+
+    def work():
+        for _ in range(5):
+            results.append((np.array_equal(grid.field(pts)[0], want_b, equal_nan=True),
+                            np.array_equal(fieldplot.transform(pts, "GEO", "GSM", times), want_t)))
+
+    threads = [threading.Thread(target=work) for _ in range(4)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    assert results == [(True, True)] * 20

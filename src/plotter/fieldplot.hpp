@@ -27,7 +27,8 @@ void plot_field_lines_xz();
 // come before the lines; finish_page selects the lines of the store, draws
 // them with their counts on standard output, draws the Earth and the frame
 // and closes the document. Any number of pages may follow one another in a
-// process; each is the page a run of the program draws for the same lines.
+// process; each is the page a run of the program draws for the same lines
+// (open_page starts from the state of a new run: line hue, font cache).
 struct NameFields;
 class FieldLineStore;
 void open_page(const NameFields& fields);

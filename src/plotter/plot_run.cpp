@@ -83,6 +83,7 @@ void open_page(const NameFields& f) {
   g.z1 = -20.0f;
   g.z2 = 20.0f;
   reset_line_hue();
+  peltalib::reset_run_state();
   peltalib::dopegra_(kDocumentUnit, f.psfile);
   set_up_figure();
   draw_fixed_parts_before_lines(f);

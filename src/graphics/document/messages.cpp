@@ -7,6 +7,7 @@
 #include "common/list_output.hpp"
 #include "common/number_format.hpp"
 #include "common/stop.hpp"
+#include "graphics/driver/driver.hpp"
 #include "graphics/peltalib.hpp"
 
 namespace peltalib {
@@ -44,9 +45,15 @@ void recover_after_stop() {
   try {
     sdr_dclogra();  // nothing to do when no document is open
   } catch (const common::RunStopped&) {
-    // The document could not be written out: its unit is closed below.
+    // The document could not be written out; the host closes its unit.
   }
   in_fatal_error = false;
+  reset_run_state();
+}
+
+void reset_run_state() {
+  driver::postscript().forget_run_state();
+  driver::active().forget_run_state();
 }
 
 void upwarni_(std::string_view com) {
