@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
@@ -50,7 +51,7 @@ bool follow_links(const std::string& path, std::string& target) {
 int create_temporary(const std::string& target, std::string& temp) {
   const std::size_t slash = target.rfind('/');
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  static unsigned counter = 0;
+  static std::atomic<unsigned> counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = directory_of(target) + "." + base + "." + std::to_string(::getpid()) + "." +
            std::to_string(++counter) + ".tmp";

@@ -10,14 +10,16 @@ namespace {
 
 // Closes the units still open (see close_all_units) and adds what the user
 // must know to the stop text: failures on the way, unfinished files kept.
-std::string close_units_and_tell(std::string text, bool completed) {
+// True when a file could not be written.
+bool close_units_and_tell(std::string& text, bool completed) {
   std::vector<std::string> lines = close_all_units(completed);
+  const bool failed = !lines.empty();
   for (auto& notice : take_unfinished_notices()) lines.push_back(std::move(notice));
   for (const auto& line : lines) {
     if (!text.empty()) text += '\n';
     text += line;
   }
-  return text;
+  return failed;
 }
 
 }  // namespace
@@ -26,7 +28,10 @@ void stop_run(std::string_view message) { stop_run(message, 1); }
 
 void stop_run(std::string_view message, int status) {
   std::fflush(stdout);
-  throw RunStopped(close_units_and_tell(std::string(message), status == 0), status);
+  std::string text(message);
+  // A normal end whose files cannot be written is no normal end.
+  if (close_units_and_tell(text, status == 0) && status == 0) status = 1;
+  throw RunStopped(text, status);
 }
 
 void end_run() { stop_run("", 0); }
@@ -51,11 +56,9 @@ int run_program(const std::function<int()>& body) {
   std::fflush(stdout);
   // Files the body left open: put in place after a success, kept as
   // unfinished otherwise; a failure to write them fails the run.
-  const std::string text = close_units_and_tell("", status == 0);
-  if (!text.empty()) {
-    if (status == 0) status = 1;
-    report_stop(RunStopped(text, status));
-  }
+  std::string text;
+  if (close_units_and_tell(text, status == 0) && status == 0) status = 1;
+  if (!text.empty()) report_stop(RunStopped(text, status));
   return status;
 }
 

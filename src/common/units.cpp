@@ -15,11 +15,11 @@ namespace {
 struct Unit {
   std::unique_ptr<TextWriter> writer;
   std::unique_ptr<FreeFormReader> reader;
-  std::FILE* bytes = nullptr;       // byte records, read or written
-  OutputFile bytes_out;             // the file behind `bytes` when written
+  std::FILE* bytes = nullptr;  // byte records, read or written
+  OutputFile bytes_out;        // the file behind `bytes` when written
   int bytes_error = 0;
-  bool unfinished = false;          // the next close keeps the file as unfinished
-  std::function<void()> finisher;   // finishes the file validly at a stop
+  bool unfinished = false;         // the next close keeps the file as unfinished
+  std::function<void()> finisher;  // finishes the file validly at a stop
   // Byte records: the record the stream stands before and the direction of
   // the last transfer, so that sequential access needs no seek (a seek on a
   // stream empties its buffer) and a change of direction always gets one.
@@ -165,8 +165,9 @@ std::vector<std::string> close_all_units(bool completed) {
       }
     }
     if (table().count(number) != 0 && !close_unit(number) && completed) {
-      messages.push_back("cannot write " + (name.empty() ? "unit " + std::to_string(number) : name) +
-                         ": " + std::strerror(last_error));
+      messages.push_back("cannot write " +
+                         (name.empty() ? "unit " + std::to_string(number) : name) + ": " +
+                         std::strerror(last_error));
     }
   }
   return messages;

@@ -69,15 +69,16 @@ bool parse_name_fields(std::string_view typed, NameFields& f, std::string& error
 std::vector<std::string> name_field_warnings(const NameFields& f) {
   auto at = [&](std::size_t position) { return f.flname[position - 1]; };
   const auto tilt = static_cast<std::int32_t>(f.dta);
-  const std::string taken =
-      ": the tilt is taken as " + std::string(tilt > 0 ? "+" : "") + std::to_string(tilt) + " degrees";
+  const std::string taken = ": the tilt is taken as " + std::string(tilt > 0 ? "+" : "") +
+                            std::to_string(tilt) + " degrees";
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
   std::vector<std::string> warnings;
   const std::size_t length = common::trimmed_length(f.flname);
   if (length < 20) {
     warnings.push_back("the file name, " + std::to_string(length) +
                        " characters long, ends before the tilt at characters 18-20 (p or m, then "
-                       "two digits)" + taken);
+                       "two digits)" +
+                       taken);
     return warnings;
   }
   if (f.pm != 'p' && f.pm != 'm')

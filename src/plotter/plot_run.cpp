@@ -13,9 +13,9 @@
 #include "common/free_form_reader.hpp"
 #include "common/list_output.hpp"
 #include "common/stop.hpp"
-#include "plotter/fieldplot.hpp"
 #include "graphics/peltalib.hpp"
 #include "grid/fieldmodel.hpp"
+#include "plotter/fieldplot.hpp"
 
 namespace fieldplot {
 namespace {
@@ -77,8 +77,9 @@ void plot_field_lines_xz() {
     common::stop_run("plot_field_lines_xz: " + path + ": cannot open: " +
                      std::strerror(reader.error()));
   for (const auto& warning : name_field_warnings(f)) {
-    const std::string line = "plot_field_lines_xz: warning: " +
-                             std::string(common::trimmed(f.flname)) + ": " + warning + "\n";
+    const std::string line =
+        "plot_field_lines_xz: warning: " + std::string(common::trimmed(f.flname)) + ": " + warning +
+        "\n";
     std::fputs(line.c_str(), stderr);
   }
 

@@ -3,6 +3,8 @@
 // untouched and keeps what was written under the unfinished name, and the
 // stop message names it. Links are followed; devices and pipes are written
 // directly.
+#include "common/output_file.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -13,7 +15,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "common/output_file.hpp"
 #include "common/stop.hpp"
 #include "common/units.hpp"
 #include "support/test_support.hpp"
@@ -86,10 +87,13 @@ TEST(OutputFile, StopKeepsTheUnfinishedFileAndNamesIt) {
     common::stop_run("something failed");
   });
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "something failed\n"
-                   "the unfinished file is kept as " + dir + "/page.partial.ps; " + path +
-                       " is left as it was\n"
-                   "the unfinished file is kept as " + dir + "/fresh.partial.dat\n");
+  EXPECT_EQ(r.err,
+            "something failed\n"
+            "the unfinished file is kept as " +
+                dir + "/page.partial.ps; " + path +
+                " is left as it was\n"
+                "the unfinished file is kept as " +
+                dir + "/fresh.partial.dat\n");
   EXPECT_EQ(read_file(path), "the good page\n");
   EXPECT_EQ(read_file(dir + "/page.partial.ps"), "half a page\n");
   EXPECT_EQ(read_file(dir + "/fresh.partial.dat"), "half a file\n");
@@ -141,10 +145,10 @@ TEST(OutputFile, SymbolicLinkIsFollowedAndKept) {
   EXPECT_TRUE(common::close_unit(40));
   EXPECT_EQ(read_file(dir + "/real/data.txt"), "new\n");
   EXPECT_EQ(read_file(dir + "/real/data.partial.txt"), "half\n");
-  EXPECT_EQ(common::take_unfinished_notices(),
-            std::vector<std::string>{"the unfinished file is kept as " + dir +
-                                     "/real/data.partial.txt; " + dir +
-                                     "/link.txt is left as it was"});
+  EXPECT_EQ(
+      common::take_unfinished_notices(),
+      std::vector<std::string>{"the unfinished file is kept as " + dir +
+                               "/real/data.partial.txt; " + dir + "/link.txt is left as it was"});
 
   // A link to a name not taken yet creates that file.
   fs::create_symlink("real/later.txt", dir + "/dangling.txt");
@@ -200,9 +204,10 @@ TEST(OutputFile, DiskThatFillsLeavesTheOldFileAndKeepsThePartialOne) {
       common::stop_run(std::string("cannot write: ") + std::strerror(common::unit_error()));
   });
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "cannot write: File too large\n"
-                   "the unfinished file is kept as " + dir + "/big.partial.dat; " + path +
-                       " is left as it was\n");
+  EXPECT_EQ(r.err,
+            "cannot write: File too large\n"
+            "the unfinished file is kept as " +
+                dir + "/big.partial.dat; " + path + " is left as it was\n");
   EXPECT_EQ(read_file(path), "the good file\n");
   EXPECT_EQ(read_file(dir + "/big.partial.dat").size(), 1000u);
 }

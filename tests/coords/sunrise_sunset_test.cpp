@@ -147,8 +147,12 @@ TEST(SunriseSunset, DayLengthIsTheTimeTheSunIsUp) {
                               std::to_string(c.day) + " at " + std::to_string(c.lat) + "," +
                               std::to_string(c.lon) + ": " + r.tris + " " + r.tset + " " + r.durd;
     EXPECT_LE(std::abs(seconds_of(r.durd) - 60 * up), 120) << where;
-    if (up == 1440) EXPECT_EQ(r.durd, "24:00:00") << where;
-    if (up == 0) EXPECT_EQ(r.durd, "00:00:00") << where;
+    if (up == 1440) {
+      EXPECT_EQ(r.durd, "24:00:00") << where;
+    }
+    if (up == 0) {
+      EXPECT_EQ(r.durd, "00:00:00") << where;
+    }
   }
 }
 

@@ -124,15 +124,18 @@ TEST(EndToEnd, NoAnswerOnStandardInput) {
 // A failed run whose name maps to an existing page leaves that page as it
 // was and keeps its own, closed and valid, under a name that says so.
 TEST(EndToEnd, FailedRunLeavesTheExistingPageUntouched) {
-  const PlotterRun good = run_plotter("FL_BXZ_160160160_p00_NBZ.dat", "2\n1 0 2 10 0 0\n3 0 2 20 0 0\n");
+  const PlotterRun good =
+      run_plotter("FL_BXZ_160160160_p00_NBZ.dat", "2\n1 0 2 10 0 0\n3 0 2 20 0 0\n");
   ASSERT_EQ(good.status, 0) << good.err;
   const std::string page = read_file(good.ps_path);
-  const PlotterRun bad = run_plotter("FL_BXZ_160160160_p00_NBZ.txt", "2\n1 0 2 10 0 0\n1 0 x 1 0 0\n");
+  const PlotterRun bad =
+      run_plotter("FL_BXZ_160160160_p00_NBZ.txt", "2\n1 0 2 10 0 0\n1 0 x 1 0 0\n");
   ASSERT_EQ(bad.ps_path, good.ps_path);
   EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(bad.err, "FL_BXZ_160160160_p00_NBZ.txt, line 3: \"x\" is not a number\n"
-                     "the unfinished file is kept as FL_BXZ_160160160_p00_NBZ.partial.ps; "
-                     "FL_BXZ_160160160_p00_NBZ.ps is left as it was\n");
+  EXPECT_EQ(bad.err,
+            "FL_BXZ_160160160_p00_NBZ.txt, line 3: \"x\" is not a number\n"
+            "the unfinished file is kept as FL_BXZ_160160160_p00_NBZ.partial.ps; "
+            "FL_BXZ_160160160_p00_NBZ.ps is left as it was\n");
   EXPECT_EQ(read_file(good.ps_path), page);
   const std::string partial = read_file(unfinished(good.ps_path));
   EXPECT_NE(partial.find("%%Title: FL_BXZ_160160160_p00_NBZ.ps\n"), std::string::npos);
@@ -156,7 +159,8 @@ TEST(EndToEnd, InputThatIsNotARegularFileIsRefusedBeforeAnyOutput) {
   const std::pair<const char*, const char*> cases[] = {
       {"work/", "plot_field_lines_xz: work/: is a directory, not a field-line file\n"},
       {"runs", "plot_field_lines_xz: runs: is a directory, not a field-line file\n"},
-      {"/dev/null", "plot_field_lines_xz: /dev/null: is not a regular file, not a field-line file\n"},
+      {"/dev/null",
+       "plot_field_lines_xz: /dev/null: is not a regular file, not a field-line file\n"},
   };
   for (const auto& [typed, message] : cases) {
     std::string out, err;
@@ -206,9 +210,9 @@ TEST(EndToEnd, NameFieldsThatDoNotFollowThePatternAreNamed) {
   for (const auto& [name, warning] : cases) {
     const PlotterRun r = run_plotter(name, "\n");
     EXPECT_EQ(r.status, 0) << name;
-    EXPECT_EQ(r.err, *warning == '\0' ? std::string()
-                                      : "plot_field_lines_xz: warning: " + std::string(name) + ": " +
-                                            warning);
+    EXPECT_EQ(r.err, *warning == '\0'
+                         ? std::string()
+                         : "plot_field_lines_xz: warning: " + std::string(name) + ": " + warning);
   }
 }
 
@@ -221,8 +225,8 @@ TEST(EndToEnd, TitleTooWideForThePageIsItsLastComponent) {
   const std::string name = "FL_BXZ_160160160_m20_AKp";
   testing_support::write_file(dir + "/" + name + ".dat", "\n");
   std::string out, err;
-  ASSERT_EQ(testing_support::run_command(PLOT_FIELD_LINES_XZ, dir + "/" + name + ".dat\n", out, err),
-            0)
+  ASSERT_EQ(
+      testing_support::run_command(PLOT_FIELD_LINES_XZ, dir + "/" + name + ".dat\n", out, err), 0)
       << err;
   const std::string ps = read_file(dir + "/" + name + ".ps");
   EXPECT_NE(ps.find("(" + name + ".ps) "), std::string::npos);
@@ -284,11 +288,12 @@ TEST(EndToEnd, FiveThousandLinesAreReadAndOneMoreStops) {
   const std::string ok_page = read_file(ok.ps_path);
   const PlotterRun over = run_plotter("FL_BXZ_160160160_p00_max.dat", lines + "1\n0 0 0 0 0 0\n");
   EXPECT_EQ(over.status, 1);
-  EXPECT_EQ(over.err, "***pb\n"
-                      "FL_BXZ_160160160_p00_max.dat, line 10001: the file holds more than 5000 "
-                      "field lines, the most the plotter reads\n"
-                      "the unfinished file is kept as FL_BXZ_160160160_p00_max.partial.ps; "
-                      "FL_BXZ_160160160_p00_max.ps is left as it was\n");
+  EXPECT_EQ(over.err,
+            "***pb\n"
+            "FL_BXZ_160160160_p00_max.dat, line 10001: the file holds more than 5000 "
+            "field lines, the most the plotter reads\n"
+            "the unfinished file is kept as FL_BXZ_160160160_p00_max.partial.ps; "
+            "FL_BXZ_160160160_p00_max.ps is left as it was\n");
   EXPECT_EQ(over.out.find("nb lus"), std::string::npos);
   EXPECT_EQ(read_file(over.ps_path), ok_page);
   testing_support::expect_ghostscript_accepts(unfinished(over.ps_path));

@@ -67,16 +67,28 @@ TEST(PlotLine, ColourOnlyWhereTheBandChanges) {
       {0, 2, 5, 1, 2, 5, 2, 2, 40},     // continues the band, then changes it
       {5, 5, 100},                      // one point: only places the pen
   });
-  const std::vector<std::string> expected = {
-      " 1.00 1.00 1.00 sethsbcolor", "325.98 405.35 STP moveto", "338.74 405.35 STP lineto",
-      "351.50 405.35 STP lineto",
-      "stroke",                    "",
-      "325.98 418.11 STP moveto",  "325.98 418.11 STP moveto",  " 0.67 1.00 1.00 sethsbcolor",
-      "338.74 418.11 STP lineto",  "stroke",                    "",
-      "325.98 430.87 STP moveto",  "338.74 430.87 STP lineto",  "stroke",
-      "",                          "338.74 430.87 STP moveto",  " 0.78 1.00 1.00 sethsbcolor",
-      "351.50 430.87 STP lineto",  "stroke",                    "",
-      "389.76 469.13 STP moveto"};
+  const std::vector<std::string> expected = {" 1.00 1.00 1.00 sethsbcolor",
+                                             "325.98 405.35 STP moveto",
+                                             "338.74 405.35 STP lineto",
+                                             "351.50 405.35 STP lineto",
+                                             "stroke",
+                                             "",
+                                             "325.98 418.11 STP moveto",
+                                             "325.98 418.11 STP moveto",
+                                             " 0.67 1.00 1.00 sethsbcolor",
+                                             "338.74 418.11 STP lineto",
+                                             "stroke",
+                                             "",
+                                             "325.98 430.87 STP moveto",
+                                             "338.74 430.87 STP lineto",
+                                             "stroke",
+                                             "",
+                                             "338.74 430.87 STP moveto",
+                                             " 0.78 1.00 1.00 sethsbcolor",
+                                             "351.50 430.87 STP lineto",
+                                             "stroke",
+                                             "",
+                                             "389.76 469.13 STP moveto"};
   std::vector<std::string> got;
   for (const auto& l : out)
     if (l != "") got.push_back(l);

@@ -84,7 +84,9 @@ void dopegra_(std::int32_t ifc, std::string_view psfile) {
 
   sdr_dopegra(ifc, psfile);
   // A run stopped while the document is open still ends it validly.
-  common::set_unit_finisher(ifc, [] { sdr_dclogra(); });
+  common::set_unit_finisher(ifc, [ifc] {
+    if (sdrcom.ifc == ifc) sdr_dclogra();
+  });
 
   papers.papsizx = static_cast<float>(papall.papcarx[10]) * 2.54f / 72.0f;
   papers.papsizy = static_cast<float>(papall.papcary[10]) * 2.54f / 72.0f;

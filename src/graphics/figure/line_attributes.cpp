@@ -108,9 +108,7 @@ void dlindas_(float size1, float blank1, float size2, float blank2) {
   blank2 = std::fabs(blank2);
   // A pattern whose every length is written as 0.0 point is refused by an
   // interpreter, however small the sum that let it through.
-  auto written_as_zero = [](float cm) {
-    return common::format_f(cm * 28.346457f, 4, 1) == " 0.0";
-  };
+  auto written_as_zero = [](float cm) { return common::format_f(cm * 28.346457f, 4, 1) == " 0.0"; };
   if (size1 + size2 + blank1 + blank2 < 0.001f ||
       (written_as_zero(size1) && written_as_zero(size2) && written_as_zero(blank1) &&
        written_as_zero(blank2))) {

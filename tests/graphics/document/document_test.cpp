@@ -1,7 +1,6 @@
 // The document as a whole: the minimal document, pages, duplex, the name
 // suffix, bounding boxes, the run report and the fatal-error path.
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 #include <unistd.h>
 

@@ -85,8 +85,8 @@ TEST(LineAttributes, StoredColourAndLetters) {
 TEST(LineAttributes, DashWrittenAllZeroIsFatal) {
   const float fatal[][4] = {{0, 0, 0, 0}, {0.001f, 0, 0, 0}, {0.0017f, 0.0017f, 0.0017f, 0.0017f}};
   for (const auto& d : fatal) {
-    const auto run =
-        run_document("dash.ps", [&] { peltalib::dlindas_(d[0], d[1], d[2], d[3]); }, false);
+    const auto run = run_document(
+        "dash.ps", [&] { peltalib::dlindas_(d[0], d[1], d[2], d[3]); }, false);
     EXPECT_EQ(run.child.status, 1) << d[0];
     EXPECT_NE(run.child.out.find(" PELTALIB/dlindas_: size or blank too small\n" +
                                  common::list_text("size1 = ", d[0]) + "\n"),
