@@ -28,8 +28,9 @@ using Int64Array = py::array_t<std::int64_t, py::array::c_style | py::array::for
 // one call runs at a time whatever the Python threads do.
 std::mutex& library_lock();
 
-// Closes a document left open, empties the unit table and the gridded
-// model's global grid: the state a new call needs after a stop.
+// Re-arms the figure library (a document left open closed validly, its run
+// state reset), closes any unit left open and empties the gridded model's
+// global grid: the state a new call needs after a stop.
 void recover_libraries();
 
 // Raises fieldplot.StopError carrying the stop's text and status.

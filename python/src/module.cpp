@@ -24,7 +24,7 @@ std::mutex& library_lock() {
 
 void recover_libraries() {
   peltalib::recover_after_stop();
-  common::close_all_units();
+  common::close_all_units(false);  // a stop has closed them; anything else left open
   fieldmodel::release_grid();
 }
 

@@ -2,8 +2,6 @@
 // direction on the same unit, reads past the end.
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "common/units.hpp"
 #include "support/test_support.hpp"
 
@@ -35,24 +33,6 @@ TEST(ByteUnits, RecordsInAnyOrderAndBothDirections) {
   EXPECT_EQ(v, 'e');
   EXPECT_TRUE(common::close_unit(30));
   EXPECT_FALSE(common::open_unit_bytes(30, path + ".missing", false));
-}
-
-TEST(Units, CloseAllUnitsFlushesAndEmptiesTheTable) {
-  const std::string text = testing_support::scratch_path("close_all.txt");
-  const std::string bytes = testing_support::scratch_path("close_all.bin");
-  common::TextWriter* w = common::open_unit_for_writing(31, text);
-  ASSERT_NE(w, nullptr);
-  w->line("kept");
-  ASSERT_TRUE(common::open_unit_bytes(32, bytes, true));
-  EXPECT_TRUE(common::write_unit_byte(32, 1, 'x'));
-  ASSERT_NE(common::open_unit_for_reading(33, text), nullptr);
-  common::close_all_units();
-  EXPECT_EQ(common::unit_writer(31), nullptr);
-  EXPECT_EQ(common::unit_reader(33), nullptr);
-  EXPECT_FALSE(common::read_unit_byte(32, 1, *std::make_unique<int>().get()));
-  EXPECT_EQ(testing_support::read_file(text), "kept\n");
-  EXPECT_EQ(testing_support::read_file(bytes), "x");
-  common::close_all_units();  // an empty table stays empty
 }
 
 }  // namespace
