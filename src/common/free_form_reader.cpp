@@ -8,21 +8,24 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace common {
 namespace {
 
 constexpr std::size_t kBlock = std::size_t{1} << 20;
 
-// Character classes of the reader: part of a value, separator, line end.
-enum CharClass : unsigned char { kValue = 0, kSeparator = 1, kLineEnd = 2 };
+// Character classes of the reader: part of a value, the '*' of a repeat
+// (also part of a value), blank, comma, line end.
+enum CharClass : unsigned char { kValue = 0, kStar = 1, kBlank = 2, kComma = 3, kLineEnd = 4 };
 
 constexpr std::array<unsigned char, 256> make_classes() {
   std::array<unsigned char, 256> t{};
-  t[static_cast<unsigned char>(' ')] = kSeparator;
-  t[static_cast<unsigned char>('\t')] = kSeparator;
-  t[static_cast<unsigned char>(',')] = kSeparator;
-  t[static_cast<unsigned char>('\r')] = kSeparator;
+  t[static_cast<unsigned char>('*')] = kStar;
+  t[static_cast<unsigned char>(' ')] = kBlank;
+  t[static_cast<unsigned char>('\t')] = kBlank;
+  t[static_cast<unsigned char>('\r')] = kBlank;
+  t[static_cast<unsigned char>(',')] = kComma;
   t[static_cast<unsigned char>('\n')] = kLineEnd;
   return t;
 }
@@ -183,6 +186,10 @@ void FreeFormReader::close() {
   at_record_start_ = true;
   current_line_ = 1;
   token_line_ = 0;
+  statement_start_ = true;
+  null_ = false;
+  after_comma_ = false;
+  repeat_left_ = 0;
 }
 
 bool FreeFormReader::refill() {
@@ -205,6 +212,17 @@ bool FreeFormReader::refill() {
 }
 
 FreeFormReader::Next FreeFormReader::next(std::string_view& token) {
+  if (repeat_left_ > 0) {
+    --repeat_left_;
+    token = repeat_value_;
+    return Next::value;
+  }
+  null_ = false;
+  // The separators before the value: a second comma, or a comma before the
+  // first value of the statement, marks a null value.
+  int commas = after_comma_ ? 1 : 0;
+  after_comma_ = false;
+  const char* first_comma = nullptr;  // in the current block, for the message
   // The buffer ends with a line-end sentinel, so the scans below need no
   // bounds test of their own: they stop at it and then look where they are.
   const char* data = buf_.data();
@@ -214,25 +232,46 @@ FreeFormReader::Next FreeFormReader::next(std::string_view& token) {
     if (p != end) {
       for (;;) {
         const unsigned char k = char_class(*p);
-        if (k == kValue || p == end) break;
+        if (k < kBlank || p == end) break;
         if (k == kLineEnd) {
           ++current_line_;
           at_record_start_ = true;
+          first_comma = nullptr;
+        } else if (k == kComma) {
+          if (commas > 0 || statement_start_) {
+            pos_ = static_cast<std::size_t>(p + 1 - data);
+            null_ = true;
+            after_comma_ = true;
+            at_record_start_ = false;
+            token_line_ = current_line_;
+            token = first_comma != nullptr
+                        ? std::string_view(first_comma, static_cast<std::size_t>(p + 1 - first_comma))
+                        : std::string_view(commas > 0 ? ",," : ",");
+            return Next::value;
+          }
+          ++commas;
+          first_comma = p;
         }
         ++p;
       }
       if (p != end) break;
     }
     pos_ = end_;
+    first_comma = nullptr;
     if (!refill()) return Next::end_of_file;
     data = buf_.data();
     p = data + pos_;
     end = data + end_;
   }
   at_record_start_ = false;
+  statement_start_ = false;
   token_line_ = current_line_;
   const char* first = p;
   while (char_class(*p) == kValue) ++p;
+  const bool star = char_class(*p) == kStar;
+  if (star) {
+    while (char_class(*p) <= kStar) ++p;
+  }
   pos_ = static_cast<std::size_t>(p - data);
   std::size_t start = static_cast<std::size_t>(first - data);
   if (p != end) {
@@ -242,7 +281,7 @@ FreeFormReader::Next FreeFormReader::next(std::string_view& token) {
       token_ += "...";
       token = token_;
     }
-    return Next::value;
+    return star ? split_repeat(token) : Next::value;
   }
   // The value runs past the buffer: gather it across refills.
   token_.assign(buf_.data() + start, pos_ - start);
@@ -250,7 +289,7 @@ FreeFormReader::Next FreeFormReader::next(std::string_view& token) {
   if (cut) token_.resize(kMaxToken);
   while (refill()) {
     start = pos_;
-    while (pos_ < end_ && char_class(buf_[pos_]) == kValue) ++pos_;
+    while (pos_ < end_ && char_class(buf_[pos_]) <= kStar) ++pos_;
     if (!cut) {
       token_.append(buf_.data() + start, pos_ - start);
       if (token_.size() > kMaxToken) {
@@ -265,10 +304,36 @@ FreeFormReader::Next FreeFormReader::next(std::string_view& token) {
     token_ += "...";
   }
   token = token_;
+  return token_.find('*') != std::string::npos ? split_repeat(token) : Next::value;
+}
+
+// A value holding a '*': "r*c" with r a positive whole number is r copies of
+// c, "r*" alone a null value; any other text is a value as it stands (and no
+// number).
+FreeFormReader::Next FreeFormReader::split_repeat(std::string_view& token) {
+  const std::size_t star = token.find('*');
+  std::int64_t r = 0;
+  for (std::size_t i = 0; i < star; ++i) {
+    const auto d = static_cast<unsigned>(token[i] - '0');
+    if (d > 9) return Next::value;
+    r = r * 10 + d;
+    if (r > std::numeric_limits<std::int32_t>::max()) return Next::value;
+  }
+  if (star == 0 || r == 0) return Next::value;
+  if (star + 1 == token.size()) {
+    null_ = true;
+    return Next::value;
+  }
+  repeat_value_.assign(token.substr(star + 1));
+  repeat_left_ = r - 1;
+  token = repeat_value_;
   return Next::value;
 }
 
 void FreeFormReader::end_statement() {
+  statement_start_ = true;
+  repeat_left_ = 0;
+  after_comma_ = false;
   if (at_record_start_) return;
   for (;;) {
     if (pos_ == end_ && !refill()) break;
@@ -283,6 +348,10 @@ void FreeFormReader::end_statement() {
 
 bool FreeFormReader::read_line(std::string& line) {
   line.clear();
+  statement_start_ = true;
+  repeat_left_ = 0;
+  after_comma_ = false;
+  null_ = false;
   if (pos_ == end_ && !refill()) return false;
   token_line_ = current_line_;
   for (;;) {
@@ -311,6 +380,20 @@ bool parse_int(std::string_view text, std::int32_t& value) {
 
 bool parse_real(std::string_view text, float& value) { return parse_real_impl(text, value); }
 bool parse_real(std::string_view text, double& value) { return parse_real_impl(text, value); }
+
+std::string null_value_message(std::string_view token) {
+  std::string msg = "null value \"";
+  msg += token;
+  msg += "\" (";
+  if (!token.empty() && token.back() == '*')
+    msg += "a repeat count without its value";
+  else if (token == ",")
+    msg += "a comma before the first value";
+  else
+    msg += "no value between two commas";
+  msg += "); every value must be given";
+  return msg;
+}
 
 FreeFormReader& stdin_reader() {
   static FreeFormReader reader;

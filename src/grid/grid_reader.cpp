@@ -50,8 +50,9 @@ std::string int_field(std::int64_t v) {
   if (found.empty()) {
     msg += ": end of file";
   } else {
-    msg += ", line " + std::to_string(in.line()) + ": \"" + std::string(found) +
-           "\" is not an integer";
+    msg += ", line " + std::to_string(in.line()) + ": " +
+           (in.null_value() ? common::null_value_message(found)
+                            : "\"" + std::string(found) + "\" is not an integer");
   }
   common::stop_run(msg);
 }
@@ -66,8 +67,10 @@ bool parse_value(std::string_view tok, float& v) {
 }
 
 // One cell record: nreal reals and one integer. Nothing is kept of a record
-// that is cut by the end of the file or holds a value that is not a number.
-int read_record(common::FreeFormReader& in, int nreal, float* v, std::int32_t& n) {
+// that is cut by the end of the file or holds a value that is not a number;
+// for a null value, `place` gets its line and text.
+int read_record(common::FreeFormReader& in, int nreal, float* v, std::int32_t& n,
+                std::string& place) {
   std::string_view tok;
   for (int m = 0; m <= nreal; ++m) {
     if (in.next(tok) == common::FreeFormReader::Next::end_of_file) {
@@ -75,6 +78,10 @@ int read_record(common::FreeFormReader& in, int nreal, float* v, std::int32_t& n
     }
     const bool ok = m < nreal ? parse_value(tok, v[m]) : common::parse_int(tok, n);
     if (!ok) {
+      if (in.null_value()) {
+        place = in.name() + ", line " + std::to_string(in.line()) + ": " +
+                common::null_value_message(tok);
+      }
       in.end_statement();
       return kReadBadValue;
     }
@@ -260,6 +267,7 @@ void read_3d_grid(std::int32_t ifc, std::string_view grid_name) {
   auto read_cells = [&](CellWriter& out) {
     float v[7] = {};
     std::int32_t count = 0;
+    std::string place;
     for (std::int32_t i = 1; i <= g.nx; ++i) {
       const auto ipc =
           static_cast<std::int32_t>((static_cast<float>(i) * 25.0f) / static_cast<float>(g.nx));
@@ -267,9 +275,10 @@ void read_3d_grid(std::int32_t ifc, std::string_view grid_name) {
       ipcp = ipc;
       for (std::int32_t j = 1; j <= g.ny; ++j) {
         for (std::int32_t k = 1; k <= g.nz; ++k) {
-          const int status = read_record(*in, g.nbvec, v, count);
+          const int status = read_record(*in, g.nbvec, v, count, place);
           if (status == kReadEnd) return;
           if (status != kReadOk) {
+            if (!place.empty()) common::list_print(place);
             common::list_print("iosta2=", status);
             common::list_print("record #", ntot, " cannot be read");
             return;

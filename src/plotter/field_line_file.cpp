@@ -1,8 +1,8 @@
 // The field-line file and the store it is read into. The file is a plain
 // sequence of lines, each a point count followed by six reals per point
-// (X, Y, Z, BX, BY, BZ), read in free form. Only X, Z and the field
-// magnitude are kept; memory grows with what is read, up to 5000 lines of
-// 2000 points.
+// (X, Y, Z, BX, BY, BZ), read in free form (repeats "r*c" included; a null
+// value is an error). Only X, Z and the field magnitude are kept; memory
+// grows with what is read, up to 5000 lines of 2000 points.
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -56,7 +56,9 @@ bool read_field_lines(common::FreeFormReader& reader, const std::string& path,
     if (reader.next(token) == common::FreeFormReader::Next::end_of_file) break;
     std::int32_t count = 0;
     if (!common::parse_int(token, count)) {
-      error = at_line() + "\"" + printable(token) + "\" is not a point count";
+      error = at_line() + (reader.null_value()
+                               ? common::null_value_message(token)
+                               : "\"" + printable(token) + "\" is not a point count");
       return false;
     }
     reader.end_statement();
@@ -82,7 +84,9 @@ bool read_field_lines(common::FreeFormReader& reader, const std::string& path,
           return false;
         }
         if (!common::parse_real(token, v[k])) {
-          error = at_line() + "\"" + printable(token) + "\" is not a number";
+          error = at_line() + (reader.null_value()
+                                   ? common::null_value_message(token)
+                                   : "\"" + printable(token) + "\" is not a number");
           return false;
         }
       }
