@@ -13,7 +13,7 @@
 namespace common {
 namespace {
 
-constexpr std::size_t kBlock = std::size_t{1} << 20;
+constexpr std::size_t kBlock = FreeFormReader::kBlockSize;
 
 // Character classes of the reader: part of a value, the '*' of a repeat
 // (also part of a value), blank, comma, line end.
@@ -194,9 +194,11 @@ void FreeFormReader::close() {
 
 bool FreeFormReader::refill() {
   if (eof_ || fd_ < 0) return false;
-  if (buf_.size() != kBlock + 1) buf_.resize(kBlock + 1);
+  // Not zero-filled: a page is first touched when a read fills it, so a
+  // reader of one short answer costs one page, not the whole block.
+  if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(kBlock + 1);
   for (;;) {
-    const ssize_t got = ::read(fd_, buf_.data(), kBlock);
+    const ssize_t got = ::read(fd_, buf_.get(), kBlock);
     if (got > 0) {
       pos_ = 0;
       end_ = static_cast<std::size_t>(got);
@@ -225,7 +227,7 @@ FreeFormReader::Next FreeFormReader::next(std::string_view& token) {
   const char* first_comma = nullptr;  // in the current block, for the message
   // The buffer ends with a line-end sentinel, so the scans below need no
   // bounds test of their own: they stop at it and then look where they are.
-  const char* data = buf_.data();
+  const char* data = buf_.get();
   const char* p = data + pos_;
   const char* end = data + end_;
   for (;;) {
@@ -259,7 +261,7 @@ FreeFormReader::Next FreeFormReader::next(std::string_view& token) {
     pos_ = end_;
     first_comma = nullptr;
     if (!refill()) return Next::end_of_file;
-    data = buf_.data();
+    data = buf_.get();
     p = data + pos_;
     end = data + end_;
   }
@@ -284,14 +286,14 @@ FreeFormReader::Next FreeFormReader::next(std::string_view& token) {
     return star ? split_repeat(token) : Next::value;
   }
   // The value runs past the buffer: gather it across refills.
-  token_.assign(buf_.data() + start, pos_ - start);
+  token_.assign(buf_.get() + start, pos_ - start);
   bool cut = token_.size() > kMaxToken;
   if (cut) token_.resize(kMaxToken);
   while (refill()) {
     start = pos_;
     while (pos_ < end_ && char_class(buf_[pos_]) <= kStar) ++pos_;
     if (!cut) {
-      token_.append(buf_.data() + start, pos_ - start);
+      token_.append(buf_.get() + start, pos_ - start);
       if (token_.size() > kMaxToken) {
         cut = true;
         token_.resize(kMaxToken);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,8 @@ class FreeFormReader {
   std::int64_t line() const { return token_line_; }
 
   static constexpr std::size_t kMaxToken = 255;
+  // Bytes asked of each read of the file.
+  static constexpr std::size_t kBlockSize = std::size_t{1} << 17;
 
  private:
   bool refill();  // false at end of file or on a read error
@@ -66,7 +69,7 @@ class FreeFormReader {
   bool owned_ = false;
   std::string name_;
   int error_ = 0;
-  std::vector<char> buf_;
+  std::unique_ptr<char[]> buf_;  // kBlockSize + 1 (a line-end sentinel)
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   bool eof_ = false;

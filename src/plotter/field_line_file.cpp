@@ -1,10 +1,16 @@
 // The field-line file and the store it is read into. The file is a plain
 // sequence of lines, each a point count followed by six reals per point
 // (X, Y, Z, BX, BY, BZ), read in free form (repeats "r*c" included; a null
-// value is an error). Only X, Z and the field magnitude are kept; memory
-// grows with what is read, up to 5000 lines of 2000 points.
+// value is an error). Only X, Z and the field magnitude are kept, in one
+// block reserved for 5000 lines of 2000 points and filled as lines are read.
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "common/free_form_reader.hpp"
@@ -12,18 +18,46 @@
 
 namespace fieldplot {
 
+namespace {
+
+constexpr std::size_t kStoreFloats = std::size_t{3} * FieldLineStore::kMaxLines *
+                                     FieldLineStore::kMaxPoints;
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+}  // namespace
+
+FieldLineStore::~FieldLineStore() {
+  if (mapping_ != nullptr) ::munmap(mapping_, mapping_bytes_);
+}
+
 void FieldLineStore::add_line(std::int32_t count) {
-  Line line;
-  const auto n = static_cast<std::size_t>(count > 0 ? count : 0);
-  line.x.reserve(n);
-  line.z.reserve(n);
-  line.b0.reserve(n);
-  lines_.push_back(std::move(line));
+  if (lines_.size() == static_cast<std::size_t>(kMaxLines))
+    throw std::length_error("FieldLineStore: more than 5000 lines");
+  const std::int32_t room = std::clamp(count, 0, kMaxPoints);
+  if (room > 0 && points_ == nullptr) {
+    // Address space for the largest store, aligned to a huge page; memory
+    // is only taken as the lines fill it.
+    mapping_bytes_ = kStoreFloats * sizeof(float) + kHugePage;
+    void* m = ::mmap(nullptr, mapping_bytes_, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (m == MAP_FAILED) throw std::bad_alloc();
+    mapping_ = m;
+    const auto at = (reinterpret_cast<std::uintptr_t>(m) + kHugePage - 1) & ~(kHugePage - 1);
+    points_ = reinterpret_cast<float*>(at);
+#ifdef MADV_HUGEPAGE
+    ::madvise(points_, kStoreFloats * sizeof(float), MADV_HUGEPAGE);  // advice only
+#endif
+  }
+  lines_.push_back({used_, room, 0});
+  used_ += std::size_t{3} * static_cast<std::size_t>(room);
 }
 
 void FieldLineStore::scale_magnitudes(float factor) {
-  for (auto& line : lines_)
-    for (float& b : line.b0) b = b * factor;
+  for (std::int32_t n = 0; n < size(); ++n) {
+    const Line& l = line(n);
+    float* b = points_ + l.offset + 2 * static_cast<std::size_t>(l.room);
+    for (std::int32_t i = 0; i < l.count; ++i) b[i] = b[i] * factor;
+  }
 }
 
 namespace {

@@ -90,7 +90,7 @@ TEST(FreeFormReader, RepeatCountsAndNullValues) {
 // The copies of a repeat come from its line; a repeat and a null are found
 // whatever block boundary cuts them.
 TEST(FreeFormReader, RepeatsAndNullsAcrossBlockBoundaries) {
-  constexpr std::size_t kBlock = std::size_t{1} << 20;
+  constexpr std::size_t kBlock = FreeFormReader::kBlockSize;
   for (std::size_t cut = 1; cut <= 5; ++cut) {
     const std::string pad = std::string(kBlock - cut - 1, ' ') + "\n";
     EXPECT_EQ(read_statements(pad + "3*1.25 7\n", {4}), (std::vector<Values>{{"1.25", "1.25", "1.25", "7"}}))
