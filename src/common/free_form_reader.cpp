@@ -52,34 +52,36 @@ bool from_chars_exact(const char* first, const char* last, T& value) {
 }
 
 // Exact conversion of the short decimal forms that make up nearly every file
-// (sign, up to 15 significant digits, point, small exponent): the digits as
-// an integer and one correctly rounded multiplication or division by an exact
-// power of ten, in double precision. False when the text is not of that form;
-// the caller then takes the general path.
-bool short_decimal(const char* p, const char* e, double& value) {
+// (sign, digits with or without a point, small exponent): the digits as an
+// integer of at most 2^53, which a double holds exactly, and one correctly
+// rounded multiplication or division by an exact power of ten, in double
+// precision. False when the text is not of that form; the caller then takes
+// the general path.
+inline bool short_decimal(const char* p, const char* e, double& value) {
   static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  bool negative = false;
-  if (p != e && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  const bool negative = p != e && *p == '-';
+  if (p != e && (*p == '-' || *p == '+')) ++p;
+  // At most 19 digits, so that m cannot wrap; their count is checked after
+  // the loops (a longer text wraps m harmlessly and is refused).
   std::uint64_t m = 0;
-  int significant = 0, scale = 0;
-  bool any = false;
+  const char* const digits = p;
   for (; p != e && static_cast<unsigned>(*p - '0') <= 9; ++p) {
     m = m * 10 + static_cast<unsigned>(*p - '0');
-    if (m != 0) ++significant;
-    any = true;
   }
+  std::ptrdiff_t count = p - digits;
+  std::ptrdiff_t scale = 0;
   if (p != e && *p == '.') {
-    for (++p; p != e && static_cast<unsigned>(*p - '0') <= 9; ++p) {
+    const char* const fraction = ++p;
+    for (; p != e && static_cast<unsigned>(*p - '0') <= 9; ++p) {
       m = m * 10 + static_cast<unsigned>(*p - '0');
-      if (m != 0) ++significant;
-      --scale;
-      any = true;
     }
+    scale = fraction - p;
+    count += p - fraction;
   }
-  if (!any || significant > 15) return false;
-  if (p != e) {
+  if (count == 0 || count > 19 || m > (std::uint64_t{1} << 53)) return false;
+  if (p != e) [[unlikely]] {
     if (*p != 'e' && *p != 'E' && *p != 'd' && *p != 'D') return false;
     ++p;
     bool exp_negative = false;
@@ -104,7 +106,7 @@ bool short_decimal(const char* p, const char* e, double& value) {
 // decimal value; false when that double lies exactly half-way between two
 // floats (the decimal value may lie on either side) or outside the normal
 // float range.
-bool nearest_float(double d, float& value) {
+inline bool nearest_float(double d, float& value) {
   const double a = std::fabs(d);
   if (a == 0.0) {
     value = static_cast<float>(d);
@@ -118,19 +120,20 @@ bool nearest_float(double d, float& value) {
   return true;
 }
 
-bool short_decimal(std::string_view text, float& value) {
+inline bool short_decimal(std::string_view text, float& value) {
   double d = 0;
   return short_decimal(text.data(), text.data() + text.size(), d) && nearest_float(d, value);
 }
 
-bool short_decimal(std::string_view text, double& value) {
+inline bool short_decimal(std::string_view text, double& value) {
   return short_decimal(text.data(), text.data() + text.size(), value);
 }
 
 template <class T>
-bool parse_real_impl(std::string_view text, T& value) {
-  if (text.empty() || text.size() > FreeFormReader::kMaxToken) return false;
-  if (short_decimal(text, value)) return true;
+inline bool parse_real_impl(std::string_view text, T& value) {
+  if (text.size() > FreeFormReader::kMaxToken) return false;
+  if (short_decimal(text, value)) [[likely]] return true;
+  if (text.empty()) return false;
   // from_chars takes the common forms as they stand ("nan" and "inf" are
   // then refused as not finite).
   if (from_chars_exact(text.data(), text.data() + text.size(), value)) return true;
@@ -181,18 +184,26 @@ void FreeFormReader::close() {
   if (fd_ >= 0 && owned_) ::close(fd_);
   fd_ = -1;
   owned_ = false;
+  data_ = kNoBlock;
   pos_ = end_ = 0;
   eof_ = false;
   at_record_start_ = true;
   current_line_ = 1;
   token_line_ = 0;
+  reset_statement();
+}
+
+void FreeFormReader::reset_statement() {
   statement_start_ = true;
+  pending_ = false;
   null_ = false;
   after_comma_ = false;
   repeat_left_ = 0;
 }
 
 bool FreeFormReader::refill() {
+  data_ = kNoBlock;
+  pos_ = end_ = 0;
   if (eof_ || fd_ < 0) return false;
   // Not zero-filled: a page is first touched when a read fills it, so a
   // reader of one short answer costs one page, not the whole block.
@@ -200,113 +211,157 @@ bool FreeFormReader::refill() {
   for (;;) {
     const ssize_t got = ::read(fd_, buf_.get(), kBlock);
     if (got > 0) {
-      pos_ = 0;
       end_ = static_cast<std::size_t>(got);
       buf_[end_] = '\n';  // sentinel for the scans of next()
+      data_ = buf_.get();
       return true;
     }
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) error_ = errno;
     eof_ = true;
-    pos_ = end_ = 0;
     return false;
   }
 }
 
+// The common case is kept short: blanks and line ends up to a plain value
+// that ends inside the block. Commas, the end of the block, repeats, nulls
+// and overlong values go to the routines below.
 FreeFormReader::Next FreeFormReader::next(std::string_view& token) {
-  if (repeat_left_ > 0) {
-    --repeat_left_;
-    token = repeat_value_;
-    return Next::value;
-  }
-  null_ = false;
-  // The separators before the value: a second comma, or a comma before the
-  // first value of the statement, marks a null value.
-  int commas = after_comma_ ? 1 : 0;
-  after_comma_ = false;
-  const char* first_comma = nullptr;  // in the current block, for the message
-  // The buffer ends with a line-end sentinel, so the scans below need no
-  // bounds test of their own: they stop at it and then look where they are.
-  const char* data = buf_.get();
-  const char* p = data + pos_;
-  const char* end = data + end_;
+  if (pending_) [[unlikely]] return next_pending(token);
+  // The block ends with a line-end sentinel, so the scans need no bounds
+  // test of their own: they stop at it and then look where they are.
+  const char* p = data_ + pos_;
   for (;;) {
-    if (p != end) {
-      for (;;) {
-        const unsigned char k = char_class(*p);
-        if (k < kBlank || p == end) break;
-        if (k == kLineEnd) {
-          ++current_line_;
-          at_record_start_ = true;
-          first_comma = nullptr;
-        } else if (k == kComma) {
-          if (commas > 0 || statement_start_) {
-            pos_ = static_cast<std::size_t>(p + 1 - data);
-            null_ = true;
-            after_comma_ = true;
-            at_record_start_ = false;
-            token_line_ = current_line_;
-            token = first_comma != nullptr
-                        ? std::string_view(first_comma, static_cast<std::size_t>(p + 1 - first_comma))
-                        : std::string_view(commas > 0 ? ",," : ",");
-            return Next::value;
-          }
-          ++commas;
-          first_comma = p;
-        }
-        ++p;
-      }
-      if (p != end) break;
+    const unsigned char k = char_class(*p);
+    if (k == kBlank) {
+      ++p;
+    } else if (k < kBlank) {
+      break;
+    } else if (k == kLineEnd && p != data_ + end_) {
+      ++current_line_;
+      at_record_start_ = true;
+      ++p;
+    } else {
+      pos_ = static_cast<std::size_t>(p - data_);
+      const Scan s = separators(token, 0);
+      if (s != Scan::value) return s == Scan::null ? Next::value : Next::end_of_file;
+      p = data_ + pos_;
+      break;
     }
-    pos_ = end_;
-    first_comma = nullptr;
-    if (!refill()) return Next::end_of_file;
-    data = buf_.get();
-    p = data + pos_;
-    end = data + end_;
   }
   at_record_start_ = false;
   statement_start_ = false;
   token_line_ = current_line_;
   const char* first = p;
   while (char_class(*p) == kValue) ++p;
-  const bool star = char_class(*p) == kStar;
-  if (star) {
-    while (char_class(*p) <= kStar) ++p;
+  const auto size = static_cast<std::size_t>(p - first);
+  pos_ = static_cast<std::size_t>(p - data_);
+  if (char_class(*p) != kStar && p != data_ + end_ && size <= kMaxToken) [[likely]] {
+    token = std::string_view(first, size);
+    return Next::value;
   }
-  pos_ = static_cast<std::size_t>(p - data);
-  std::size_t start = static_cast<std::size_t>(first - data);
-  if (p != end) {
-    token = std::string_view(first, static_cast<std::size_t>(p - first));
+  return finish_value(token, static_cast<std::size_t>(first - data_));
+}
+
+// The call after a repeat (its next copy) or after a null value.
+FreeFormReader::Next FreeFormReader::next_pending(std::string_view& token) {
+  if (repeat_left_ > 0) {
+    --repeat_left_;
+    pending_ = repeat_left_ > 0;
+    token = repeat_value_;
+    return Next::value;
+  }
+  // After a null value: the comma that ended it counts as a separator seen.
+  const int commas = after_comma_ ? 1 : 0;
+  pending_ = null_ = after_comma_ = false;
+  const Scan s = separators(token, commas);
+  if (s != Scan::value) return s == Scan::null ? Next::value : Next::end_of_file;
+  const char* p = data_ + pos_;
+  at_record_start_ = false;
+  statement_start_ = false;
+  token_line_ = current_line_;
+  while (char_class(*p) == kValue) ++p;
+  const std::size_t start = pos_;
+  pos_ = static_cast<std::size_t>(p - data_);
+  return finish_value(token, start);
+}
+
+// The separators from pos_ on, across blocks: up to the next value (pos_ then
+// at its first character), a null value (token set to its text), or the end
+// of the file. A second comma, or a comma before the first value of the
+// statement, marks a null value.
+FreeFormReader::Scan FreeFormReader::separators(std::string_view& token, int commas) {
+  const char* first_comma = nullptr;  // in the current block, for the message
+  for (;;) {
+    const char* p = data_ + pos_;
+    const char* end = data_ + end_;
+    for (;; ++p) {
+      const unsigned char k = char_class(*p);
+      if (k < kBlank) {
+        pos_ = static_cast<std::size_t>(p - data_);
+        return Scan::value;
+      }
+      if (p == end) break;
+      if (k == kLineEnd) {
+        ++current_line_;
+        at_record_start_ = true;
+        first_comma = nullptr;
+      } else if (k == kComma) {
+        if (commas > 0 || statement_start_) {
+          pos_ = static_cast<std::size_t>(p + 1 - data_);
+          pending_ = null_ = after_comma_ = true;
+          at_record_start_ = false;
+          statement_start_ = false;
+          token_line_ = current_line_;
+          token = first_comma != nullptr
+                      ? std::string_view(first_comma, static_cast<std::size_t>(p + 1 - first_comma))
+                      : std::string_view(commas > 0 ? ",," : ",");
+          return Scan::null;
+        }
+        ++commas;
+        first_comma = p;
+      }
+    }
+    first_comma = nullptr;
+    if (!refill()) return Scan::end;
+  }
+}
+
+// The rest of a value whose plain scan stopped at a '*', at the end of the
+// block or past kMaxToken characters; pos_ is where it stopped, `start`
+// where the value begins.
+FreeFormReader::Next FreeFormReader::finish_value(std::string_view& token, std::size_t start) {
+  while (char_class(data_[pos_]) <= kStar) ++pos_;
+  if (pos_ != end_) {
+    token = std::string_view(data_ + start, pos_ - start);
     if (token.size() > kMaxToken) {
       token_.assign(token.substr(0, 64));
       token_ += "...";
       token = token_;
     }
-    return star ? split_repeat(token) : Next::value;
-  }
-  // The value runs past the buffer: gather it across refills.
-  token_.assign(buf_.get() + start, pos_ - start);
-  bool cut = token_.size() > kMaxToken;
-  if (cut) token_.resize(kMaxToken);
-  while (refill()) {
-    start = pos_;
-    while (pos_ < end_ && char_class(buf_[pos_]) <= kStar) ++pos_;
-    if (!cut) {
-      token_.append(buf_.get() + start, pos_ - start);
-      if (token_.size() > kMaxToken) {
-        cut = true;
-        token_.resize(kMaxToken);
+  } else {
+    // The value runs past the block: gather it across refills.
+    token_.assign(data_ + start, pos_ - start);
+    bool cut = token_.size() > kMaxToken;
+    if (cut) token_.resize(kMaxToken);
+    while (refill()) {
+      while (char_class(data_[pos_]) <= kStar) ++pos_;
+      if (!cut) {
+        token_.append(data_, pos_);
+        if (token_.size() > kMaxToken) {
+          cut = true;
+          token_.resize(kMaxToken);
+        }
       }
+      if (pos_ != end_) break;
     }
-    if (pos_ < end_) break;
+    if (cut) {
+      token_.resize(64);
+      token_ += "...";
+    }
+    token = token_;
   }
-  if (cut) {
-    token_.resize(64);
-    token_ += "...";
-  }
-  token = token_;
-  return token_.find('*') != std::string::npos ? split_repeat(token) : Next::value;
+  return token.find('*') != std::string_view::npos ? split_repeat(token) : Next::value;
 }
 
 // A value holding a '*': "r*c" with r a positive whole number is r copies of
@@ -323,23 +378,22 @@ FreeFormReader::Next FreeFormReader::split_repeat(std::string_view& token) {
   }
   if (star == 0 || r == 0) return Next::value;
   if (star + 1 == token.size()) {
-    null_ = true;
+    pending_ = null_ = true;
     return Next::value;
   }
   repeat_value_.assign(token.substr(star + 1));
   repeat_left_ = r - 1;
+  pending_ = repeat_left_ > 0;
   token = repeat_value_;
   return Next::value;
 }
 
 void FreeFormReader::end_statement() {
-  statement_start_ = true;
-  repeat_left_ = 0;
-  after_comma_ = false;
+  reset_statement();
   if (at_record_start_) return;
   for (;;) {
     if (pos_ == end_ && !refill()) break;
-    const char c = buf_[pos_++];
+    const char c = data_[pos_++];
     if (c == '\n') {
       ++current_line_;
       break;
@@ -350,15 +404,12 @@ void FreeFormReader::end_statement() {
 
 bool FreeFormReader::read_line(std::string& line) {
   line.clear();
-  statement_start_ = true;
-  repeat_left_ = 0;
-  after_comma_ = false;
-  null_ = false;
+  reset_statement();
   if (pos_ == end_ && !refill()) return false;
   token_line_ = current_line_;
   for (;;) {
     if (pos_ == end_ && !refill()) break;
-    const char c = buf_[pos_++];
+    const char c = data_[pos_++];
     if (c == '\n') {
       ++current_line_;
       break;

@@ -43,7 +43,8 @@ class FreeFormReader {
   // then tells it apart.
   Next next(std::string_view& token);
 
-  // Whether the last value returned was a null value.
+  // Whether the value just returned is a null value (until the next call
+  // or the end of the statement).
   bool null_value() const { return null_; }
 
   // Ends the current read statement: the rest of the record is skipped, with
@@ -62,25 +63,35 @@ class FreeFormReader {
   static constexpr std::size_t kBlockSize = std::size_t{1} << 17;
 
  private:
+  enum class Scan { value, null, end };
   bool refill();  // false at end of file or on a read error
+  Scan separators(std::string_view& token, int commas);
+  Next finish_value(std::string_view& token, std::size_t start);
   Next split_repeat(std::string_view& token);
+  Next next_pending(std::string_view& token);
+  void reset_statement();
+
+  // What the scans read when no block is loaded: the line-end sentinel alone.
+  static constexpr char kNoBlock[1] = {'\n'};
 
   int fd_ = -1;
   bool owned_ = false;
   std::string name_;
   int error_ = 0;
-  std::unique_ptr<char[]> buf_;  // kBlockSize + 1 (a line-end sentinel)
+  std::unique_ptr<char[]> buf_;     // kBlockSize + 1 (a line-end sentinel)
+  const char* data_ = kNoBlock;     // the block being scanned; data_[end_] is '\n'
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   bool eof_ = false;
   bool at_record_start_ = true;
+  bool statement_start_ = true;     // no value taken yet by the current statement
+  bool pending_ = false;            // copies of a repeat to give, or null_ to clear
+  bool null_ = false;               // the last value returned was a null value
+  bool after_comma_ = false;        // that null ended on a comma, which also separates
   std::int64_t current_line_ = 1;
   std::int64_t token_line_ = 0;
+  std::int64_t repeat_left_ = 0;    // copies of repeat_value_ still to give
   std::string token_;
-  bool statement_start_ = true;  // no value taken yet by the current statement
-  bool null_ = false;            // the last value returned was a null value
-  bool after_comma_ = false;     // the last null ended on a comma, which separates
-  std::int64_t repeat_left_ = 0; // copies of repeat_value_ still to give
   std::string repeat_value_;
 };
 

@@ -113,6 +113,43 @@ TEST(FreeFormReader, RepeatsAndNullsAcrossBlockBoundaries) {
                                            "6 line 4", ",, null line 4"}));
 }
 
+// Whatever block boundary falls inside a text, it reads the same: random
+// records of values, repeats, nulls, blanks, commas and line ends, read with
+// the boundary at each of their characters in turn.
+TEST(FreeFormReader, EveryBlockBoundaryReadsTheSame) {
+  std::mt19937 rng(2024);
+  const char* const pieces[] = {"1.5", "-22", "3*7", "2*", "x", " ", "  ", ",", ", ", "\n",
+                                "\r\n", "\t", "12345678", "4*0.25", ",,"};
+  std::string text;
+  while (text.size() < 400) text += pieces[rng() % std::size(pieces)];
+  std::vector<int> counts;
+  for (int i = 0; i < 60; ++i) counts.push_back(1 + static_cast<int>(rng() % 4));
+  auto read_all = [&](const std::string& content, int line_shift) {
+    const std::string path = testing_support::scratch_path("boundary.txt");
+    testing_support::write_file(path, content);
+    FreeFormReader r;
+    EXPECT_TRUE(r.open(path));
+    std::string out;
+    for (int n : counts) {
+      std::string_view tok;
+      for (int i = 0; i < n && r.next(tok) == FreeFormReader::Next::value; ++i) {
+        std::string t(tok);
+        if (r.null_value()) std::erase_if(t, [](char c) { return c == ' ' || c == '\t' || c == '\r'; });
+        out += (r.null_value() ? "null " : "") + t + "@" + std::to_string(r.line() - line_shift) + " ";
+      }
+      r.end_statement();
+      out += "|";
+    }
+    return out;
+  };
+  const std::string expected = read_all(text, 0);
+  ASSERT_NE(expected.find("null"), std::string::npos);
+  for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+    const std::string pad = std::string(FreeFormReader::kBlockSize - cut - 1, ' ') + "\n";
+    ASSERT_EQ(read_all(pad + text, 1), expected) << "boundary before character " << cut;
+  }
+}
+
 TEST(FreeFormReader, NullValueMessages) {
   EXPECT_EQ(common::null_value_message(",,"),
             "null value \",,\" (no value between two commas); every value must be given");
