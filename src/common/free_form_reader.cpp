@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -51,6 +52,40 @@ bool from_chars_exact(const char* first, const char* last, T& value) {
   return true;
 }
 
+// Appends the decimal digits from p on to m; returns the first non-digit.
+// Eight or four digits are taken at once where the text holds them (bytes
+// read as one little-endian word: checked, then combined by multiplication),
+// which shortens the chain of dependent operations per value.
+inline const char* take_digits(const char* p, const char* e, std::uint64_t& m) {
+  if constexpr (std::endian::native == std::endian::little) {
+    while (e - p >= 8) {
+      std::uint64_t x;
+      std::memcpy(&x, p, 8);
+      if ((((x + 0x4646464646464646) | (x - 0x3030303030303030)) & 0x8080808080808080) != 0) break;
+      x -= 0x3030303030303030;
+      x = (x * 10) + (x >> 8);  // bytes 0, 2, 4, 6: pairs of digits
+      x = (((x & 0x000000FF000000FF) * (100 + (std::uint64_t{1000000} << 32))) +
+           (((x >> 16) & 0x000000FF000000FF) * (1 + (std::uint64_t{10000} << 32)))) >> 32;
+      m = m * 100000000 + x;
+      p += 8;
+    }
+    if (e - p >= 4) {
+      std::uint32_t x;
+      std::memcpy(&x, p, 4);
+      if ((((x + 0x46464646u) | (x - 0x30303030u)) & 0x80808080u) == 0) {
+        x -= 0x30303030u;
+        x = (x * 10) + (x >> 8);  // bytes 0 and 2: pairs of digits
+        m = m * 10000 + ((x & 0xFF) * 100 + ((x >> 16) & 0xFF));
+        p += 4;
+      }
+    }
+  }
+  for (; p != e && static_cast<unsigned>(*p - '0') <= 9; ++p) {
+    m = m * 10 + static_cast<unsigned>(*p - '0');
+  }
+  return p;
+}
+
 // Exact conversion of the short decimal forms that make up nearly every file
 // (sign, digits with or without a point, small exponent): the digits as an
 // integer of at most 2^53, which a double holds exactly, and one correctly
@@ -67,16 +102,12 @@ inline bool short_decimal(const char* p, const char* e, double& value) {
   // the loops (a longer text wraps m harmlessly and is refused).
   std::uint64_t m = 0;
   const char* const digits = p;
-  for (; p != e && static_cast<unsigned>(*p - '0') <= 9; ++p) {
-    m = m * 10 + static_cast<unsigned>(*p - '0');
-  }
+  p = take_digits(p, e, m);
   std::ptrdiff_t count = p - digits;
   std::ptrdiff_t scale = 0;
   if (p != e && *p == '.') {
     const char* const fraction = ++p;
-    for (; p != e && static_cast<unsigned>(*p - '0') <= 9; ++p) {
-      m = m * 10 + static_cast<unsigned>(*p - '0');
-    }
+    p = take_digits(p, e, m);
     scale = fraction - p;
     count += p - fraction;
   }

@@ -17,6 +17,7 @@
 
 #include "common/fixed_text.hpp"
 #include "common/free_form_reader.hpp"
+#include "common/large_block.hpp"
 #include "common/list_output.hpp"
 #include "common/number_format.hpp"
 #include "common/stop.hpp"
@@ -57,14 +58,6 @@ std::string int_field(std::int64_t v) {
   common::stop_run(msg);
 }
 
-// A real of a cell record. The plain forms go straight through from_chars;
-// anything else (D exponents, a leading '+', underflow, errors) is left to the
-// common parser, which accepts and refuses exactly the same texts.
-bool parse_value(std::string_view tok, float& v) {
-  const auto r = std::from_chars(tok.data(), tok.data() + tok.size(), v);
-  if (r.ec == std::errc() && r.ptr == tok.data() + tok.size() && std::isfinite(v)) return true;
-  return common::parse_real(tok, v);
-}
 
 // One cell record: nreal reals and one integer. Nothing is kept of a record
 // that is cut by the end of the file or holds a value that is not a number;
@@ -76,7 +69,7 @@ int read_record(common::FreeFormReader& in, int nreal, float* v, std::int32_t& n
     if (in.next(tok) == common::FreeFormReader::Next::end_of_file) {
       return in.error() != 0 ? kReadSystemError : kReadEnd;
     }
-    const bool ok = m < nreal ? parse_value(tok, v[m]) : common::parse_int(tok, n);
+    const bool ok = m < nreal ? common::parse_real(tok, v[m]) : common::parse_int(tok, n);
     if (!ok) {
       if (in.null_value()) {
         place = in.name() + ", line " + std::to_string(in.line()) + ": " +
@@ -116,7 +109,7 @@ void print_dashes(std::size_t n) { common::list_print(std::string(n, '-')); }
 class CellWriter {
  public:
   static constexpr std::int32_t kBlockX = 16;
-  static constexpr std::size_t kMaxBufferBytes = std::size_t{64} << 20;
+  static constexpr std::size_t kMaxBufferBytes = std::size_t{16} << 20;
 
   explicit CellWriter(DimGrid& g) : g_(g), nreal_(static_cast<std::size_t>(g.nbvec)) {
     dest_ = {g.grid_vx.data(), g.grid_vy.data(), g.grid_vz.data(), g.grid_v0.data(),
@@ -130,8 +123,18 @@ class CellWriter {
       block_ = 0;  // too large to gather: store directly
       return;
     }
-    vals_.assign(slab_ * static_cast<std::size_t>(block_) * nreal_, 0.0f);
-    counts_.assign(slab_ * static_cast<std::size_t>(block_), 0);
+    // When every X row starts at the same place in a cache line (nx a
+    // multiple of 16 values), a first block that ends on a line boundary
+    // makes every later run fill exactly one line.
+    limit_ = block_;
+    if (block_ == kBlockX && g.nx % kBlockX == 0) {
+      const auto off = (reinterpret_cast<std::uintptr_t>(g.grid_vx.data()) / 4) % kBlockX;
+      if (off != 0) limit_ = kBlockX - static_cast<std::int32_t>(off);
+    }
+    const std::size_t records = slab_ * static_cast<std::size_t>(block_);
+    buffer_ = common::LargeBlock(records * (nreal_ + 1) * 4);
+    vals_ = buffer_.as<float>();
+    counts_ = reinterpret_cast<std::int32_t*>(vals_ + records * nreal_);
   }
 
   // Record of cell (i, j, k), indices from 1; records come in file order.
@@ -143,7 +146,7 @@ class CellWriter {
       g_.nval[c] = n;
       return;
     }
-    if (i - i0_ >= block_) flush();
+    if (i - i0_ >= limit_) flush();
     std::copy_n(v, nreal_, &vals_[filled_ * nreal_]);
     counts_[filled_] = n;
     ++filled_;
@@ -169,7 +172,8 @@ class CellWriter {
       }
     }
     filled_ = 0;
-    i0_ += block_;
+    i0_ += limit_;
+    limit_ = block_;
   }
 
  private:
@@ -183,11 +187,13 @@ class CellWriter {
   std::size_t nreal_;
   std::array<float*, 7> dest_{};
   std::size_t slab_ = 0;
-  std::int32_t block_ = 0;
+  std::int32_t block_ = 0;  // X indices gathered at most (0: none, records stored directly)
+  std::int32_t limit_ = 0;  // X indices in the block being gathered
   std::int32_t i0_ = 1;     // first X index of the block being gathered
   std::size_t filled_ = 0;  // records gathered, in file order
-  std::vector<float> vals_;
-  std::vector<std::int32_t> counts_;
+  common::LargeBlock buffer_;  // the records' reals, then their counts
+  float* vals_ = nullptr;
+  std::int32_t* counts_ = nullptr;
 };
 
 }  // namespace

@@ -3,8 +3,6 @@
 // (X, Y, Z, BX, BY, BZ), read in free form (repeats "r*c" included; a null
 // value is an error). Only X, Z and the field magnitude are kept, in one
 // block reserved for 5000 lines of 2000 points and filled as lines are read.
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -18,35 +16,13 @@
 
 namespace fieldplot {
 
-namespace {
-
-constexpr std::size_t kStoreFloats = std::size_t{3} * FieldLineStore::kMaxLines *
-                                     FieldLineStore::kMaxPoints;
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-
-}  // namespace
-
-FieldLineStore::~FieldLineStore() {
-  if (mapping_ != nullptr) ::munmap(mapping_, mapping_bytes_);
-}
-
 void FieldLineStore::add_line(std::int32_t count) {
   if (lines_.size() == static_cast<std::size_t>(kMaxLines))
     throw std::length_error("FieldLineStore: more than 5000 lines");
   const std::int32_t room = std::clamp(count, 0, kMaxPoints);
   if (room > 0 && points_ == nullptr) {
-    // Address space for the largest store, aligned to a huge page; memory
-    // is only taken as the lines fill it.
-    mapping_bytes_ = kStoreFloats * sizeof(float) + kHugePage;
-    void* m = ::mmap(nullptr, mapping_bytes_, PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (m == MAP_FAILED) throw std::bad_alloc();
-    mapping_ = m;
-    const auto at = (reinterpret_cast<std::uintptr_t>(m) + kHugePage - 1) & ~(kHugePage - 1);
-    points_ = reinterpret_cast<float*>(at);
-#ifdef MADV_HUGEPAGE
-    ::madvise(points_, kStoreFloats * sizeof(float), MADV_HUGEPAGE);  // advice only
-#endif
+    block_ = common::LargeBlock(std::size_t{3} * kMaxLines * kMaxPoints * sizeof(float));
+    points_ = block_.as<float>();
   }
   lines_.push_back({used_, room, 0});
   used_ += std::size_t{3} * static_cast<std::size_t>(room);
@@ -107,7 +83,12 @@ bool read_field_lines(common::FreeFormReader& reader, const std::string& path,
               std::to_string(FieldLineStore::kMaxPoints) + " a line may hold";
       return false;
     }
-    store.add_line(count);
+    try {
+      store.add_line(count);
+    } catch (const std::bad_alloc&) {
+      error = path + ": not enough memory to store the field lines";
+      return false;
+    }
     for (std::int32_t p = 0; p < count; ++p) {
       float v[6];
       for (int k = 0; k < 6; ++k) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/free_form_reader.hpp"
+#include "common/large_block.hpp"
 
 namespace fieldplot {
 
@@ -51,11 +52,6 @@ class FieldLineStore {
   static constexpr std::int32_t kMaxLines = 5000;
   static constexpr std::int32_t kMaxPoints = 2000;
 
-  FieldLineStore() = default;
-  FieldLineStore(const FieldLineStore&) = delete;
-  FieldLineStore& operator=(const FieldLineStore&) = delete;
-  ~FieldLineStore();
-
   std::int32_t size() const { return static_cast<std::int32_t>(lines_.size()); }
   // Number of points of line n (from 0), as read; 0 for a count of 0 or less.
   std::int32_t count(std::int32_t n) const { return line(n).count; }
@@ -94,10 +90,9 @@ class FieldLineStore {
             static_cast<std::size_t>(l.count)};
   }
   std::vector<Line> lines_;
-  float* points_ = nullptr;  // the shared block, reserved at the first line with points
-  std::size_t used_ = 0;     // floats handed out
-  void* mapping_ = nullptr;  // what to release
-  std::size_t mapping_bytes_ = 0;
+  common::LargeBlock block_;  // reserved at the first line with points
+  float* points_ = nullptr;   // its start
+  std::size_t used_ = 0;      // floats handed out
 };
 
 // Reads every field line of an open reader into the store. False, with

@@ -206,7 +206,8 @@ TEST(ReadGrid, EveryCellLandsAtItsIndexWhateverTheGridShape) {
     int nx, ny, nz, records;
   };
   const Case cases[] = {{37, 3, 2, 37 * 6}, {37, 3, 2, 35 * 6 - 2}, {16, 2, 2, 17},
-                        {1, 4, 3, 12},      {1, 4, 3, 7},          {5, 1, 1, 5}};
+                        {1, 4, 3, 12},      {1, 4, 3, 7},          {5, 1, 1, 5},
+                        {32, 3, 2, 32 * 6 - 5}, {48, 2, 3, 20 * 6 + 1}, {64, 1, 1, 64}};
   for (const Case& c : cases) {
     std::string content = std::to_string(c.nx) + " " + std::to_string(c.ny) + " " +
                           std::to_string(c.nz) + " 7\n";
