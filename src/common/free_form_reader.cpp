@@ -15,6 +15,7 @@ namespace common {
 namespace {
 
 constexpr std::size_t kBlock = FreeFormReader::kBlockSize;
+constexpr std::size_t kPadding = 8;  // line ends after the block's last byte
 
 // Character classes of the reader: part of a value, the '*' of a repeat
 // (also part of a value), blank, comma, line end.
@@ -33,6 +34,28 @@ constexpr std::array<unsigned char, 256> make_classes() {
 constexpr std::array<unsigned char, 256> kClasses = make_classes();
 
 inline unsigned char char_class(char c) { return kClasses[static_cast<unsigned char>(c)]; }
+
+// The end of the value bytes from p on (p itself is one). Eight bytes are
+// looked at at once while none of them lies below '-': every separator, the
+// '*' of a repeat and the line-end sentinel do, and so do a few value bytes
+// ('+' among them), after which the scan goes on byte by byte. The words read
+// end at the latest with the sentinel's padding.
+inline const char* skip_value_bytes(const char* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (;;) {
+      std::uint64_t x;
+      std::memcpy(&x, p, 8);
+      const std::uint64_t below = (x - 0x2D2D2D2D2D2D2D2D) & ~x & 0x8080808080808080;
+      if (below != 0) {
+        p += std::countr_zero(below) / 8;
+        break;
+      }
+      p += 8;
+    }
+  }
+  while (char_class(*p) == kValue) ++p;
+  return p;
+}
 
 template <class T>
 bool from_chars_exact(const char* first, const char* last, T& value) {
@@ -92,10 +115,13 @@ inline const char* take_digits(const char* p, const char* e, std::uint64_t& m) {
 // rounded multiplication or division by an exact power of ten, in double
 // precision. False when the text is not of that form; the caller then takes
 // the general path.
-inline bool short_decimal(const char* p, const char* e, double& value) {
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+struct Decimal {
+  std::uint64_t m;      // the digits, at most 2^53
+  std::ptrdiff_t scale; // the power of ten, -22 to 22
+  bool negative;
+};
+
+inline bool short_decimal(const char* p, const char* e, Decimal& d) {
   const bool negative = p != e && *p == '-';
   if (p != e && (*p == '-' || *p == '+')) ++p;
   // At most 19 digits, so that m cannot wrap; their count is checked after
@@ -127,9 +153,26 @@ inline bool short_decimal(const char* p, const char* e, double& value) {
     scale += exp_negative ? -exponent : exponent;
   }
   if (scale < -22 || scale > 22) return false;
-  double v = static_cast<double>(m);
-  v = scale < 0 ? v / kPowers[-scale] : v * kPowers[scale];
-  value = negative ? -v : v;
+  d = {m, scale, negative};
+  return true;
+}
+
+// The powers of ten that doubles hold exactly.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The correctly rounded double of a short decimal.
+inline double to_double(const Decimal& d) {
+  const double v = static_cast<double>(d.m);
+  const double r = d.scale < 0 ? v / kPowersOfTen[-d.scale] : v * kPowersOfTen[d.scale];
+  return d.negative ? -r : r;
+}
+
+inline bool short_decimal(const char* p, const char* e, double& value) {
+  Decimal d;
+  if (!short_decimal(p, e, d)) return false;
+  value = to_double(d);
   return true;
 }
 
@@ -151,9 +194,21 @@ inline bool nearest_float(double d, float& value) {
   return true;
 }
 
+// In single precision, digits of at most 2^24 and a power of ten of at most
+// 10^10 are both exact floats, so that one float division or multiplication
+// gives the correctly rounded result at once; the rest goes through double.
 inline bool short_decimal(std::string_view text, float& value) {
-  double d = 0;
-  return short_decimal(text.data(), text.data() + text.size(), d) && nearest_float(d, value);
+  static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                      1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  Decimal d;
+  if (!short_decimal(text.data(), text.data() + text.size(), d)) return false;
+  if (d.m <= (std::uint64_t{1} << 24) && d.scale >= -10 && d.scale <= 10) [[likely]] {
+    float v = static_cast<float>(d.m);
+    v = d.scale < 0 ? v / kPowers[-d.scale] : v * kPowers[d.scale];
+    value = d.negative ? -v : v;
+    return true;
+  }
+  return nearest_float(to_double(d), value);
 }
 
 inline bool short_decimal(std::string_view text, double& value) {
@@ -238,12 +293,14 @@ bool FreeFormReader::refill() {
   if (eof_ || fd_ < 0) return false;
   // Not zero-filled: a page is first touched when a read fills it, so a
   // reader of one short answer costs one page, not the whole block.
-  if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(kBlock + 1);
+  if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(kBlock + kPadding);
   for (;;) {
     const ssize_t got = ::read(fd_, buf_.get(), kBlock);
     if (got > 0) {
       end_ = static_cast<std::size_t>(got);
-      buf_[end_] = '\n';  // sentinel for the scans of next()
+      // The sentinel for the scans of next(), repeated so that a word read
+      // anywhere before it ends inside the block.
+      std::memset(buf_.get() + end_, '\n', kPadding);
       data_ = buf_.get();
       return true;
     }
@@ -284,7 +341,7 @@ FreeFormReader::Next FreeFormReader::next(std::string_view& token) {
   statement_start_ = false;
   token_line_ = current_line_;
   const char* first = p;
-  while (char_class(*p) == kValue) ++p;
+  p = skip_value_bytes(p);
   const auto size = static_cast<std::size_t>(p - first);
   pos_ = static_cast<std::size_t>(p - data_);
   if (char_class(*p) != kStar && p != data_ + end_ && size <= kMaxToken) [[likely]] {

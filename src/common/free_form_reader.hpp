@@ -78,7 +78,7 @@ class FreeFormReader {
   bool owned_ = false;
   std::string name_;
   int error_ = 0;
-  std::unique_ptr<char[]> buf_;     // kBlockSize + 1 (a line-end sentinel)
+  std::unique_ptr<char[]> buf_;     // kBlockSize, then line ends (sentinels)
   const char* data_ = kNoBlock;     // the block being scanned; data_[end_] is '\n'
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
