@@ -7,6 +7,8 @@
 // against the grid's own arrays.
 //
 //   grid_read_pairs [pairs]    (the standard 160^3 workload, see grid_workload.hpp)
+//   grid_read_pairs read|floor (one of the two, once, for whole-process timing:
+//                               bench/paired-runs, /usr/bin/time -v)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,8 +73,18 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int pairs = argc > 1 ? std::atoi(argv[1]) : 7;
   const std::string& path = fieldmodel_bench::grid_path();
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "read" || mode == "floor") {
+    std::freopen("/dev/null", "w", stdout);
+    long values = 0;
+    if (mode == "read")
+      fieldmodel::read_3d_grid(31, path);
+    else
+      std::fprintf(stderr, "%g\n", fieldmodel_bench::parse_only_floor(path, values));
+    return 0;
+  }
+  const int pairs = argc > 1 ? std::atoi(argv[1]) : 7;
   std::fflush(stdout);
   const int saved_stdout = ::dup(1);
   std::freopen("/dev/null", "w", stdout);  // the reader's progress lines

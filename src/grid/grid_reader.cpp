@@ -3,6 +3,9 @@
 // full size and filled in one pass over the file (Z index fastest in the file,
 // X index fastest in memory).
 #include <sys/mman.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -106,6 +109,33 @@ void print_dashes(std::size_t n) { common::list_print(std::string(n, '-')); }
 // touch a new cache line (and page) for every value; instead the records of
 // up to kBlockX consecutive X indices are gathered in file order, then
 // written out X-fastest, each run of the block filling whole cache lines.
+// Writes run values value(0), value(1), ... at out. A run that fills one
+// whole cache line is written past the caches: nothing of the line needs
+// reading first, and the arrays are not read again while the grid loads.
+template <class T, class Value>
+void write_run(T* out, std::size_t run, const Value& value) {
+#if defined(__SSE2__)
+  constexpr std::size_t kLine = 64 / sizeof(T);
+  if (run == kLine && reinterpret_cast<std::uintptr_t>(out) % 64 == 0) {
+    alignas(64) T line[kLine];
+    for (std::size_t b = 0; b < kLine; ++b) line[b] = value(b);
+    for (std::size_t q = 0; q < kLine; q += 16 / sizeof(T)) {
+      _mm_stream_si128(reinterpret_cast<__m128i*>(out + q),
+                       _mm_load_si128(reinterpret_cast<const __m128i*>(line + q)));
+    }
+    return;
+  }
+#endif
+  for (std::size_t b = 0; b < run; ++b) out[b] = value(b);
+}
+
+// Orders the streamed writes before whatever follows.
+void end_streamed_writes() {
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
+}
+
 class CellWriter {
  public:
   static constexpr std::int32_t kBlockX = 16;
@@ -164,13 +194,12 @@ class CellWriter {
         const std::size_t c = static_cast<std::size_t>(i0_ - 1) +
                               static_cast<std::size_t>(g_.nx) * offset(j, k);
         for (std::size_t a = 0; a < nreal_; ++a) {
-          float* out = dest_[a] + c;
-          for (std::size_t b = 0; b < run; ++b) out[b] = vals_[(b * slab_ + s) * nreal_ + a];
+          write_run(dest_[a] + c, run, [&](std::size_t b) { return vals_[(b * slab_ + s) * nreal_ + a]; });
         }
-        std::int32_t* out = g_.nval.data() + c;
-        for (std::size_t b = 0; b < run; ++b) out[b] = counts_[b * slab_ + s];
+        write_run(g_.nval.data() + c, run, [&](std::size_t b) { return counts_[b * slab_ + s]; });
       }
     }
+    end_streamed_writes();
     filled_ = 0;
     i0_ += limit_;
     limit_ = block_;
