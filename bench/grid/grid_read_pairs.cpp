@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     if (mode == "read")
       fieldmodel::read_3d_grid(31, path);
     else
-      std::fprintf(stderr, "%g\n", fieldmodel_bench::parse_only_floor(path, values));
+      std::printf("%g\n", fieldmodel_bench::parse_only_floor(path, values));  // to /dev/null
     return 0;
   }
   const int pairs = argc > 1 ? std::atoi(argv[1]) : 7;
