@@ -61,7 +61,6 @@ std::string int_field(std::int64_t v) {
   common::stop_run(msg);
 }
 
-
 // One cell record: nreal reals and one integer. Nothing is kept of a record
 // that is cut by the end of the file or holds a value that is not a number;
 // for a null value, `place` gets its line and text.
@@ -104,11 +103,6 @@ void create_zeroed(std::vector<T>& v, std::size_t n) {
 
 void print_dashes(std::size_t n) { common::list_print(std::string(n, '-')); }
 
-// Stores the records into the column-major cell arrays. The file gives the
-// cells with the X index slowest, so storing each record as it comes would
-// touch a new cache line (and page) for every value; instead the records of
-// up to kBlockX consecutive X indices are gathered in file order, then
-// written out X-fastest, each run of the block filling whole cache lines.
 // Writes run values value(0), value(1), ... at out. A run that fills one
 // whole cache line is written past the caches: nothing of the line needs
 // reading first, and the arrays are not read again while the grid loads.
@@ -136,6 +130,11 @@ void end_streamed_writes() {
 #endif
 }
 
+// Stores the records into the column-major cell arrays. The file gives the
+// cells with the X index slowest, so storing each record as it comes would
+// touch a new cache line (and page) for every value; instead the records of
+// up to kBlockX consecutive X indices are gathered in file order, then
+// written out X-fastest, each run of the block filling whole cache lines.
 class CellWriter {
  public:
   static constexpr std::int32_t kBlockX = 16;
@@ -194,7 +193,8 @@ class CellWriter {
         const std::size_t c = static_cast<std::size_t>(i0_ - 1) +
                               static_cast<std::size_t>(g_.nx) * offset(j, k);
         for (std::size_t a = 0; a < nreal_; ++a) {
-          write_run(dest_[a] + c, run, [&](std::size_t b) { return vals_[(b * slab_ + s) * nreal_ + a]; });
+          write_run(dest_[a] + c, run,
+                    [&](std::size_t b) { return vals_[(b * slab_ + s) * nreal_ + a]; });
         }
         write_run(g_.nval.data() + c, run, [&](std::size_t b) { return counts_[b * slab_ + s]; });
       }
