@@ -59,6 +59,11 @@ auto call_library(F&& body) -> decltype(body()) {
       recover_libraries();
       message = stop.what();
       status = stop.status();
+    } catch (...) {
+      // Anything else (memory exhausted) reaches Python as it is, the
+      // libraries recovered all the same.
+      recover_libraries();
+      throw;
     }
   }
   raise_stop(message, status);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "bindings.hpp"
+#include "common/output_file.hpp"
 #include "common/units.hpp"
 #include "graphics/peltalib.hpp"
 #include "grid/fieldmodel.hpp"
@@ -23,8 +24,12 @@ std::mutex& library_lock() {
 }
 
 void recover_libraries() {
+  // A stop has closed the files already. After any other failure the files
+  // still open are ended validly and kept under their unfinished names, as a
+  // stop would have done (the notices would otherwise join the next stop's).
+  common::close_all_units(false);
+  common::take_unfinished_notices();
   peltalib::recover_after_stop();
-  common::close_all_units(false);  // a stop has closed them; anything else left open
   fieldmodel::release_grid();
 }
 
