@@ -8,10 +8,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "graphics/document_fixture.hpp"
+#include "graphics/fatal_message.hpp"
 #include "graphics/driver/driver.hpp"
 #include "graphics/gallery_pages.hpp"
 #include "support/page_pictures.hpp"
@@ -35,7 +37,196 @@ TEST(OutputFormat, TheEndOfTheNameChoosesIt) {
   for (const auto& c : cases) EXPECT_EQ(peltalib::driver::format_for(c.name), c.format) << c.name;
 }
 
-#ifdef FIELDPLOT_WITH_CAIRO
+TEST(OutputFormat, ShownTextIsThePostScriptStringReadBack) {
+  struct Case {
+    std::string text, shown;
+  };
+  const std::string parens(200, '(');
+  const Case cases[] = {
+      {"f(x) = a\\b", "f(x) = a\\b"},
+      {"trailing   ", "trailing"},
+      {"\xe9t\xe9", "\xe9t\xe9"},
+      // Escapes take room: 200 "(" become 400 characters, cut at 255 as the
+      // PostScript line cuts them, so 127 "(" are shown.
+      {parens, std::string(127, '(')},
+  };
+  for (const auto& c : cases) EXPECT_EQ(peltalib::driver::shown_text(c.text), c.shown) << c.text;
+}
+
+#ifndef FIELDPLOT_WITH_CAIRO
+
+TEST(OutputFormatWithoutCairo, PdfNameStopsNamingThePackage) {
+  const std::string path = testing_support::scratch_path("fig.pdf");
+  const auto r = testing_support::run_in_child([&] {
+    peltalib::set_clock_function(graphics_test::fixed_clock);
+    peltalib::dopegra_(17, path);
+  });
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "PELTALIB: cannot write " + path +
+                       ": PDF documents need the figure library built with cairo (Debian package "
+                       "libcairo2-dev); this build writes PostScript only (a name ending in .ps)\n");
+}
+
+#else
+
+// Opens `name` in the scratch directory, runs `body`, closes; the child's
+// result.
+testing_support::ChildResult run_named(const std::string& name, const std::function<void()>& body) {
+  const std::string path = testing_support::scratch_path(name);
+  return testing_support::run_in_child([&] {
+    peltalib::set_clock_function(graphics_test::fixed_clock);
+    peltalib::dopegra_(17, path);
+    body();
+    peltalib::dclogra_();
+  });
+}
+
+std::string magic(const std::string& path, std::size_t n) {
+  return testing_support::read_file(path).substr(0, n);
+}
+
+void three_pages() {
+  for (int page = 1; page <= 3; ++page) {
+    if (page > 1) peltalib::dpagnew_();
+    peltalib::ppagcha_(2, 2, -1, 1, 1, 0, std::to_string(page));
+  }
+}
+
+TEST(OutputFormatDocument, AnyCaseOfTheExtensionAndOnePagePerFile) {
+  ASSERT_EQ(run_named("Pages.PNG", three_pages).status, 0);
+  ASSERT_EQ(run_named("pages.Svg", three_pages).status, 0);
+  const auto pdf = run_named("pages.pdf", three_pages);
+  ASSERT_EQ(pdf.status, 0);
+  EXPECT_NE(pdf.out.find(" : Opening PDF file " + testing_support::scratch_path("pages.pdf") + " (unit 17)"),
+            std::string::npos) << pdf.out;
+  EXPECT_EQ(pdf.out.find("WARNING"), std::string::npos) << pdf.out;
+  EXPECT_EQ(magic(testing_support::scratch_path("pages.pdf"), 5), "%PDF-");
+  for (const char* file : {"Pages.PNG", "Pages-2.PNG", "Pages-3.PNG"})
+    EXPECT_EQ(magic(testing_support::scratch_path(file), 4), "\x89PNG") << file;
+  for (const char* file : {"pages.Svg", "pages-2.Svg", "pages-3.Svg"})
+    EXPECT_NE(testing_support::read_file(testing_support::scratch_path(file)).find("<svg"),
+              std::string::npos) << file;
+  EXPECT_FALSE(std::filesystem::exists(testing_support::scratch_path("Pages-4.PNG")));
+  EXPECT_FALSE(std::filesystem::exists(testing_support::scratch_path("pages.pdf.ps")));
+  if (!testing_support::have_program("gs")) GTEST_SKIP() << "Ghostscript is not installed";
+  EXPECT_EQ(testing_support::render_pages(testing_support::scratch_path("pages.pdf"), 36).size(), 3u);
+}
+
+TEST(OutputFormatDocument, ResolutionOfPngPages) {
+  const std::string path = testing_support::scratch_path("low.png");
+  const auto r = testing_support::run_in_child([&] {
+    std::int32_t dpi = 0;
+    peltalib::gpagres_(dpi);
+    std::printf("default %d\n", dpi);
+    peltalib::dpagres_(72);
+    peltalib::set_clock_function(graphics_test::fixed_clock);
+    // Set before the document opens, and kept by it.
+    peltalib::dopegra_(17, path);
+    peltalib::dpagppo_(1, 1);
+    peltalib::dpagnew_();
+    peltalib::dpagfor_("l");
+    peltalib::dpagppo_(1, 1);
+    peltalib::dclogra_();
+    peltalib::gpagres_(dpi);
+    std::printf("now %d\n", dpi);
+  });
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("default 150\n"), std::string::npos);
+  EXPECT_NE(r.out.find("now 72\n"), std::string::npos);
+  const auto portrait = testing_support::read_png(testing_support::scratch_path("low.png"));
+  const auto landscape = testing_support::read_png(testing_support::scratch_path("low-2.png"));
+  ASSERT_TRUE(portrait && landscape);
+  EXPECT_EQ(portrait->width, 595);
+  EXPECT_EQ(portrait->height, 842);
+  EXPECT_EQ(landscape->width, 842);
+  EXPECT_EQ(landscape->height, 595);
+}
+
+TEST(OutputFormatDocument, ResolutionOutOfRangeIsFatal) {
+  const auto r = testing_support::run_in_child([] { peltalib::dpagres_(5); });
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(graphics_test::ends_with(r.out, " *** dpagres_: idpi=            5\n" +
+                                                  graphics_test::fatal_tail(
+                                                      "dpagres_: idpi must be GE 10 and LE 2400")))
+      << r.out;
+}
+
+TEST(OutputFormatDocument, PageTooLargeForCairoStops) {
+  const std::string path = testing_support::scratch_path("huge.png");
+  const auto r = run_named("huge.png", [] {
+    peltalib::dpaptyp_("A0");
+    peltalib::dpagres_(1200);
+    peltalib::dpagppo_(1, 1);
+  });
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "PELTALIB: cannot draw the graphical file " + path +
+                       ": a page of 39733 x 56167 pixels at 1200 dots per inch is beyond the "
+                       "32767 pixels a side cairo draws; lower the resolution (dpagres_)\n");
+}
+
+TEST(OutputFormatDocument, UnwritableFileStopsWithTheSystemReason) {
+  const auto r = testing_support::run_in_child([] {
+    peltalib::set_clock_function(graphics_test::fixed_clock);
+    peltalib::dopegra_(17, "/nonexistent-directory/plot.pdf");
+  });
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "PELTALIB: cannot create the graphical file /nonexistent-directory/plot.pdf: "
+                   "No such file or directory\n");
+}
+
+TEST(OutputFormatDocument, FatalErrorClosesThePdfValidly) {
+  const std::string path = testing_support::scratch_path("fatal.pdf");
+  const auto r = testing_support::run_in_child([&] {
+    peltalib::set_clock_function(graphics_test::fixed_clock);
+    peltalib::dopegra_(17, path);
+    peltalib::dpagppo_(1, 1);
+    peltalib::ppagpmo_(5, 5);
+    peltalib::dpagfor_("x");
+  });
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(graphics_test::ends_with(r.out, graphics_test::fatal_tail("dpagfor_: only \"p\" or \"l\"")));
+  const std::string pdf = testing_support::read_file(path);
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
+  if (!testing_support::have_program("gs")) GTEST_SKIP() << "Ghostscript is not installed";
+  EXPECT_EQ(testing_support::render_pages(path, 36).size(), 1u);
+}
+
+TEST(OutputFormatDocument, PdfDependsOnTheLibraryClockAlone) {
+  const auto body = [] { peltalib::ppagcha_(2, 2, -1, 1, 1, 0, "same"); };
+  ASSERT_EQ(run_named("same.pdf", body).status, 0);
+  const std::string first = testing_support::read_file(testing_support::scratch_path("same.pdf"));
+  ASSERT_EQ(run_named("same.pdf", body).status, 0);
+  EXPECT_EQ(testing_support::read_file(testing_support::scratch_path("same.pdf")), first);
+  EXPECT_NE(first.find("20261205070409"), std::string::npos);  // the fixed clock
+}
+
+TEST(OutputFormatDocument, EveryFontIsEmbedded) {
+  const auto r = run_named("fonts.pdf", [] {
+    for (std::int32_t n = 1; n <= 43; ++n) {
+      peltalib::dfonnum_(n);
+      peltalib::ppagcha_(1, 0.6f * static_cast<float>(n), -1, 0.4f, 0.4f, 0, "Abc \xe9\xe0\xfc");
+    }
+  });
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("WARNING"), std::string::npos) << r.out;
+  if (!testing_support::have_program("pdffonts")) GTEST_SKIP() << "pdffonts is not installed";
+  std::string out, err;
+  ASSERT_EQ(testing_support::run_command("pdffonts '" + testing_support::scratch_path("fonts.pdf") + "'",
+                                         "", out, err), 0) << err;
+  const auto lines = testing_support::split_lines(out);
+  // The 43 fonts are 35 faces (Arial is Nimbus Sans, as Helvetica; the
+  // Letter Gothic faces are Nimbus Mono, as Courier).
+  ASSERT_EQ(lines.size(), 2u + 35u) << out;
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    std::istringstream in(lines[i]);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    ASSERT_GE(words.size(), 8u) << lines[i];
+    EXPECT_EQ(words[words.size() - 5], "yes") << "not embedded: " << lines[i];
+    EXPECT_EQ(words[words.size() - 4], "yes") << "not a subset: " << lines[i];
+  }
+}
 
 using testing_support::kPdfDpi;
 constexpr int kDpi = testing_support::kPngDpi;
