@@ -37,6 +37,33 @@ double paper_points(float cm) { return std::round(static_cast<double>(cm) * 72.0
 // cairo draws raster surfaces of at most 32767 pixels a side.
 constexpr int kMaxPixels = 32767;
 
+// The name as PDF metadata wants it, UTF-8: kept when it is, read as
+// ISO 8859-1 (the encoding of the library's texts) when it is not.
+std::string utf8_name(const std::string& name) {
+  std::size_t i = 0;
+  while (i < name.size()) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
+    if (n == 0 || i + n > name.size()) break;
+    std::size_t k = 1;
+    while (k < n && (static_cast<unsigned char>(name[i + k]) & 0xc0) == 0x80) ++k;
+    if (k < n) break;
+    i += n;
+  }
+  if (i == name.size()) return name;
+  std::string out;
+  for (const char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      out += ch;
+    } else {
+      out += static_cast<char>(0xc0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3f));
+    }
+  }
+  return out;
+}
+
 std::string two_digits(std::int32_t v) {
   const std::string s = std::to_string(v);
   return s.size() < 2 ? "0" + s : s;
@@ -113,7 +140,7 @@ void CairoDriver::open_document(std::int32_t unit, std::string_view name) {
     check(cairo_surface_status(surface_));
     float version = 0;
     gvernum_(version);
-    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, name_.c_str());
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, utf8_name(name_).c_str());
     cairo_pdf_surface_set_metadata(
         surface_, CAIRO_PDF_METADATA_CREATOR,
         ("PELTALIB V" + std::string(common::trimmed(common::format_f(version, 4, 1))) +
