@@ -69,11 +69,13 @@ TEST(OutputFormatDemoPage, EveryFormatDrawsTheSamePage) {
   testing_support::expect_ghostscript_accepts(stem + ".ps");
 
   // The SVG is XML; the PDF embeds every font it uses.
-  if (testing_support::have_program("xmllint")) {
+  if (!testing_support::have_program("xmllint") || !testing_support::have_program("pdffonts"))
+    GTEST_SKIP() << "xmllint (libxml2-utils) or pdffonts (poppler-utils) is not installed";
+  {
     std::string out, err;
     EXPECT_EQ(testing_support::run_command("xmllint --noout '" + stem + ".svg'", "", out, err), 0) << err;
   }
-  if (testing_support::have_program("pdffonts")) {
+  {
     std::string out, err;
     ASSERT_EQ(testing_support::run_command("pdffonts '" + stem + ".pdf'", "", out, err), 0) << err;
     const auto lines = testing_support::split_lines(out);

@@ -265,10 +265,8 @@ void expect_alike(const Picture& reference, const Picture& page, const std::stri
 }
 
 void expect_svg_parses(const std::string& path) {
-  if (!testing_support::have_program("xmllint")) {
-    std::fprintf(stderr, "note: xmllint (libxml2-utils) is not installed; SVG check skipped\n");
-    return;
-  }
+  if (!testing_support::have_program("xmllint"))
+    GTEST_SKIP() << "xmllint (libxml2-utils) is not installed: " << path << " not checked";
   std::string out, err;
   EXPECT_EQ(testing_support::run_command("xmllint --noout '" + path + "'", "", out, err), 0)
       << path << "\n" << err;
