@@ -78,9 +78,15 @@ Driver& cairo_driver(Format format) {
                                  : static_cast<Driver&>(png);
 }
 
-CairoDriver::~CairoDriver() {
+// A document still open at the end of the process is left as it is:
+// finishing it would write through a unit table that may be gone by then.
+CairoDriver::~CairoDriver() = default;
+
+void CairoDriver::discard_surfaces() {
   if (cr_ != nullptr) cairo_destroy(cr_);
+  cr_ = nullptr;
   if (surface_ != nullptr) cairo_surface_destroy(surface_);
+  surface_ = nullptr;
 }
 
 std::string CairoDriver::page_file(std::int32_t n) const {
@@ -113,10 +119,7 @@ void CairoDriver::fail(const std::string& why) {
   const std::string path = common::unit_writer(unit_) != nullptr ? common::unit_writer(unit_)->path()
                                                                  : name_;
   in_failure_ = true;
-  if (cr_ != nullptr) cairo_destroy(cr_);
-  cr_ = nullptr;
-  if (surface_ != nullptr) cairo_surface_destroy(surface_);
-  surface_ = nullptr;
+  discard_surfaces();
   open_ = false;
   common::close_unit(unit_);
   in_failure_ = false;
@@ -128,6 +131,10 @@ void CairoDriver::check(cairo_status_t status) {
 }
 
 void CairoDriver::open_document(std::int32_t unit, std::string_view name) {
+  // A document of this format left open (a run stopped without closing it,
+  // in a host that goes on) is dropped, as a PostScript one is left
+  // unfinished.
+  discard_surfaces();
   begin_document_state(unit);
   name_ = std::string(common::trimmed(name));
   unit_ = unit;

@@ -78,7 +78,8 @@ class CairoDriver final : public Driver {
   std::string page_file(std::int32_t n) const;
   void open_file(const std::string& path);
   void close_file();
-  // Closes what is open, leaving what was written, and ends the run.
+  void discard_surfaces();
+    // Closes what is open, leaving what was written, and ends the run.
   [[noreturn]] void fail(const std::string& why);
   void check(cairo_status_t status);
 
