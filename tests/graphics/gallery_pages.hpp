@@ -329,7 +329,7 @@ inline void draw_axes_page() {
 // dashes and colours, the page shapes and texts, an image upright and
 // turned; a landscape page of figure drawing; quick plots.
 inline constexpr const char* kAccented =
-    "Ol\xe9 \xc0 l'\xe9t\xe9, \xe7" "a co\xfbte 12 \xa4 \xa9 \xbd \xe6\xf8\xdf\xff \x8d \x94\xa0 \x91\x92";
+    "Ol\xe9 \xc0 l'\xe9t\xe9 \xa4\xa9\xbd \xe6\xf8\xdf\xff \x8d\x94\xa0\x91\x92";
 
 inline void draw_formats_pages() {
   // Page 1. Every font but LetterGhotic-B, -I and -BI (26 to 28), which
@@ -351,7 +351,6 @@ inline void draw_formats_pages() {
   }
   dfonnum_(40);
   ppaghli_(15.3f);
-  ppagvli_(9.75f);
 
   // Widths, dashes and colours by name, components and hue.
   for (int i = 0; i < 6; ++i) {
@@ -399,7 +398,7 @@ inline void draw_formats_pages() {
   const std::string_view words[] = {"Words flowed into a block of lines,",
                                     "wrapped where the next one would overflow."};
   ppagtxt_(0.5f, 6.0f, 0.3f, 7.0f, 0.25f, words, 2);
-  ppagchav(8.0f, 4.2f, 0, 0.3f, 0.35f, "COLUMN");
+  ppagchav(12.6f, 2.2f, 0, 0.3f, 0.35f, "COLUMN");
   ppagval_(9.5f, 7.0f, -1, 0.4f, 0.4f, 0.0f, 3.14159f, "(f7.4)");
   ppagtav_(9.5f, 6.3f, -1, 0.4f, 0.4f, 0.0f, "n = ", 42.0f, "(i3)");
   ppag10pn(9.5f, 5.5f, -1, 0.4f, 0.4f, 0.0f, -3);
@@ -489,6 +488,7 @@ inline void draw_formats_pages() {
   ppagfig1(2.5f, 16.0f, 14.0f, 8.0f, "t", "sqrt(t)", "ppagfig1", q, q1, 21);
   ppagfig2(2.5f, 3.0f, 14.0f, 8.0f, "t", "y", "ppagfig2", q, q1, q2, 21);
   ppaggri_();
+  ppagvli_(0.5f);
   ppaginfo();
 }
 
