@@ -3,15 +3,19 @@
 // so a line within one band costs one colour command at most.
 #include <cmath>
 
-#include "plotter/fieldplot.hpp"
 #include "graphics/peltalib.hpp"
 #include "grid/fieldmodel.hpp"
+#include "plotter/fieldplot.hpp"
+#include "plotter/figure_placement.hpp"
 
 namespace fieldplot {
 namespace {
 
-// Hue of the previous segment drawn, kept for the whole run.
+// Hue of the previous segment drawn, kept for the whole run; none before
+// the first segment of a figure, whose colour is always set (the colour in
+// force then is black, which is no band's colour).
 float huep = 1.0f;
+bool hue_set = false;
 
 }  // namespace
 
@@ -28,6 +32,14 @@ void cocoul(float b, float& hue) {
 
 void plot_line(std::span<const float> xx, std::span<const float> zz, std::span<const float> b0,
                std::int32_t k) {
+  // The first segment of a figure: a hue that differs from huep is set by
+  // the loop; the same hue is set here, before the pen is placed.
+  if (!hue_set && k >= 2) {
+    float hue = 0;
+    cocoul(b0[1], hue);
+    if (hue == huep) peltalib::dlinhsb_(hue, 1.0f, 1.0f);
+    hue_set = true;
+  }
   peltalib::dfigppo_(xx[0], zz[0]);
   for (std::int32_t i = 1; i < k; ++i) {
     const auto n = static_cast<std::size_t>(i);
@@ -44,8 +56,9 @@ void plot_line(std::span<const float> xx, std::span<const float> zz, std::span<c
 
 void set_up_figure() {
   const auto& g = fieldmodel::dim_grid;
-  peltalib::dfigsiz_(18.0f, 18.0f);
-  peltalib::dfigori_(1.7f, 4.5f);
+  hue_set = false;
+  peltalib::dfigsiz_(kFigurePlacement.width, kFigurePlacement.height);
+  peltalib::dfigori_(kFigurePlacement.x0, kFigurePlacement.y0);
   peltalib::dfiglim_(g.x1, g.x2, g.y1, g.y2);
 }
 

@@ -6,6 +6,7 @@
 // a difference).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -161,7 +162,10 @@ TEST(OutputFormatDocument, PageTooLargeForCairoStops) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "PELTALIB: cannot draw the graphical file " + path +
                        ": a page of 39733 x 56167 pixels at 1200 dots per inch is beyond the "
-                       "32767 pixels a side cairo draws; lower the resolution (dpagres_)\n");
+                       "32767 pixels a side cairo draws; lower the resolution (dpagres_)\n"
+                       "the unfinished file is kept as " +
+                       testing_support::scratch_path("huge.partial.png") + "\n");
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(OutputFormatDocument, UnwritableFileStopsWithTheSystemReason) {
@@ -174,22 +178,71 @@ TEST(OutputFormatDocument, UnwritableFileStopsWithTheSystemReason) {
                    "No such file or directory\n");
 }
 
-TEST(OutputFormatDocument, FatalErrorClosesThePdfValidly) {
-  const std::string path = testing_support::scratch_path("fatal.pdf");
+TEST(OutputFormatDocument, FatalErrorClosesThePdfValidlyUnderItsUnfinishedName) {
+  const std::string asked = testing_support::scratch_path("fatal.pdf");
+  const std::string path = testing_support::scratch_path("fatal.partial.pdf");
+  std::filesystem::remove(path);
   const auto r = testing_support::run_in_child([&] {
     peltalib::set_clock_function(graphics_test::fixed_clock);
-    peltalib::dopegra_(17, path);
+    peltalib::dopegra_(17, asked);
     peltalib::dpagppo_(1, 1);
     peltalib::ppagpmo_(5, 5);
     peltalib::dpagfor_("x");
   });
   EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "*** error PELTALIB - see outpout\nthe unfinished file is kept as " + path + "\n");
+  EXPECT_FALSE(std::filesystem::exists(asked));
   EXPECT_TRUE(graphics_test::ends_with(r.out, graphics_test::fatal_tail("dpagfor_: only \"p\" or \"l\"")));
   const std::string pdf = testing_support::read_file(path);
   EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
   EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
   if (!testing_support::have_program("gs")) GTEST_SKIP() << "Ghostscript is not installed";
   EXPECT_EQ(testing_support::render_pages(path, 36).size(), 1u);
+}
+
+// The files of an SVG or PNG document take their names together at the
+// close: a run that stops on its second page keeps both pages unfinished and
+// leaves the files already there alone; a complete run replaces them and
+// leaves no temporary file behind.
+TEST(OutputFormatDocument, PagesTakeTheirNamesTogetherAtTheClose) {
+  namespace fs = std::filesystem;
+  const std::string dir = testing_support::scratch_path("together");
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const auto in_dir = [&](const char* name) { return dir + "/" + name; };
+  for (const char* name : {"keep.png", "keep-2.png"}) {
+    testing_support::write_file(in_dir(name), "old");
+  }
+  const auto two_pages = [&](bool fail) {
+    return testing_support::run_in_child([&] {
+      peltalib::set_clock_function(graphics_test::fixed_clock);
+      peltalib::dopegra_(17, in_dir("keep.png"));
+      peltalib::ppagcha_(2, 2, -1, 1, 1, 0, "1");
+      peltalib::dpagnew_();
+      peltalib::ppagcha_(2, 2, -1, 1, 1, 0, "2");
+      if (fail) peltalib::dpagfor_("x");
+      peltalib::dclogra_();
+    });
+  };
+  const auto stopped = two_pages(true);
+  EXPECT_EQ(stopped.status, 1);
+  EXPECT_EQ(stopped.err, "*** error PELTALIB - see outpout\n"
+                         "the unfinished file is kept as " + in_dir("keep.partial.png") +
+                         "; " + in_dir("keep.png") + " is left as it was\n"
+                         "the unfinished file is kept as " + in_dir("keep-2.partial.png") +
+                         "; " + in_dir("keep-2.png") + " is left as it was\n");
+  for (const char* name : {"keep.png", "keep-2.png"})
+    EXPECT_EQ(testing_support::read_file(in_dir(name)), "old") << name;
+  for (const char* name : {"keep.partial.png", "keep-2.partial.png"})
+    EXPECT_EQ(magic(in_dir(name), 4), "\x89PNG") << name;
+
+  ASSERT_EQ(two_pages(false).status, 0);
+  for (const char* name : {"keep.png", "keep-2.png"}) EXPECT_EQ(magic(in_dir(name), 4), "\x89PNG") << name;
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"keep-2.partial.png", "keep-2.png", "keep.partial.png",
+                                            "keep.png"}));
 }
 
 TEST(OutputFormatDocument, PdfDependsOnTheLibraryClockAlone) {

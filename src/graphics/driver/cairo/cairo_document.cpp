@@ -1,9 +1,12 @@
 // The document side of the cairo driver: files, pages and their surfaces.
 // A page's surface is made at its first drawing command, with the paper and
 // page format then in force: a landscape page is turned upright, so that it
-// reads as the PostScript page does once turned. Files go through the unit
-// table: the PDF document on the unit from its opening to its close, each
-// SVG or PNG page from its beginning to its end.
+// reads as the PostScript page does once turned. Every file of a document is
+// written under a temporary name and takes its name when the document is
+// closed, all together: the PDF document, and the first SVG or PNG page, on
+// the document's unit (so that a stop finds it and closes it), the next
+// pages beside it. A document closed after a failure keeps every file under
+// its unfinished name.
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 
@@ -21,15 +24,6 @@
 namespace peltalib::driver {
 namespace {
 
-// cairo's output stream: into the writer of the unit, found anew at every
-// call so that a unit closed behind the driver's back is a write error and
-// not a dangling writer.
-cairo_status_t write_to_unit(void* closure, const unsigned char* data, unsigned int length) {
-  auto* writer = common::unit_writer(*static_cast<const std::int32_t*>(closure));
-  if (writer == nullptr) return CAIRO_STATUS_WRITE_ERROR;
-  writer->write(std::string_view(reinterpret_cast<const char*>(data), length));
-  return CAIRO_STATUS_SUCCESS;
-}
 
 // The paper of the page in points (whole points, as in the paper table).
 double paper_points(float cm) { return std::round(static_cast<double>(cm) * 72.0 / 2.54); }
@@ -71,6 +65,23 @@ std::string two_digits(std::int32_t v) {
 
 }  // namespace
 
+cairo_status_t CairoDriver::write_out(void* closure, const unsigned char* data,
+                                      unsigned int length) {
+  static_cast<CairoDriver*>(closure)->write_page_bytes(
+      std::string_view(reinterpret_cast<const char*>(data), length));
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Into the file of the page being written: its own writer from the second
+// SVG or PNG page on, the unit's otherwise, found anew at every call so that
+// a unit closed behind the driver's back is a write error and not a dangling
+// writer. Write errors are kept by the writer and told at the close.
+void CairoDriver::write_page_bytes(std::string_view bytes) {
+  common::TextWriter* writer =
+      later_pages_.empty() ? common::unit_writer(unit_) : later_pages_.back().get();
+  if (writer != nullptr) writer->write(bytes);
+}
+
 Driver& cairo_driver(Format format) {
   static CairoDriver pdf(Format::pdf), svg(Format::svg), png(Format::png);
   return format == Format::pdf ? static_cast<Driver&>(pdf)
@@ -85,8 +96,14 @@ CairoDriver::~CairoDriver() = default;
 void CairoDriver::discard_surfaces() {
   if (cr_ != nullptr) cairo_destroy(cr_);
   cr_ = nullptr;
+  // The later pages are kept unfinished; what cairo still holds goes
+  // nowhere (no unit is -1).
+  later_pages_.clear();
+  const std::int32_t unit = unit_;
+  unit_ = -1;
   if (surface_ != nullptr) cairo_surface_destroy(surface_);
   surface_ = nullptr;
+  unit_ = unit;
 }
 
 std::string CairoDriver::page_file(std::int32_t n) const {
@@ -104,23 +121,57 @@ void CairoDriver::open_file(const std::string& path) {
   }
 }
 
-void CairoDriver::close_file() {
-  auto* writer = common::unit_writer(unit_);
-  if (writer == nullptr) return;
-  const std::string path = writer->path();
-  if (!common::close_unit(unit_)) {
+void CairoDriver::open_later_page(const std::string& path) {
+  auto writer = std::make_unique<common::TextWriter>();
+  if (!writer->open(path)) {
+    const int err = writer->error();
     open_ = false;
-    common::stop_run("PELTALIB: cannot write the graphical file " + path + ": " +
-                     std::strerror(common::unit_error()));
+    common::stop_run("PELTALIB: cannot create the graphical file " + path + ": " +
+                     std::strerror(err));
   }
+  later_pages_.push_back(std::move(writer));
+}
+
+void CairoDriver::close_files() {
+  const bool unfinished = common::unit_marked_unfinished(unit_);
+  std::string failed;
+  int err = 0;
+  if (auto* writer = common::unit_writer(unit_)) {
+    const std::string path = writer->path();
+    if (!common::close_unit(unit_)) {
+      failed = path;
+      err = common::unit_error();
+    }
+  }
+  // The next pages follow the first: in place with it, or kept unfinished.
+  for (auto& writer : later_pages_) {
+    if (unfinished || err != 0) {
+      writer->close_unfinished();
+    } else if (!writer->close()) {
+      failed = writer->path();
+      err = writer->error();
+    }
+  }
+  later_pages_.clear();
+  if (err != 0)
+    common::stop_run("PELTALIB: cannot write the graphical file " + failed + ": " +
+                     std::strerror(err));
 }
 
 void CairoDriver::fail(const std::string& why) {
-  const std::string path = common::unit_writer(unit_) != nullptr ? common::unit_writer(unit_)->path()
-                                                                 : name_;
+  const std::string path = !later_pages_.empty() ? later_pages_.back()->path()
+                           : common::unit_writer(unit_) != nullptr
+                               ? common::unit_writer(unit_)->path()
+                               : name_;
   in_failure_ = true;
-  discard_surfaces();
+  if (cr_ != nullptr) cairo_destroy(cr_);
+  cr_ = nullptr;
+  if (surface_ != nullptr) cairo_surface_destroy(surface_);
+  surface_ = nullptr;
   open_ = false;
+  common::mark_unit_unfinished(unit_);
+  for (auto& writer : later_pages_) writer->close_unfinished();
+  later_pages_.clear();
   common::close_unit(unit_);
   in_failure_ = false;
   common::stop_run("PELTALIB: cannot draw the graphical file " + path + ": " + why);
@@ -143,7 +194,7 @@ void CairoDriver::open_document(std::int32_t unit, std::string_view name) {
   open_ = true;
   if (format_ == Format::pdf) {
     // The size of each page is set when the page is begun.
-    surface_ = cairo_pdf_surface_create_for_stream(write_to_unit, &unit_, 595.0, 842.0);
+    surface_ = cairo_pdf_surface_create_for_stream(write_out, this, 595.0, 842.0);
     check(cairo_surface_status(surface_));
     float version = 0;
     gvernum_(version);
@@ -177,7 +228,7 @@ void CairoDriver::begin_page() {
   if (format_ == Format::pdf) {
     cairo_pdf_surface_set_size(surface_, page_w, page_h);
   } else if (format_ == Format::svg) {
-    surface_ = cairo_svg_surface_create_for_stream(write_to_unit, &unit_, page_w, page_h);
+    surface_ = cairo_svg_surface_create_for_stream(write_out, this, page_w, page_h);
     cairo_svg_surface_set_document_unit(surface_, CAIRO_SVG_UNIT_PT);
   } else {
     k = pagres.idpi / 72.0;
@@ -235,12 +286,11 @@ void CairoDriver::end_page() {
     cairo_surface_finish(surface_);
   } else {
     cairo_surface_flush(surface_);
-    check(cairo_surface_write_to_png_stream(surface_, write_to_unit, &unit_));
+    check(cairo_surface_write_to_png_stream(surface_, write_out, this));
   }
   check(cairo_surface_status(surface_));
   cairo_surface_destroy(surface_);
   surface_ = nullptr;
-  close_file();
 }
 
 void CairoDriver::new_page(std::int32_t& nupa) {
@@ -249,7 +299,7 @@ void CairoDriver::new_page(std::int32_t& nupa) {
   nupa = sdrcom.numpag;
   if (sdrcom.numpag > 1 && open_) {
     end_page();
-    if (format_ != Format::pdf) open_file(page_file(sdrcom.numpag));
+    if (format_ != Format::pdf) open_later_page(page_file(sdrcom.numpag));
   }
   // Each PostScript page starts from the initial graphics state.
   attributes_ = Attributes{};
@@ -273,8 +323,8 @@ void CairoDriver::close_document() {
       open_ = true;
       fail(cairo_status_to_string(status));
     }
-    close_file();
   }
+  close_files();
 }
 
 }  // namespace peltalib::driver

@@ -4,15 +4,20 @@
 // precision the PostScript text carries; the pending-stroke and fill-zone
 // rules are those of sdrcom. PDF pages go into one file; SVG and PNG pages
 // each into a file of their own, the first under the document's name and the
-// next ones with "-2", "-3" ... before the extension. Every file is written
-// through the unit table, like the PostScript document.
+// next ones with "-2", "-3" ... before the extension. Every file takes its
+// name when the document is closed, like the PostScript document.
 #pragma once
 
 #include <cairo.h>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/text_writer.hpp"
 
 #include "graphics/driver/driver.hpp"
 
@@ -77,13 +82,21 @@ class CairoDriver final : public Driver {
   // extension for n >= 2.
   std::string page_file(std::int32_t n) const;
   void open_file(const std::string& path);
-  void close_file();
+  // The file of an SVG or PNG page after the first, written beside the
+  // unit's and put in place with it.
+  void open_later_page(const std::string& path);
+  // Closes the unit and the later pages: all put in place, or all kept
+  // unfinished when the unit is marked so (a run that stopped).
+  void close_files();
+  static cairo_status_t write_out(void* closure, const unsigned char* data, unsigned int length);
+  void write_page_bytes(std::string_view bytes);
   void discard_surfaces();
     // Closes what is open, leaving what was written, and ends the run.
   [[noreturn]] void fail(const std::string& why);
   void check(cairo_status_t status);
 
   Format format_;
+  std::vector<std::unique_ptr<common::TextWriter>> later_pages_;
   std::string name_;         // the document's name, trailing blanks removed
   std::int32_t unit_ = 0;    // unit of the file being written
   bool open_ = false;        // a document is open
