@@ -70,8 +70,8 @@ std::string unsnapped_copy(const std::string& ps);
 // kPageTileLimit such pixels in any 16 x 16 tile. Rasterisers that agree on
 // geometry stay within it (edge shades, a pixel's shift, a rotated glyph
 // hinted otherwise); a missing or extra line or glyph, a colour changed
-// by a quarter of its range, a glyph moved by two pixels or an image turned
-// over put dozens of pixels in a tile beyond it.
+// by 0.3 of its range, a glyph moved by two pixels or an image turned over
+// put dozens of pixels in a tile beyond it (a test breaks each on purpose).
 inline constexpr int kPageTolerance = 64;
 inline constexpr int kPageTileLimit = 8;
 

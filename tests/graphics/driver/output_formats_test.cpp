@@ -361,6 +361,70 @@ void expect_same_pages(const std::string& stem, const std::function<void()>& bod
   EXPECT_FALSE(std::filesystem::exists(page_file(d.png, static_cast<int>(reference.size()) + 1)));
 }
 
+// The threshold catches what a reader would see: each fault below, made on
+// purpose in the PNG page of a small drawing, puts more differing pixels in
+// a tile than the comparison of the pages allows, while the faithful page
+// stays within it.
+enum class Fault { none, missing_line, wrong_colour, glyph_moved, image_upside_down };
+
+void fault_page(Fault fault) {
+  peltalib::dlinwid_(2);
+  peltalib::dpagppo_(3, 20);
+  peltalib::ppagpmo_(fault == Fault::missing_line ? 3.0f : 15.0f, 22);
+  // Blue changed by 0.3 of its range.
+  peltalib::dlinrgb_(0.2f, 0.6f, fault == Fault::wrong_colour ? 0.8f : 0.5f);
+  peltalib::dfilzon_();
+  peltalib::dpagppo_(3, 10);
+  peltalib::ppagpmo_(6, 10);
+  peltalib::ppagpmo_(6, 13);
+  peltalib::ppagpmo_(3, 13);
+  peltalib::pfilzon_();
+  peltalib::dlincol_("n");
+  // Two pixels at 150 dots per inch to the right.
+  const float dx = fault == Fault::glyph_moved ? 2.0f * 2.54f / 150.0f : 0.0f;
+  peltalib::ppagcha_(10.0f + dx, 16, 0, 0.6f, 0.6f, 0.0f, "Leaf");
+  constexpr std::int32_t nx = 4, ny = 3;
+  std::vector<std::int32_t> image(nx * ny);
+  for (std::int32_t row = 0; row < ny; ++row)
+    for (std::int32_t col = 0; col < nx; ++col) {
+      const std::int32_t shown = fault == Fault::image_upside_down ? ny - 1 - row : row;
+      image[static_cast<std::size_t>(row * nx + col)] = 65536 * (80 * shown) + 256 * (60 * col) + 40;
+    }
+  peltalib::ppagima_(12, 8, 0, 4, 3, 0, image, nx, ny);
+}
+
+TEST(OutputFormatPages, TheThresholdCatchesWhatAReaderSees) {
+  const auto reference_run = graphics_test::run_document("fault.ps", [] { fault_page(Fault::none); });
+  ASSERT_EQ(reference_run.child.status, 0);
+  testing_support::expect_ghostscript_accepts(reference_run.path);
+  if (!testing_support::have_program("gs")) GTEST_SKIP() << "Ghostscript is not installed";
+  const auto reference = testing_support::render_pages(reference_run.path, kDpi);
+  ASSERT_EQ(reference.size(), 1u);
+  struct Case {
+    Fault fault;
+    const char* name;
+  };
+  const Case cases[] = {{Fault::none, "none"},
+                        {Fault::missing_line, "missing-line"},
+                        {Fault::wrong_colour, "wrong-colour"},
+                        {Fault::glyph_moved, "glyph-moved"},
+                        {Fault::image_upside_down, "image-upside-down"}};
+  for (const auto& c : cases) {
+    const auto run = graphics_test::run_document(std::string("fault-") + c.name + ".png",
+                                                 [&] { fault_page(c.fault); });
+    ASSERT_EQ(run.child.status, 0) << c.name;
+    const auto png = testing_support::read_png(run.path);
+    ASSERT_TRUE(png.has_value()) << c.name;
+    const auto d = testing_support::compare_pictures(reference[0], *png, testing_support::kPageTolerance);
+    if (c.fault == Fault::none)
+      EXPECT_LE(d.worst_tile, testing_support::kPageTileLimit) << c.name;
+    else
+      EXPECT_GT(d.worst_tile, testing_support::kPageTileLimit) << c.name;
+    std::printf("fault %s: %d differing pixels, at most %d in a tile\n", c.name, d.differing,
+                d.worst_tile);
+  }
+}
+
 TEST(OutputFormatPages, DecorationsGallery) {
   // The footer names the document, whose extension differs: the bottom
   // 1.5 cm of the sheet (rows 1665 to 1754 at 150 dots per inch) is left out.
