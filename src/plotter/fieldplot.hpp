@@ -19,8 +19,10 @@ namespace fieldplot {
 // ----- The run -----
 
 // Runs the whole plotter: dialogue on standard input and output, the
-// field-line file, the PostScript page. Returns only after a successful run.
-void plot_field_lines_xz();
+// field-line file, the page. Returns only after a successful run. The page
+// is written beside the input with the extension `extension` (".ps", or
+// ".pdf", ".svg", ".png" for the other formats of the figure library).
+void plot_field_lines_xz(std::string_view extension = ".ps");
 
 // The page of the run in two halves, for the run and for hosts that draw
 // lines they hold (the Python module): open_page sets the figure limits,
