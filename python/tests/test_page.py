@@ -78,3 +78,18 @@ def test_errors_raise_and_the_next_page_is_whole(tmp_path):
 
     fieldplot.draw_page(ps, lines, tilt=15, label="fmt")
     assert mask_clock(ps.read_bytes()) == mask_clock(want)
+
+
+@pytest.mark.parametrize("extension", [".svg", ".png"])
+def test_other_formats_are_the_program_s(tmp_path, extension):
+    # The document's extension chooses the format, as the program's -f does.
+    name = "FL_BXZ_160160160_p15_fmt.dat"
+    dat = tmp_path / name
+    shutil.copy(FIXTURE, dat)
+    status, _, err = run([program("plot_field_lines_xz"), "-f", extension[1:]], stdin=f"{dat}\n")
+    assert status == 0, err
+    page = dat.with_suffix(extension)
+    want = page.read_bytes()
+    page.unlink()
+    fieldplot.draw_page(page, dat, tilt=15, label="fmt")
+    assert page.read_bytes() == want
