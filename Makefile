@@ -1,4 +1,4 @@
-# Thin wrapper around CMake: `make demo`, `make test`, `make bench`.
+# Thin wrapper around CMake: `make demo`, `make python`, `make test`, `make bench`.
 SHELL := /bin/bash
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
@@ -8,7 +8,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CTEST_ARGS ?= --output-on-failure -j $(JOBS)
 
-.PHONY: all build demo test test-release test-sanitize test-fuzz bench clean
+.PHONY: all build demo python test test-release test-sanitize test-fuzz bench clean
 
 all: build
 
@@ -25,6 +25,12 @@ demo:
 	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DFIELDPLOT_TESTS=OFF
 	cmake --build $(BUILD) -j $(JOBS) --target $(DEMO_PROGRAMS)
 	./tools/run-demo $(BUILD)
+
+# The Python module fieldplot in $(BUILD)/python (PYTHONPATH=$(BUILD)/python),
+# without the tests: it needs python3-dev, python3-numpy and pybind11-dev.
+python:
+	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DFIELDPLOT_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target fieldplot_python
 
 # Every test suite, once in the release build and once under
 # AddressSanitizer and UndefinedBehaviorSanitizer; then, with clang, each fuzz

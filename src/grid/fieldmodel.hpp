@@ -16,6 +16,11 @@ namespace fieldmodel {
 // on standard output. Runs once per process.
 void read_3d_grid(std::int32_t ifc, std::string_view grid_name);
 
+// Empties dim_grid as it is at the start of a run, so that read_3d_grid can
+// load another grid. For hosts that read several grids in one process (the
+// Python module); the programs load one grid per run.
+void release_grid();
+
 // Creates the cell-centre arrays gri_px, gri_py, gri_pz and recomputes the
 // cell sizes. After read_3d_grid; runs once per process.
 void alloc_grid1d();

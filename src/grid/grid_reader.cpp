@@ -343,6 +343,8 @@ void read_3d_grid(std::int32_t ifc, std::string_view grid_name) {
   print_dashes(53);
 }
 
+void release_grid() { dim_grid = DimGrid{}; }
+
 void alloc_grid1d() {
   DimGrid& g = dim_grid;
   if (!g.gri_px.empty()) common::stop_run("alloc_grid1d: the cell centres already exist (one grid per run)");

@@ -54,6 +54,8 @@ void plot_line(std::span<const float> xx, std::span<const float> zz, std::span<c
   }
 }
 
+void reset_line_hue() { huep = 1.0f; }
+
 void set_up_figure() {
   const auto& g = fieldmodel::dim_grid;
   hue_set = false;

@@ -56,14 +56,6 @@ void plot_field_lines_xz(std::string_view extension) {
   common::list_print(dashes);
   common::list_print("valdip=", f.valdip);
 
-  auto& g = fieldmodel::dim_grid;
-  g.x1 = -20.0f;
-  g.x2 = 20.0f;
-  g.y1 = -20.0f;
-  g.y2 = 20.0f;
-  g.z1 = -20.0f;
-  g.z2 = 20.0f;
-
   // The field-line file is checked and opened before anything is created.
   const std::string path(common::trimmed(f.flpath));
   struct stat st {};
@@ -88,9 +80,7 @@ void plot_field_lines_xz(std::string_view extension) {
     f.psfile = common::padded(std::string(ps.substr(0, ps.size() - 3)) + std::string(extension),
                               f.psfile.size());
   }
-  peltalib::dopegra_(kDocumentUnit, f.psfile);
-  set_up_figure();
-  draw_fixed_parts_before_lines(f);
+  open_page(f);
 
   common::list_print("---------");
   common::list_print("read field lines", f.dta);
@@ -100,9 +90,27 @@ void plot_field_lines_xz(std::string_view extension) {
   // A stop closes the document begun with its trailer and keeps it under its
   // unfinished name, leaving any earlier page of that name untouched.
   if (!read_field_lines(reader, path, store, read_error)) common::stop_run(read_error);
-  const std::int32_t nl = store.size();
-  common::list_print("nb lus    =", nl);
+  common::list_print("nb lus    =", store.size());
+  finish_page(f, store);
+}
 
+void open_page(const NameFields& f) {
+  auto& g = fieldmodel::dim_grid;
+  g.x1 = -20.0f;
+  g.x2 = 20.0f;
+  g.y1 = -20.0f;
+  g.y2 = 20.0f;
+  g.z1 = -20.0f;
+  g.z2 = 20.0f;
+  reset_line_hue();
+  peltalib::reset_run_state();
+  peltalib::dopegra_(kDocumentUnit, f.psfile);
+  set_up_figure();
+  draw_fixed_parts_before_lines(f);
+}
+
+void finish_page(const NameFields& f, FieldLineStore& store) {
+  const std::int32_t nl = store.size();
   banner("select field lines");
   const float seuil = 0.6f;
   std::int32_t nbeli = 0;

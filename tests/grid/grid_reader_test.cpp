@@ -394,3 +394,23 @@ TEST(AllocGrid1d, CentresOfTheStandardGrid) {
 }
 
 }  // namespace
+
+TEST(ReleaseGrid, AnotherGridLoadsAfterIt) {
+  const std::string first = grid_file("release1.dat", "1 1 1 4\n1 2 3 4 5\n");
+  const std::string second = grid_file("release2.dat", "2 1 1 4\n6 7 8 9 1\n0 0 0 0 0\n");
+  const auto r = run_in_child([&] {
+    fieldmodel::read_3d_grid(kUnit, first);
+    fieldmodel::alloc_grid1d();
+    fieldmodel::release_grid();
+    const auto& g = dim_grid;
+    std::printf("== released %d %d %d %zu %zu %g\n", g.nx, g.ny, g.nz, g.nval.size(),
+                g.gri_px.size(), g.dx);
+    fieldmodel::read_3d_grid(kUnit, second);
+    fieldmodel::alloc_grid1d();
+    std::printf("== %d %d %d %g %g %g\n", g.nx, g.nval[0], g.nval[1], g.grid_vx[0], g.gri_px[0],
+                g.gri_px[1]);
+  });
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("== released 0 0 0 0 0 0\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("== 2 1 0 6 -10 10\n"), std::string::npos) << r.out;
+}

@@ -27,6 +27,9 @@ class Driver {
   virtual void new_page(std::int32_t& nupa) = 0;
   virtual void close_document() = 0;
   // "%PELTALIB: " comment of a routine, and a comment line written as it is.
+  // Forgets what the driver keeps from one document to the next (the
+  // PostScript driver's font cache), as at the start of a run.
+  virtual void forget_run_state() {}
   virtual void routine_comment(std::string_view com) = 0;
   virtual void comment_line(std::string_view line) = 0;
   virtual void paper_type(std::string_view paptyp) = 0;

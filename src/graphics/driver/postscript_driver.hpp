@@ -13,6 +13,7 @@ class PostScriptDriver final : public Driver {
   void open_document(std::int32_t unit, std::string_view name) override;
   void new_page(std::int32_t& nupa) override;
   void close_document() override;
+  void forget_run_state() override { font_cache_ = {}; }
   void routine_comment(std::string_view com) override;
   void comment_line(std::string_view line) override;
   void paper_type(std::string_view paptyp) override;
