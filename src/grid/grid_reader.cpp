@@ -67,7 +67,9 @@ bool parse_value(std::string_view tok, float& v) {
 
 // One cell record: nreal reals and one integer. Nothing is kept of a record
 // that is cut by the end of the file or holds a value that is not a number.
-int read_record(common::FreeFormReader& in, int nreal, float* v, std::int32_t& n) {
+// The value that is not a number goes to `bad`.
+int read_record(common::FreeFormReader& in, int nreal, float* v, std::int32_t& n,
+                std::string& bad) {
   std::string_view tok;
   for (int m = 0; m <= nreal; ++m) {
     if (in.next(tok) == common::FreeFormReader::Next::end_of_file) {
@@ -75,6 +77,7 @@ int read_record(common::FreeFormReader& in, int nreal, float* v, std::int32_t& n
     }
     const bool ok = m < nreal ? parse_value(tok, v[m]) : common::parse_int(tok, n);
     if (!ok) {
+      bad.assign(tok);
       in.end_statement();
       return kReadBadValue;
     }
@@ -267,7 +270,11 @@ void read_3d_grid(std::int32_t ifc, std::string_view grid_name) {
       ipcp = ipc;
       for (std::int32_t j = 1; j <= g.ny; ++j) {
         for (std::int32_t k = 1; k <= g.nz; ++k) {
-          const int status = read_record(*in, g.nbvec, v, count);
+          const int status = read_record(*in, g.nbvec, v, count, grid_read.text);
+          if (status != kReadOk) {
+            grid_read.status = status;
+            grid_read.line = in->line();
+          }
           if (status == kReadEnd) return;
           if (status != kReadOk) {
             common::list_print("iosta2=", status);
@@ -288,8 +295,11 @@ void read_3d_grid(std::int32_t ifc, std::string_view grid_name) {
     common::stop_run("read_3d_grid: not enough memory to read a grid of " + std::to_string(ncells) +
                      " cells");
   }
+  grid_read = GridRead{};
   read_cells(*out);
   out->flush();
+  grid_read.records = ntot;
+  if (grid_read.status == kReadOk) grid_read.line = in->line();
 
   common::print_line("read !!!     " + common::format_i(100, 3) + " %");
   common::list_print();

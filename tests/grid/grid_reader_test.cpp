@@ -160,6 +160,33 @@ TEST(ReadGrid, EarlyEndOrUnreadableRecordKeepsTheRestEmpty) {
   }
 }
 
+TEST(ReadGrid, GridReadTellsHowAndWhereTheReadingEnded) {
+  struct Case {
+    const char* name;
+    std::string content;
+    const char* expected;  // records status line "text"
+  };
+  const std::string header_and_4 = "2 2 2 4\n1 1 1 1 1\n1 1 1 1 1\n\n1 1 1 1 1\n1 1 1 1 1\n";
+  const Case cases[] = {
+      {"whole", kEightRecords, "8 0 10 \"\""},
+      {"ends after record 4", header_and_4, "4 -1 6 \"\""},
+      {"record 5 cut", header_and_4 + "1 1\n 1", "4 -1 8 \"\""},
+      {"letter in record 5", header_and_4 + "1 1 1\n 1 x\n1 1 1 1 1\n", "4 5010 8 \"x\""},
+  };
+  for (const Case& c : cases) {
+    const std::string path = grid_file("ends.dat", c.content);
+    const auto r = run_in_child([&] {
+      fieldmodel::read_3d_grid(kUnit, path);
+      const fieldmodel::GridRead& e = fieldmodel::grid_read;
+      std::printf("== %lld %d %lld \"%s\"\n", static_cast<long long>(e.records), e.status,
+                  static_cast<long long>(e.line), e.text.c_str());
+    });
+    const auto at = r.out.find("== ");
+    ASSERT_NE(at, std::string::npos) << c.name << r.err;
+    EXPECT_EQ(r.out.substr(at), std::string("== ") + c.expected + "\n") << c.name;
+  }
+}
+
 // Grids of several sizes, each cell holding values made from its indices, the
 // file cut after `records` records: every cell read must sit where the index
 // says, every other cell must be empty.
