@@ -422,8 +422,9 @@ class TracingCrew {
   std::vector<std::thread> workers_;
 };
 
-// Stops the run when the directory cannot take the field-line file: better
-// before the grid is read than after.
+// Stops the run when the output directory is missing or not a directory:
+// better before the grid is read than after. (Whether it takes new files is
+// left to the opening, which can still replace a file already there.)
 void check_output_dir(const std::string& dir) {
   const std::string d = dir.empty() ? "." : dir;
   struct stat st {};
@@ -432,7 +433,7 @@ void check_output_dir(const std::string& dir) {
     fault = std::strerror(errno);
   } else if (!S_ISDIR(st.st_mode)) {
     fault = std::strerror(ENOTDIR);
-  } else if (::access(d.c_str(), W_OK | X_OK) != 0) {
+  } else if (::access(d.c_str(), X_OK) != 0) {
     fault = std::strerror(errno);
   }
   if (fault != nullptr) {

@@ -109,7 +109,7 @@ struct TraceSettings {
   std::int32_t threads = 0;  // tracing threads; 0: available_cores()
 };
 
-// Checks that settings.output_dir takes files, loads the grid (stopping with
+// Checks that settings.output_dir is a directory, loads the grid (stopping with
 // a message naming the file and the place when it is cut short or holds a
 // record that cannot be read), traces each seed against the field and along
 // it with trace_kv, and writes one line per seed to a field-line file named
