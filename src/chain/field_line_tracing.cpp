@@ -105,34 +105,48 @@ std::vector<SeedPoint> read_seed_file(const std::string& path) {
   std::vector<SeedPoint> seeds;
   std::string record;
   while (in->read_line(record)) {
-    // Values separated by blanks, or by one comma with blanks around it.
+    // Values separated by blanks, or by one comma with blanks around it; a
+    // repeat r*c stands for r copies of c, as the other free-form input.
     float v[3] = {};
-    std::size_t count = 0;
-    bool commas = false;       // the line holds a comma
-    bool want_value = true;    // a comma here would leave an empty value
+    std::int64_t count = 0;
+    bool commas = false;          // the line holds a comma
+    std::size_t last_comma = 0;   // where the last comma stands
+    bool want_value = true;       // a comma here would leave a null value
     std::size_t p = 0;
     for (;;) {
       while (p < record.size() && (record[p] == ' ' || record[p] == '\t' || record[p] == '\r')) ++p;
       if (p == record.size()) break;
       if (record[p] == ',') {
         if (want_value) {
-          fail(count == 0 ? "an empty value before the first comma"
-                          : "an empty value between commas");
+          fail(common::null_value_message(
+              count == 0 ? std::string_view(",")
+                         : std::string_view(record).substr(last_comma, p + 1 - last_comma)));
         }
         commas = want_value = true;
-        ++p;
+        last_comma = p++;
         continue;
       }
       const std::size_t end = std::min(record.find_first_of(" \t\r,", p), record.size());
-      const std::string_view token = std::string_view(record).substr(p, end - p);
+      std::string_view token = std::string_view(record).substr(p, end - p);
+      std::int64_t copies = 1;
+      if (const std::size_t star = token.find('*'); star != std::string_view::npos) {
+        std::int32_t r = 0;
+        if (star > 0 && token[0] != '+' && token[0] != '-' &&
+            common::parse_int(token.substr(0, star), r) && r > 0) {
+          if (star + 1 == token.size()) fail(common::null_value_message(token));
+          copies = r;
+          token.remove_prefix(star + 1);
+        }
+      }
       float x = 0.0f;
       if (!common::parse_real(token, x)) {
-        const std::size_t shown = std::min<std::size_t>(token.size(), 60);
-        fail("\"" + std::string(token.substr(0, shown)) + (shown < token.size() ? "..." : "") +
+        const std::string_view whole = std::string_view(record).substr(p, end - p);
+        const std::size_t shown = std::min<std::size_t>(whole.size(), 60);
+        fail("\"" + std::string(whole.substr(0, shown)) + (shown < whole.size() ? "..." : "") +
              "\" is not a number");
       }
-      if (count < 3) v[count] = x;
-      ++count;
+      for (std::int64_t c = count; c < std::min<std::int64_t>(count + copies, 3); ++c) v[c] = x;
+      count += copies;
       want_value = false;
       p = end;
     }
@@ -472,7 +486,9 @@ void load_grid(const std::string& grid_path) {
              " cell records";
     } else {
       msg += "cell record " + std::to_string(r.records + 1) + " of " + std::to_string(cells) +
-             (r.text.empty() ? " cannot be read" : ": \"" + r.text + "\" is not a number");
+             (r.null_value      ? ": " + common::null_value_message(r.text)
+              : r.text.empty() ? std::string(" cannot be read")
+                               : ": \"" + r.text + "\" is not a number");
     }
     common::stop_run(msg);
   }

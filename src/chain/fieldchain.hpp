@@ -90,10 +90,11 @@ std::vector<SeedPoint> footpoint_seeds(std::int32_t tilt, float lat_from, float 
                                        std::int32_t count, float radius);
 
 // Seeds read from a file: one seed point per line, three numbers X Y Z
-// separated by blanks or a comma; blank lines are skipped. Stops the run
-// with a message naming the file (and the line) when it cannot be opened, a
-// line holds a value that is not a number, an empty value or other than
-// three numbers, or the file holds no seed or more than kMaxSeeds.
+// separated by blanks or a comma (a repeat r*c counts as r copies of c);
+// blank lines are skipped. Stops the run with a message naming the file (and
+// the line) when it cannot be opened, a line holds a value that is not a
+// number, a null value or other than three numbers, or the file holds no
+// seed or more than kMaxSeeds.
 std::vector<SeedPoint> read_seed_file(const std::string& path);
 
 // The number of cores this process may run on (its affinity mask), at least 1.

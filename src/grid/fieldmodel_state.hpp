@@ -98,6 +98,7 @@ struct GridRead {
   std::int32_t status = 0;   // 0: every record read; -1: the file ended before the last; else the status printed after "iosta2=" (read_3d_grid)
   std::int64_t line = 0;     // line of the last value read, or of the value that could not be read (read_3d_grid)
   std::string text;          // the value that is not a number, when that stopped the reading (read_3d_grid)
+  bool null_value = false;   // that value is a null one (",," or "r*") (read_3d_grid)
 };
 
 extern DimGrid dim_grid;

@@ -420,6 +420,7 @@ TEST(TraceFieldLines, HelpAndErrors) {
   write_file(dir + "/extra.txt", "1 2 3 extra\n");
   write_file(dir + "/null.txt", "1,,2,3\n");
   write_file(dir + "/comma.txt", "1,2,3,\n");
+  write_file(dir + "/repeat.txt", "3*1\n1 3*2\n");
   write_file(dir + "/empty.txt", "\n");
   std::string many;
   for (int i = 0; i <= 5000; ++i) many += "1 2 3\n";
@@ -473,7 +474,10 @@ TEST(TraceFieldLines, HelpAndErrors) {
       {"--tilt 0 --seeds " + quoted(dir + "/extra.txt") + " g",
        dir + "/extra.txt, line 1: \"extra\" is not a number"},
       {"--tilt 0 --seeds " + quoted(dir + "/null.txt") + " g",
-       dir + "/null.txt, line 1: an empty value between commas"},
+       dir + "/null.txt, line 1: null value \",,\" (no value between two commas); every value "
+             "must be given"},
+      {"--tilt 0 --seeds " + quoted(dir + "/repeat.txt") + " g",
+       dir + "/repeat.txt, line 2: 4 numbers where a seed point is three, X Y Z on one line"},
       {"--tilt 0 --seeds " + quoted(dir + "/comma.txt") + " g",
        dir + "/comma.txt, line 1: an empty value after the last comma"},
       {"--tilt 0 --seeds " + quoted(dir + "/many.txt") + " g",
@@ -536,6 +540,9 @@ TEST(TraceFieldLines, ACutOrCorruptGridStopsNamingTheFileAndThePlace) {
            std::to_string(cut_lines - 1) + " of 32768 cell records"},
       {"letter.dat", "2 2 2 4\n0 0 1 1 1\n0 0 1 1 1\n0 x 1 1 1\n",
        "letter.dat, line 4: cell record 3 of 8: \"x\" is not a number"},
+      {"null.dat", "2 2 2 4\n0 0 1 1 1\n0,,1 1 1\n",
+       "null.dat, line 3: cell record 2 of 8: null value \",,\" (no value between two commas); "
+       "every value must be given"},
       {"nbvec.dat", "2 2 2 5\n", "nbvec only 4 or 7\ntrace_field_lines: " + dir +
                                      "/nbvec.dat: its header gives 5 values per cell, a grid file "
                                      "has 4 or 7"},
