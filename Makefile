@@ -2,13 +2,14 @@
 SHELL := /bin/bash
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
+TSAN_BUILD ?= build-tsan
 BENCH_BUILD ?= build-bench
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CTEST_ARGS ?= --output-on-failure -j $(JOBS)
 
-.PHONY: all build demo python test test-release test-sanitize test-fuzz bench clean
+.PHONY: all build demo python test test-release test-sanitize test-tsan test-fuzz bench clean
 
 all: build
 
@@ -33,9 +34,10 @@ python:
 	cmake --build $(BUILD) -j $(JOBS) --target fieldplot_python
 
 # Every test suite, once in the release build and once under
-# AddressSanitizer and UndefinedBehaviorSanitizer; then, with clang, each fuzz
-# target for FUZZ_SECONDS seconds (built in the sanitizer build).
-test: test-release test-sanitize test-fuzz
+# AddressSanitizer and UndefinedBehaviorSanitizer; the tests of the tracing
+# threads under ThreadSanitizer; then, with clang, each fuzz target for
+# FUZZ_SECONDS seconds (built in the sanitizer build).
+test: test-release test-sanitize test-tsan test-fuzz
 
 test-release: build
 	cd $(BUILD) && ctest $(CTEST_ARGS)
@@ -52,6 +54,12 @@ test-sanitize:
 	cmake -S . -B $(SAN_BUILD) $(GENERATOR) $(SAN_FLAGS)
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest $(CTEST_ARGS)
+
+# A build of its own, with only what the tests of the tracing threads need.
+test-tsan:
+	cmake -S . -B $(TSAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DFIELDPLOT_TSAN=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_tracing_threads
+	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest $(CTEST_ARGS)
 
 test-fuzz:
 	@if [ -z "$(CLANG)" ]; then echo "clang++ is not installed: fuzzing skipped"; exit 0; fi; \
@@ -72,4 +80,4 @@ bench:
 	./bench/run-benchmarks $(BENCH_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD) $(BENCH_BUILD)

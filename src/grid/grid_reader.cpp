@@ -62,10 +62,10 @@ std::string int_field(std::int64_t v) {
 }
 
 // One cell record: nreal reals and one integer. Nothing is kept of a record
-// that is cut by the end of the file or holds a value that is not a number;
-// for a null value, `place` gets its line and text.
+// that is cut by the end of the file or holds a value that is not a number.
+// That value goes to `bad`; for a null value, `place` gets its line and text.
 int read_record(common::FreeFormReader& in, int nreal, float* v, std::int32_t& n,
-                std::string& place) {
+                std::string& bad, std::string& place) {
   std::string_view tok;
   for (int m = 0; m <= nreal; ++m) {
     if (in.next(tok) == common::FreeFormReader::Next::end_of_file) {
@@ -73,6 +73,7 @@ int read_record(common::FreeFormReader& in, int nreal, float* v, std::int32_t& n
     }
     const bool ok = m < nreal ? common::parse_real(tok, v[m]) : common::parse_int(tok, n);
     if (!ok) {
+      bad.assign(tok);
       if (in.null_value()) {
         place = in.name() + ", line " + std::to_string(in.line()) + ": " +
                 common::null_value_message(tok);
@@ -310,7 +311,12 @@ void read_3d_grid(std::int32_t ifc, std::string_view grid_name) {
       ipcp = ipc;
       for (std::int32_t j = 1; j <= g.ny; ++j) {
         for (std::int32_t k = 1; k <= g.nz; ++k) {
-          const int status = read_record(*in, g.nbvec, v, count, place);
+          const int status = read_record(*in, g.nbvec, v, count, grid_read.text, place);
+          if (status != kReadOk) {
+            grid_read.status = status;
+            grid_read.line = in->line();
+            grid_read.null_value = !place.empty();
+          }
           if (status == kReadEnd) return;
           if (status != kReadOk) {
             if (!place.empty()) common::list_print(place);
@@ -332,8 +338,11 @@ void read_3d_grid(std::int32_t ifc, std::string_view grid_name) {
     common::stop_run("read_3d_grid: not enough memory to read a grid of " + std::to_string(ncells) +
                      " cells");
   }
+  grid_read = GridRead{};
   read_cells(*out);
   out->flush();
+  grid_read.records = ntot;
+  if (grid_read.status == kReadOk) grid_read.line = in->line();
 
   common::print_line("read !!!     " + common::format_i(100, 3) + " %");
   common::list_print();

@@ -22,11 +22,12 @@ from the cell counts of the grid, the tilt angle and the label.
 By default the seeds are footpoints on the Earth's surface on the noon and
 midnight meridians of both hemispheres, at magnetic latitudes from 30 to 85
 degrees every 5 degrees (the magnetic equator is turned by the tilt about the
-Y axis of the GSM frame). Each seed is traced against the field and then
-along it, until the line enters the Earth (1 Earth radius), leaves the grid
-or its data, or holds 999 points; each trace is one field line of the file,
-with the model field at each point. A trace with fewer than 2 points, or
-whose only step leads into the Earth, is skipped and counted.
+Y axis of the GSM frame). Each seed gives one field line of the file: from
+the end reached against the field, through the seed, to the end reached
+along it, with the model field at each point. Each direction is traced until
+it enters the Earth (1 Earth radius), leaves the grid or its data, or holds
+999 points. A seed left with fewer than 2 points, or with a single step into
+the Earth, gives no line; the report says why.
 
 The model averages the field over about a cell: lines are faithful where the
 cells are small next to the distance from the Earth. On coarse grids, seeds
@@ -35,8 +36,8 @@ on a sphere further out (--seed-radius) give truer lines.
 Options:
   --tilt DEG          dipole tilt angle of the grid, whole degrees from -99
                       to 99; required, the grid file does not carry it
-  --seeds FILE        seed points from FILE instead: X Y Z per record, Earth
-                      radii, GSM frame (at most 2500)
+  --seeds FILE        seed points from FILE instead: one per line, X Y Z in
+                      Earth radii, GSM frame (at most 5000)
   --latitudes A,B,S   magnetic latitudes of the default seeds: from A to B
                       every S degrees, 0 <= A <= B < 90 (default 30,85,5)
   --seed-radius R     radius of the sphere of the default seeds, 1 to 20
@@ -49,6 +50,9 @@ Options:
                       (default DIP)
   --output-dir DIR    directory of the field-line file (default: the current
                       directory)
+  --threads N         trace on N threads, 1 to 256 (default: the cores this
+                      process may run on); the file and the report are the
+                      same for any N
   -h, --help          show this help and exit
 
 Example:
@@ -73,7 +77,7 @@ namespace {
 int run(int argc, char** argv) {
   const fieldchain::CommandLine cl("trace_field_lines", argc, argv,
                                   {"--tilt", "--seeds", "--latitudes", "--seed-radius", "--rint",
-                                   "--step", "--label", "--output-dir"});
+                                   "--step", "--label", "--output-dir", "--threads"});
   if (cl.help()) {
     std::fputs(kHelp, stdout);
     common::end_run();
@@ -95,7 +99,7 @@ int run(int argc, char** argv) {
   if (!(lat[0] >= 0.0f && lat[0] <= lat[1] && lat[1] < 90.0f && lat[2] > 0.0f)) {
     refuse("--latitudes", kLatitudes);
   }
-  // Four seeds per latitude and two lines per seed: the plotter reads 5000.
+  // Four seeds per latitude and one line per seed: the plotter reads 5000.
   // The last latitude may fall a hair beyond TO by rounding.
   const double latitudes =
       std::floor((static_cast<double>(lat[1]) - lat[0]) / lat[2] + 1.0e-3) + 1.0;
@@ -124,6 +128,12 @@ int run(int argc, char** argv) {
 
   settings.output_dir = cl.value("--output-dir").value_or(".");
   if (settings.output_dir.empty()) refuse("--output-dir", "a directory");
+
+  constexpr const char* kThreads = "a whole number from 1 to 256";
+  settings.threads = cl.integer("--threads", kThreads).value_or(0);
+  if (cl.value("--threads") && !(settings.threads >= 1 && settings.threads <= 256)) {
+    refuse("--threads", kThreads);
+  }
 
   if (cl.operands().empty()) cl.fail("no grid file given");
   if (cl.operands().size() > 1) cl.fail("more than one grid file given");

@@ -160,6 +160,34 @@ TEST(ReadGrid, EarlyEndOrUnreadableRecordKeepsTheRestEmpty) {
   }
 }
 
+TEST(ReadGrid, GridReadTellsHowAndWhereTheReadingEnded) {
+  struct Case {
+    const char* name;
+    std::string content;
+    const char* expected;  // records status line "text" null
+  };
+  const std::string header_and_4 = "2 2 2 4\n1 1 1 1 1\n1 1 1 1 1\n\n1 1 1 1 1\n1 1 1 1 1\n";
+  const Case cases[] = {
+      {"whole", kEightRecords, "8 0 10 \"\" 0"},
+      {"ends after record 4", header_and_4, "4 -1 6 \"\" 0"},
+      {"record 5 cut", header_and_4 + "1 1\n 1", "4 -1 8 \"\" 0"},
+      {"letter in record 5", header_and_4 + "1 1 1\n 1 x\n1 1 1 1 1\n", "4 5010 8 \"x\" 0"},
+      {"null in record 5", header_and_4 + "1 1 1\n 1,,2\n1 1 1 1 1\n", "4 5010 8 \",,\" 1"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = grid_file("ends.dat", c.content);
+    const auto r = run_in_child([&] {
+      fieldmodel::read_3d_grid(kUnit, path);
+      const fieldmodel::GridRead& e = fieldmodel::grid_read;
+      std::printf("== %lld %d %lld \"%s\" %d\n", static_cast<long long>(e.records), e.status,
+                  static_cast<long long>(e.line), e.text.c_str(), e.null_value ? 1 : 0);
+    });
+    const auto at = r.out.find("== ");
+    ASSERT_NE(at, std::string::npos) << c.name << r.err;
+    EXPECT_EQ(r.out.substr(at), std::string("== ") + c.expected + "\n") << c.name;
+  }
+}
+
 // A grid file whose writer compressed repeated values reads as the file
 // written out in full; a null value is an unreadable record, and its place
 // is named.
