@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "common/stop.hpp"
@@ -26,6 +27,10 @@ std::string scratch_dir() {
   for (char& c : leaf)
     if (c == '/') c = '_';
   fs::path dir = root / (leaf + "." + std::to_string(::getpid()));
+  // A process id comes back: what an earlier run of the same test left under
+  // it (another checkout's run, a crash) must not meet this one.
+  static std::set<std::string> emptied;
+  if (emptied.insert(dir.string()).second) fs::remove_all(dir);
   fs::create_directories(dir);
   return dir.string();
 }
