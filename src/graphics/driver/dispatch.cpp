@@ -17,6 +17,11 @@ Driver& active() { return active_driver != nullptr ? *active_driver : postscript
 
 void select_driver_for(std::string_view name) { active_driver = &postscript(); }
 
+void pen_point(float& pox, float& poy) {
+  float apl = 0;
+  uporlan(penpos.pepox, penpos.pepoy, 0.0f, pox, poy, apl);
+}
+
 }  // namespace driver
 
 void sdr_dopegra(std::int32_t ifcps, std::string_view psfile) {

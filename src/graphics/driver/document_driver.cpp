@@ -107,6 +107,8 @@ void PostScriptDriver::open_document(std::int32_t ifcps, std::string_view psfile
     upwarni_("name of graphical file must be a .ps file, suffix .ps added");
     name += ".ps";
   }
+  current_point_ = false;
+  saved_points_.clear();
   fontes.nbfont = 43;
   for (std::size_t i = 0; i < kPaperLines.size(); ++i) {
     const std::string_view line = kPaperLines[i];
@@ -207,6 +209,8 @@ void PostScriptDriver::new_page(std::int32_t& nupa) {
   write_lines({"%%PageBoundingBox: (atend)", "save", "", "0 setlinejoin", "0 setlinecap"});
   sdrbbo.xmip = sdrbbo.ymip = 1.0e9f;
   sdrbbo.xmap = sdrbbo.ymap = 0.0f;
+  current_point_ = false;  // showpage, or the page's save before any drawing
+  saved_points_.clear();
   sdrcom.lc = 0;
   sdrcom.is = 0;
 }
