@@ -1,8 +1,9 @@
 // Loading a grid file into dim_grid, and the cell centres. The header is
-// checked before anything is allocated; the cell arrays are allocated once at
-// full size and filled in one pass over the file (Z index fastest in the file,
-// X index fastest in memory).
+// checked, against the size of the file too, before anything is allocated;
+// the cell arrays are allocated once at full size and filled in one pass over
+// the file (Z index fastest in the file, X index fastest in memory).
 #include <sys/mman.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -218,17 +219,28 @@ void read_3d_grid(std::int32_t ifc, std::string_view grid_name) {
   common::print_line(common::list_text("nx,ny,nz,nbvec=", g.nx, g.ny, g.nz, g.nbvec, " ie ntot=") +
                      " " + int_field(ncells));
   if (g.nbvec != 4 && g.nbvec != 7) common::stop_run("nbvec only 4 or 7");
+  const std::string place = "read_3d_grid: " + name + ", line " + std::to_string(in->line()) + ": ";
   if (g.nx <= 0 || g.ny <= 0 || g.nz <= 0) {
-    common::stop_run("read_3d_grid: the grid sizes must be positive, nx,ny,nz= " +
+    common::stop_run(place + "the grid sizes must be positive, nx,ny,nz= " +
                      std::to_string(g.nx) + " " + std::to_string(g.ny) + " " +
                      std::to_string(g.nz));
   }
   const std::int64_t arrays = g.nbvec + 1;
   if (ncells > std::numeric_limits<std::int32_t>::max() ||
       ncells > kMaxGridBytes / (arrays * 4)) {
-    common::stop_run("read_3d_grid: a grid of " + std::to_string(ncells) + " cells with " +
+    common::stop_run(place + "a grid of " + std::to_string(ncells) + " cells with " +
                      std::to_string(g.nbvec) + " values is larger than the " +
                      std::to_string(kMaxGridBytes >> 30) + " GiB allowed");
+  }
+  // Each record takes a line of its own, at least one character and its line
+  // end (the last may lack it): a header that announces more records than
+  // the file can hold is wrong, and nothing is allocated for it.
+  struct stat file {};
+  if (::stat(name.c_str(), &file) == 0 && S_ISREG(file.st_mode) &&
+      ncells > (static_cast<std::int64_t>(file.st_size) + 1) / 2) {
+    common::stop_run(place + "the header announces " + std::to_string(ncells) +
+                     " cells, more records than the " + std::to_string(file.st_size) +
+                     " bytes of the file can hold");
   }
   g.dx = (g.x2 - g.x1) / static_cast<float>(g.nx);
   g.dy = (g.y2 - g.y1) / static_cast<float>(g.ny);
