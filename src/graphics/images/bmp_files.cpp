@@ -252,7 +252,8 @@ void rimabmp_(std::int32_t ifc, std::string_view fichbmp, std::span<std::int32_t
   const bool four_bytes = ima_bmp.nbbits == 32;
   const auto padding = static_cast<std::int32_t>(
       four_bytes ? 0 : row_bytes_24(nx) - 3 * static_cast<std::int64_t>(nx));
-  for (std::int32_t iy = 1; iy <= ny; ++iy) {
+  // Rows of no pixel hold nothing to read, however many the header says.
+  for (std::int32_t iy = 1; iy <= (nx > 0 ? ny : 0); ++iy) {
     const auto row = static_cast<std::size_t>(iy - 1) * static_cast<std::size_t>(nx);
     for (std::int32_t ix = 1; ix <= nx; ++ix) {
       std::int32_t b = 0, g = 0, r = 0, code = 0;
@@ -313,7 +314,7 @@ void wimabmp_(std::int32_t ifc, std::string_view fichbmp, std::span<const std::i
 
   common::list_print("    write image in rgb format");
   const auto padding = static_cast<std::int32_t>(row_bytes - 3 * static_cast<std::int64_t>(nx));
-  for (std::int32_t iy = 1; iy <= ny; ++iy) {
+  for (std::int32_t iy = 1; iy <= (nx > 0 ? ny : 0); ++iy) {
     const auto row = static_cast<std::size_t>(iy - 1) * static_cast<std::size_t>(nx);
     for (std::int32_t ix = 1; ix <= nx; ++ix) {
       std::int32_t r = 0, g = 0, b = 0;
