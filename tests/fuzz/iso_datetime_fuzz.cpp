@@ -1,7 +1,8 @@
 // Fuzz target: any bytes as ISO date-time strings of the time library. The
 // input is split at its first line end into two strings (the second also
-// gives a number of seconds); every decoder, checker, comparison and shift
-// either gives its result or stops with a message.
+// gives a number of seconds); every decoder, checker, comparison and shift,
+// and the format description of a line, either gives its result or stops
+// with a message.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -27,6 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       libtime::decode_datiso(s, y, mo, d, h, mi, sec, ms, us);
     });
     expect_valid_outcome([&] { libtime::check_datiso(s); });
+    expect_valid_outcome([&] {
+      std::string format(80, ' ');
+      libtime::coforstr(s, format);
+      if (format.size() != 80 || format[0] != '(') std::abort();
+    });
     expect_valid_outcome([&] {
       std::string out(27, ' ');
       libtime::clean_datiso(s, out);
