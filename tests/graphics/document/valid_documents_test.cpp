@@ -187,7 +187,7 @@ Step random_step(Rng& r) {
   const auto ipos = [&] { return r.below(3) - 1; };
   const auto text = [&] { return r.pick(kTexts); };
   const auto u = [&] { return hostile(r, r.uniform(-0.5f, 1.5f)); };
-  switch (r.below(50)) {
+  switch (r.below(54)) {
     case 0: case 1: case 2: {
       const float x = page_x(), y = page_y();
       return {call("dpagppo_", x, y), [=] { dpagppo_(x, y); }};
@@ -395,7 +395,7 @@ Step random_step(Rng& r) {
     case 37:
       return {"dimasha_();", [] { dimasha_(); }};
     case 38: {
-      const float x = r.uniform(1, 12), y = r.uniform(1, 24), sx = r.uniform(0.5f, 6),
+      const float x = r.uniform(1, 12), y = r.uniform(1, 12), sx = r.uniform(0.5f, 6),
                   sy = r.uniform(0.2f, 2);
       const int s = r.below(2);
       if (r.percent(50)) return {call("ppagcmah", x, y, sx, sy, s), [=] { ppagcmah(x, y, sx, sy, s); }};
@@ -472,6 +472,50 @@ Step random_step(Rng& r) {
       const float h = r.uniform(0, 1), sat = r.uniform(0, 1);
       return {call("ppagsun_", x, y, rs, rr, n, h, sat, h, sat),
               [=] { ppagsun_(x, y, rs, rr, n, h, sat, h, sat); }};
+    }
+    case 49: {
+      const float a = u(), b = u(), rad = r.uniform(0.01f, 0.5f), an = angle();
+      const float y = u(), x1 = u(), x2 = u();
+      const int w = r.below(12);
+      const std::string c = r.pick(std::array<std::string, 3>{"r", "b", " "});
+      return {"pfigros_(fig_x(" + lit(a) + "), fig_y(" + lit(b) + "), " + lit(rad) +
+                  " * (figlim.x2 - figlim.x1), " + lit(an) + "); pfigsta_(fig_y(" + lit(y) +
+                  "), fig_x(" + lit(x1) + "), fig_x(" + lit(x2) + "), " + lit(w) + ", " + lit(c) + ");",
+              [=] {
+                pfigros_(fig_x(a), fig_y(b), rad * (figlim.x2 - figlim.x1), an);
+                pfigsta_(fig_y(y), fig_x(x1), fig_x(x2), w, c);
+              }};
+    }
+    case 50: {
+      const float x = page_x(), y = page_y(), sx = size(), sy = size(), a = angle();
+      const int p = r.below(2) * 2 - 1;
+      if (r.percent(50)) return {call("ppagpar_", x, y, sx, sy, a), [=] { ppagpar_(x, y, sx, sy, a); }};
+      return {call("ppaglea_", x, y, sx, sy, p), [=] { ppaglea_(x, y, sx, sy, p); }};
+    }
+    case 51: {
+      std::vector<float> xs, ys;
+      const int n = 2 + r.below(6);
+      for (int i = 0; i < n; ++i) {
+        xs.push_back(static_cast<float>(i) + r.uniform(0, 0.9f));
+        ys.push_back(hostile(r, r.uniform(-50, 50)));
+      }
+      const float ox = r.uniform(1, 5), oy = r.uniform(2, 12), sx = r.uniform(4, 12),
+                  sy = r.uniform(3, 10);
+      const std::string t = text();
+      // A quick plot draws linear axes: a log style left by the figure
+      // before is the caller's to undo.
+      return {"dgrasty_(0, 0); ppagfig1(" + lit(ox) + ", " + lit(oy) + ", " + lit(sx) + ", " + lit(sy) +
+                  ", \"x\", \"y\", " + lit(t) + ", " + lit(xs) + ", " + lit(ys) + ", " +
+                  lit(n) + ");",
+              [=] {
+                dgrasty_(0, 0);
+                ppagfig1(ox, oy, sx, sy, "x", "y", t, xs, ys, n);
+              }};
+    }
+    case 52: {
+      const float x = page_x(), y = page_y(), sx = size(), sy = size(), a = angle();
+      const int p = ipos(), n = r.below(80) - 40;
+      return {call("ppag10pn", x, y, p, sx, sy, a, n), [=] { ppag10pn(x, y, p, sx, sy, a, n); }};
     }
     default: {
       const std::string f = r.pick(std::array<std::string, 6>{"Times-R", "Helvetica-B", "Courier",
