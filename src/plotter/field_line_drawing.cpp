@@ -3,9 +3,10 @@
 // so a line within one band costs one colour command at most.
 #include <cmath>
 
-#include "plotter/fieldplot.hpp"
 #include "graphics/peltalib.hpp"
 #include "grid/fieldmodel.hpp"
+#include "plotter/fieldplot.hpp"
+#include "plotter/figure_placement.hpp"
 
 namespace fieldplot {
 namespace {
@@ -44,8 +45,8 @@ void plot_line(std::span<const float> xx, std::span<const float> zz, std::span<c
 
 void set_up_figure() {
   const auto& g = fieldmodel::dim_grid;
-  peltalib::dfigsiz_(18.0f, 18.0f);
-  peltalib::dfigori_(1.7f, 4.5f);
+  peltalib::dfigsiz_(kFigurePlacement.width, kFigurePlacement.height);
+  peltalib::dfigori_(kFigurePlacement.x0, kFigurePlacement.y0);
   peltalib::dfiglim_(g.x1, g.x2, g.y1, g.y2);
 }
 

@@ -109,7 +109,8 @@ void cocoul(float b, float& hue);
 void plot_line(std::span<const float> xx, std::span<const float> zz, std::span<const float> b0,
                std::int32_t k);
 
-// The figure of the X-Z plane: 18 x 18 cm at (1.7, 4.5) cm, limits from dim_grid.
+// The figure of the X-Z plane: placed as figure_placement.hpp says (18 x 18 cm
+// at (1.7, 4.5) cm), limits from dim_grid.
 void set_up_figure();
 
 // The fixed parts drawn before the field lines (title, shaded zones,

@@ -7,16 +7,16 @@
 #include "boundaries/boundaries.hpp"
 #include "common/fixed_text.hpp"
 #include "common/list_output.hpp"
-#include "plotter/fieldplot.hpp"
 #include "graphics/peltalib.hpp"
 #include "grid/fieldmodel.hpp"
+#include "plotter/fieldplot.hpp"
+#include "plotter/figure_placement.hpp"
 
 namespace fieldplot {
 namespace {
 
 constexpr float kTitleHeight = 0.4f;
 constexpr float kBodyLength = 11.0f, kBodyWidth = 0.3f, kHeadLength = 1.5f, kHeadWidth = 1.5f;
-constexpr float kOriginX = 1.7f, kOriginY = 4.5f, kSizeX = 18.0f, kSizeY = 18.0f;
 
 // A filled arrow from the origin with its outline drawn over it in black.
 void arrow(std::string_view colour, float angle) {
@@ -36,7 +36,8 @@ void draw_fixed_parts_before_lines(const NameFields& fields) {
   peltalib::dlabsiz_(0.4f, 0.4f);
   peltalib::dstipos_("oi", "oi");
 
-  peltalib::ppagcha_(0.75f * kSizeX * 0.5f + kOriginX, kOriginY + kSizeY + 1.0f, 0, kTitleHeight,
+  const FigurePlacement& fig = kFigurePlacement;
+  peltalib::ppagcha_(0.75f * fig.width * 0.5f + fig.x0, fig.y0 + fig.height + 1.0f, 0, kTitleHeight,
                      kTitleHeight, 0.0f, fields.psfile);
 
   common::list_print("magnetopause KV");
