@@ -36,8 +36,9 @@ bool have_program(const std::string& name);
 
 // Runs Ghostscript once over many documents (absolute paths), each inside a
 // save and restore of its own, and returns for each the PostScript error it
-// raised ("/nocurrentpoint in lineto"), or "" when it ran cleanly. For tests
-// that check hundreds of documents; empty when Ghostscript is not installed.
+// raised ("/nocurrentpoint in lineto"), or "" when it ran cleanly. For
+// tests that check hundreds of documents; empty when Ghostscript is not
+// installed (the test then reports itself skipped).
 std::vector<std::string> ghostscript_errors(const std::vector<std::string>& ps_paths);
 
 // Compiles and runs a Fortran program with gfortran and returns its standard

@@ -668,6 +668,7 @@ TEST(ValidDocuments, EveryCallSequenceGivesAValidDocument) {
   }
   EXPECT_EQ(reported, 0) << reported << " of " << seeds.size()
                          << " sequences gave an invalid document\n" << others;
+  if (errors.empty()) GTEST_SKIP() << "Ghostscript (gs) is not installed: no document was run";
 }
 
 }  // namespace
