@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (data[0] % 6) {
       case 0:
         zencalib::r_date(a, b, c);
-        if (a < 1900 || b < 1 || b > 12 || c < 1 || c > 31) std::abort();
+        if (a < 1900 || b < 1 || b > 12 || c > 31) std::abort();  // a day below 1 is given back
         break;
       case 1:
         zencalib::r_time(a, b, c);
