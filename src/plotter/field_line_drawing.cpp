@@ -11,8 +11,11 @@
 namespace fieldplot {
 namespace {
 
-// Hue of the previous segment drawn, kept for the whole run.
+// Hue of the previous segment drawn, kept for the whole run; none before
+// the first segment of a figure, whose colour is always set (the colour in
+// force then is black, which is no band's colour).
 float huep = 1.0f;
+bool hue_set = false;
 
 }  // namespace
 
@@ -29,6 +32,14 @@ void cocoul(float b, float& hue) {
 
 void plot_line(std::span<const float> xx, std::span<const float> zz, std::span<const float> b0,
                std::int32_t k) {
+  // The first segment of a figure: a hue that differs from huep is set by
+  // the loop; the same hue is set here, before the pen is placed.
+  if (!hue_set && k >= 2) {
+    float hue = 0;
+    cocoul(b0[1], hue);
+    if (hue == huep) peltalib::dlinhsb_(hue, 1.0f, 1.0f);
+    hue_set = true;
+  }
   peltalib::dfigppo_(xx[0], zz[0]);
   for (std::int32_t i = 1; i < k; ++i) {
     const auto n = static_cast<std::size_t>(i);
@@ -45,6 +56,7 @@ void plot_line(std::span<const float> xx, std::span<const float> zz, std::span<c
 
 void set_up_figure() {
   const auto& g = fieldmodel::dim_grid;
+  hue_set = false;
   peltalib::dfigsiz_(kFigurePlacement.width, kFigurePlacement.height);
   peltalib::dfigori_(kFigurePlacement.x0, kFigurePlacement.y0);
   peltalib::dfiglim_(g.x1, g.x2, g.y1, g.y2);

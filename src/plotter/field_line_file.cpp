@@ -61,7 +61,9 @@ bool read_field_lines(common::FreeFormReader& reader, const std::string& path,
     }
     reader.end_statement();
     if (store.size() == FieldLineStore::kMaxLines) {
-      error = "***pb";
+      error = "***pb\n" + at_line() + "the file holds more than " +
+              std::to_string(FieldLineStore::kMaxLines) +
+              " field lines, the most the plotter reads";
       return false;
     }
     const std::int32_t line_number = store.size() + 1;

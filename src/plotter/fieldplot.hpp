@@ -39,6 +39,11 @@ struct NameFields {
 // an integer; `error` then says why.
 bool parse_name_fields(std::string_view typed, NameFields& fields, std::string& error);
 
+// What a name that does not follow the pattern makes the plotter assume: a
+// sign letter other than p or m at character 18, or characters 19-20 that
+// are not two digits. Each warning names the tilt taken; none for a good name.
+std::vector<std::string> name_field_warnings(const NameFields& fields);
+
 // ----- The field-line store -----
 
 // The lines read from the file. Only what the selection and the drawing use
@@ -80,7 +85,7 @@ class FieldLineStore {
 
 // Reads every field line of an open reader into the store. False, with
 // `error` naming the file, the line and what was found, at the first problem
-// ("***pb" for a 5001st line).
+// ("***pb", then a line saying why, for a 5001st line).
 bool read_field_lines(common::FreeFormReader& reader, const std::string& path,
                       FieldLineStore& store, std::string& error);
 
@@ -118,6 +123,10 @@ void set_up_figure();
 // and the frame).
 void draw_fixed_parts_before_lines(const NameFields& fields);
 void draw_fixed_parts_after_lines();
+
+// The title of the page: the output name, or its last component when the
+// whole name is wider than the page (to be drawn in the current font).
+std::string_view title(const std::string& psfile);
 
 // ----- Polygon areas -----
 

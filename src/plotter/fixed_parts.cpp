@@ -31,6 +31,22 @@ void arrow(std::string_view colour, float angle) {
 
 }  // namespace
 
+std::string_view title(const std::string& psfile) {
+  // Centred at x: it fits when neither half runs off the page.
+  const float x = 0.75f * kFigurePlacement.width * 0.5f + kFigurePlacement.x0;
+  std::int32_t font = 0;
+  peltalib::gfonnum_(font);
+  float width = 0, page_x = 0, page_y = 0;
+  peltalib::cchawid_(psfile, font, kTitleHeight, kTitleHeight, width);
+  peltalib::gpagsiz_(page_x, page_y);
+  if (x - width / 2.0f >= 0.0f && x + width / 2.0f <= page_x) return psfile;
+  // Too wide (a long path): its last component, which carries the tilt and
+  // the label.
+  const std::string_view name = common::trimmed(psfile);
+  const std::size_t slash = name.rfind('/');
+  return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
 void draw_fixed_parts_before_lines(const NameFields& fields) {
   const auto& g = fieldmodel::dim_grid;
   peltalib::dlabsiz_(0.4f, 0.4f);
@@ -38,7 +54,7 @@ void draw_fixed_parts_before_lines(const NameFields& fields) {
 
   const FigurePlacement& fig = kFigurePlacement;
   peltalib::ppagcha_(0.75f * fig.width * 0.5f + fig.x0, fig.y0 + fig.height + 1.0f, 0, kTitleHeight,
-                     kTitleHeight, 0.0f, fields.psfile);
+                     kTitleHeight, 0.0f, title(fields.psfile));
 
   common::list_print("magnetopause KV");
   std::array<float, 221> romagx{}, romagy{};

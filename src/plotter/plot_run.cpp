@@ -2,6 +2,9 @@
 // document, the reading, selection and drawing phases with their banners and
 // counts. Every input error stops the run with a message naming the file,
 // and a document already opened is first closed so that it stays valid.
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,9 +13,9 @@
 #include "common/free_form_reader.hpp"
 #include "common/list_output.hpp"
 #include "common/stop.hpp"
-#include "plotter/fieldplot.hpp"
 #include "graphics/peltalib.hpp"
 #include "grid/fieldmodel.hpp"
+#include "plotter/fieldplot.hpp"
 
 namespace fieldplot {
 namespace {
@@ -44,6 +47,9 @@ void plot_field_lines_xz() {
   if (!name_ok) common::stop_run("plot_field_lines_xz: " + std::string(common::trimmed(f.flname)) +
                                  ": " + error);
 
+  if (common::trimmed_length(f.flpath) == 0)
+    common::stop_run("plot_field_lines_xz: no field-line file name was given");
+
   const std::string dashes(66, '-');
   common::list_print(dashes);
   common::list_print("flname= ", common::trimmed(f.flname), "  dta=", f.dta, " kp=", f.ckp);
@@ -58,12 +64,24 @@ void plot_field_lines_xz() {
   g.z1 = -20.0f;
   g.z2 = 20.0f;
 
-  // The field-line file is opened before anything is created.
+  // The field-line file is checked and opened before anything is created.
   const std::string path(common::trimmed(f.flpath));
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    common::stop_run("plot_field_lines_xz: " + path +
+                     (S_ISDIR(st.st_mode) ? ": is a directory" : ": is not a regular file") +
+                     ", not a field-line file");
+  }
   common::FreeFormReader reader;
   if (!reader.open(path))
     common::stop_run("plot_field_lines_xz: " + path + ": cannot open: " +
                      std::strerror(reader.error()));
+  for (const auto& warning : name_field_warnings(f)) {
+    const std::string line =
+        "plot_field_lines_xz: warning: " + std::string(common::trimmed(f.flname)) + ": " + warning +
+        "\n";
+    std::fputs(line.c_str(), stderr);
+  }
 
   peltalib::dopegra_(kDocumentUnit, f.psfile);
   set_up_figure();
@@ -74,12 +92,9 @@ void plot_field_lines_xz() {
   common::list_print("---------");
   FieldLineStore store;
   std::string read_error;
-  if (!read_field_lines(reader, path, store, read_error)) {
-    // The document is closed with its trailer and the bounding boxes known
-    // so far, as the library's own fatal path does.
-    peltalib::sdr_dclogra();
-    common::stop_run(read_error);
-  }
+  // A stop closes the document begun with its trailer and keeps it under its
+  // unfinished name, leaving any earlier page of that name untouched.
+  if (!read_field_lines(reader, path, store, read_error)) common::stop_run(read_error);
   const std::int32_t nl = store.size();
   common::list_print("nb lus    =", nl);
 
