@@ -55,7 +55,7 @@ class TextWriter {
   const std::string& path() const { return path_; }
 
  private:
-  static constexpr std::size_t kFlushSize = std::size_t{1} << 20;
+  static constexpr std::size_t kFlushSize = std::size_t{1} << 16;
   void flush_buffer();
 
   OutputFile file_;

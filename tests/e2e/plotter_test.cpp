@@ -297,6 +297,37 @@ TEST(EndToEnd, InputErrorsNameFileAndLine) {
   }
 }
 
+// A field-line file whose writer compressed repeated values (r*c) draws the
+// page of the file written out in full; a null value stops the run, naming
+// the file, the line and the text, where it used to shift every later value.
+TEST(EndToEnd, RepeatCountsAndNullValues) {
+  const PlotterRun full = run_plotter("FL_BXZ_160160160_p00_rep.dat",
+                                      "3\n1 0 2 10 0 0\n1 0 2 10 0 0\n0.5 0.5 0 0 0 20\n"
+                                      "2\n-3 0 0 0 0 0\n-3 1 0 0 0 0\n");
+  ASSERT_EQ(full.status, 0) << full.err;
+  const std::string full_out = normalised(full.out), full_ps = normalised(read_file(full.ps_path));
+  const PlotterRun compressed = run_plotter("FL_BXZ_160160160_p00_rep.dat",
+                                            "3\n1 0 2 10 2*0\n1,0,2,10,0,0\n2*0.5 3*0 20\n"
+                                            "2 2*7\n-3 5*0 9\n-3 1 4*0\n");
+  ASSERT_EQ(compressed.status, 0) << compressed.err;
+  EXPECT_EQ(normalised(compressed.out), full_out);
+  EXPECT_EQ(normalised(read_file(compressed.ps_path)), full_ps);
+
+  const std::string nulls = "; every value must be given";
+  const std::pair<std::string, std::string> cases[] = {
+      {"1\n0.5,0.0,,1.25 0 0\n", ", line 2: null value \",,\" (no value between two commas)" + nulls},
+      {"1\n0.5 0.0 1, ,1.25 0\n", ", line 2: null value \", ,\" (no value between two commas)" + nulls},
+      {"1\n0.5 0.0 1 2*\n", ", line 2: null value \"2*\" (a repeat count without its value)" + nulls},
+      {"1\n0.5 0 1 2 3 4\n,2\n", ", line 3: null value \",\" (a comma before the first value)" + nulls},
+  };
+  for (const auto& [content, message] : cases) {
+    const PlotterRun r = run_plotter("FL_BXZ_160160160_p00_bad.dat", content);
+    EXPECT_EQ(r.status, 1) << content;
+    EXPECT_EQ(r.err, "FL_BXZ_160160160_p00_bad.dat" + message + "\n");
+    testing_support::expect_ghostscript_accepts(r.ps_path);
+  }
+}
+
 // A line holds at most 2000 points: 2000 are read and drawn (2001 is an
 // input error, above).
 TEST(EndToEnd, FieldLineOfTwoThousandPointsIsRead) {
