@@ -1,8 +1,9 @@
 // Fuzz target: any bytes as a free-form file, read the way the readers do:
 // statements of a few values each, now and then a whole line, every value
 // tried as an integer and as a real. The first byte chooses the pattern of
-// statements. Values never hold separators, stay within their length, lines
-// only grow, and a real that is taken is finite.
+// statements. Values never hold separators and stay within their length, a
+// null value is told apart and no parser takes it, lines only grow, and a real
+// that is taken is finite.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -38,8 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         end = true;
         break;
       }
-      if (token.empty() || token.size() > common::FreeFormReader::kMaxToken + 3) std::abort();
-      if (token.find_first_of(" \t\n") != std::string_view::npos) std::abort();
+      if (token.empty()) std::abort();
+      if (reader.null_value()) {
+        // The commas with what lies between them on their line, or "r*".
+        const bool commas = token.front() == ',' && token.back() == ',';
+        if (!commas && token.back() != '*') std::abort();
+        if (token.find('\n') != std::string_view::npos) std::abort();
+        if (common::null_value_message(token).empty()) std::abort();
+      } else {
+        if (token.size() > common::FreeFormReader::kMaxToken + 3) std::abort();
+        if (token.find_first_of(" \t\n") != std::string_view::npos) std::abort();
+      }
       if (reader.line() < last_line) std::abort();
       last_line = reader.line();
       std::int32_t i = 0;
@@ -49,7 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const bool is_double = common::parse_real(token, d);
       if (is_float && (!std::isfinite(f) || !is_double)) std::abort();
       if (is_double && !std::isfinite(d)) std::abort();
-      if (common::parse_int(token, i) && !is_double) std::abort();
+      const bool is_int = common::parse_int(token, i);
+      if (is_int && !is_double) std::abort();
+      if (reader.null_value() && (is_int || is_double)) std::abort();
     }
     if (end) break;
     reader.end_statement();
