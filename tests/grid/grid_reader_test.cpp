@@ -298,6 +298,12 @@ TEST(ReadGrid, BadHeadersStopBeforeAnythingIsAllocated) {
        ", line 1: a grid of 8000000000 cells with 4 values is larger than the 8 GiB allowed\n"},
       {"1000 1000 300 7\n",
        ", line 1: a grid of 300000000 cells with 7 values is larger than the 8 GiB allowed\n"},
+      // Sizes whose product needs more than 64 bits (a fuzzing find).
+      {"2137121\n-7371201\n-737120\n4\n",
+       ", line 4: the grid sizes must be positive, nx,ny,nz= 2137121 -7371201 -737120\n"},
+      {"2000000000 2000000000 2000000000 4\n",
+       ", line 1: a grid of 8000000000000000000000000000 cells with 4 values is larger than the "
+       "8 GiB allowed\n"},
       // Each record needs a line of at least two bytes: 14 bytes hold at most 7.
       {"2 2 2 4\n1 2 3\n", ", line 1: the header announces 8 cells, more records than the 14 "
                           "bytes of the file can hold\n"},
@@ -319,6 +325,10 @@ TEST(ReadGrid, BadHeadersStopBeforeAnythingIsAllocated) {
     fieldmodel::read_3d_grid(kUnit, grid_file("huge.dat", "2000 2000 2000 4\n"));
   });
   EXPECT_NE(r.out.find(" ie ntot=           8000000000\n"), std::string::npos) << r.out;
+  const auto wide = run_in_child([&] {
+    fieldmodel::read_3d_grid(kUnit, grid_file("wide.dat", "2137121 -7371201 737120 4\n"));
+  });
+  EXPECT_NE(wide.out.find(" ie ntot= -11611960787174855520\n"), std::string::npos) << wide.out;
 }
 
 TEST(ReadGrid, UnreadableHeaderOrMissingFileStops) {
