@@ -323,8 +323,12 @@ TEST(EndToEnd, RepeatCountsAndNullValues) {
   for (const auto& [content, message] : cases) {
     const PlotterRun r = run_plotter("FL_BXZ_160160160_p00_bad.dat", content);
     EXPECT_EQ(r.status, 1) << content;
-    EXPECT_EQ(r.err, "FL_BXZ_160160160_p00_bad.dat" + message + "\n");
-    testing_support::expect_ghostscript_accepts(r.ps_path);
+    EXPECT_EQ(r.err, "FL_BXZ_160160160_p00_bad.dat" + message +
+                         "\nthe unfinished file is kept as FL_BXZ_160160160_p00_bad.partial.ps\n");
+    EXPECT_FALSE(fs::exists(r.ps_path));
+    const std::string partial = unfinished(r.ps_path);
+    testing_support::expect_ghostscript_accepts(partial);
+    fs::remove(partial);
   }
 }
 
