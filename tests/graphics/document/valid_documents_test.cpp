@@ -9,12 +9,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "common/output_file.hpp"
 #include "common/stop.hpp"
 #include "graphics/document_fixture.hpp"
 #include "graphics/peltalib.hpp"
@@ -574,6 +576,10 @@ std::string non_finite_number(const std::string& ps) {
 SequenceRun run_steps(const std::vector<Step>& steps, const std::string& name) {
   SequenceRun run;
   run.path = testing_support::scratch_path(name);
+  // A stopped run keeps its document, ended validly, under the unfinished name.
+  const std::string unfinished = common::unfinished_name(run.path);
+  std::remove(run.path.c_str());
+  std::remove(unfinished.c_str());
   const auto child = testing_support::run_in_child([&] {
     set_clock_function(graphics_test::fixed_clock);
     dopegra_(17, run.path);
@@ -590,6 +596,10 @@ SequenceRun run_steps(const std::vector<Step>& steps, const std::string& name) {
   if (child.status != 0) {
     run.fault = "the run ended with status " + std::to_string(child.status) + "\n" + child.err;
     return run;
+  }
+  if (std::FILE* f = std::fopen(unfinished.c_str(), "rb")) {
+    std::fclose(f);
+    run.path = unfinished;
   }
   const std::string bad = non_finite_number(testing_support::read_file(run.path));
   if (!bad.empty()) run.fault = "a number that is not finite: " + bad;
