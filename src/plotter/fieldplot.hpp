@@ -18,8 +18,10 @@ namespace fieldplot {
 // ----- The run -----
 
 // Runs the whole plotter: dialogue on standard input and output, the
-// field-line file, the PostScript page. Returns only after a successful run.
-void plot_field_lines_xz();
+// field-line file, the page. Returns only after a successful run. The page
+// is written beside the input with the extension `extension` (".ps", or
+// ".pdf", ".svg", ".png" for the other formats of the figure library).
+void plot_field_lines_xz(std::string_view extension = ".ps");
 
 // ----- The file name -----
 

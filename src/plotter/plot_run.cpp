@@ -30,7 +30,7 @@ void banner(std::string_view title) {
 
 }  // namespace
 
-void plot_field_lines_xz() {
+void plot_field_lines_xz(std::string_view extension) {
   common::list_print(std::string(74, 'x'));
   common::list_print();
   common::list_print("FL file name? ex: Field_Lines/FL_BXZ_160160160_p00_AKp.dat");
@@ -83,6 +83,11 @@ void plot_field_lines_xz() {
     std::fputs(line.c_str(), stderr);
   }
 
+  if (extension != ".ps") {
+    const std::string_view ps = common::trimmed(f.psfile);
+    f.psfile = common::padded(std::string(ps.substr(0, ps.size() - 3)) + std::string(extension),
+                              f.psfile.size());
+  }
   peltalib::dopegra_(kDocumentUnit, f.psfile);
   set_up_figure();
   draw_fixed_parts_before_lines(f);
