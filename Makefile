@@ -4,7 +4,7 @@ BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 TSAN_BUILD ?= build-tsan
 BENCH_BUILD ?= build-bench
-FUZZ_SECONDS ?= 60
+FUZZ_SECONDS ?= 20
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CTEST_ARGS ?= --output-on-failure -j $(JOBS)
@@ -61,15 +61,19 @@ test-tsan:
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_tracing_threads
 	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest $(CTEST_ARGS)
 
+# Each reader of outside input has a target; FUZZ_TARGETS="grid_file" picks
+# some. An input that takes more than 10 s counts as a hang.
+FUZZ_TARGETS ?= field_line_file file_name grid_file seed_file bmp_file free_form iso_datetime interactive_readers
+
 test-fuzz:
 	@if [ -z "$(CLANG)" ]; then echo "clang++ is not installed: fuzzing skipped"; exit 0; fi; \
 	set -e; \
 	cmake -S . -B $(SAN_BUILD) $(GENERATOR) $(SAN_FLAGS) > /dev/null; \
-	cmake --build $(SAN_BUILD) -j $(JOBS) --target fuzz_field_line_file fuzz_file_name; \
-	for t in field_line_file file_name; do \
+	cmake --build $(SAN_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS)); \
+	for t in $(FUZZ_TARGETS); do \
 	  mkdir -p $(SAN_BUILD)/corpus/$$t; \
 	  echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
-	  $(SAN_BUILD)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+	  $(SAN_BUILD)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 \
 	      -print_final_stats=1 $(SAN_BUILD)/corpus/$$t tests/fuzz/corpus/$$t 2>&1 | tail -n 12; \
 	  test $${PIPESTATUS[0]} -eq 0; \
 	done

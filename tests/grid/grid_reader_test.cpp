@@ -320,12 +320,21 @@ TEST(ReadGrid, BadHeadersStopBeforeAnythingIsAllocated) {
   const Case cases[] = {
       {"2 2 2 1\n", "nbvec only 4 or 7\n"},
       {"2 2 2 5\n", "nbvec only 4 or 7\n"},
-      {"0 4 4 4\n", "read_3d_grid: the grid sizes must be positive, nx,ny,nz= 0 4 4\n"},
-      {"4 -2 4 7\n", "read_3d_grid: the grid sizes must be positive, nx,ny,nz= 4 -2 4\n"},
+      {"0 4 4 4\n", ", line 1: the grid sizes must be positive, nx,ny,nz= 0 4 4\n"},
+      {"4 -2\n4 7\n", ", line 2: the grid sizes must be positive, nx,ny,nz= 4 -2 4\n"},
       {"2000 2000 2000 4\n",
-       "read_3d_grid: a grid of 8000000000 cells with 4 values is larger than the 8 GiB allowed\n"},
+       ", line 1: a grid of 8000000000 cells with 4 values is larger than the 8 GiB allowed\n"},
       {"1000 1000 300 7\n",
-       "read_3d_grid: a grid of 300000000 cells with 7 values is larger than the 8 GiB allowed\n"},
+       ", line 1: a grid of 300000000 cells with 7 values is larger than the 8 GiB allowed\n"},
+      // Sizes whose product needs more than 64 bits (a fuzzing find).
+      {"2137121\n-7371201\n-737120\n4\n",
+       ", line 4: the grid sizes must be positive, nx,ny,nz= 2137121 -7371201 -737120\n"},
+      {"2000000000 2000000000 2000000000 4\n",
+       ", line 1: a grid of 8000000000000000000000000000 cells with 4 values is larger than the "
+       "8 GiB allowed\n"},
+      // Each record needs a line of at least two bytes: 14 bytes hold at most 7.
+      {"2 2 2 4\n1 2 3\n", ", line 1: the header announces 8 cells, more records than the 14 "
+                          "bytes of the file can hold\n"},
   };
   for (const Case& c : cases) {
     const std::string path = grid_file("bad-header.dat", c.header);
@@ -334,7 +343,8 @@ TEST(ReadGrid, BadHeadersStopBeforeAnythingIsAllocated) {
       std::printf("returned\n");
     });
     EXPECT_EQ(r.status, 1) << c.header;
-    EXPECT_EQ(r.err, c.err) << c.header;
+    EXPECT_EQ(r.err, c.err.find("nbvec") == 0 ? c.err : "read_3d_grid: " + path + c.err)
+        << c.header;
     const auto lines = testing_support::split_lines(r.out);
     ASSERT_EQ(lines.size(), 3u) << r.out;  // dashes, file name, header
     EXPECT_EQ(lines[2].compare(0, 16, " nx,ny,nz,nbvec="), 0) << r.out;
@@ -343,6 +353,10 @@ TEST(ReadGrid, BadHeadersStopBeforeAnythingIsAllocated) {
     fieldmodel::read_3d_grid(kUnit, grid_file("huge.dat", "2000 2000 2000 4\n"));
   });
   EXPECT_NE(r.out.find(" ie ntot=           8000000000\n"), std::string::npos) << r.out;
+  const auto wide = run_in_child([&] {
+    fieldmodel::read_3d_grid(kUnit, grid_file("wide.dat", "2137121 -7371201 737120 4\n"));
+  });
+  EXPECT_NE(wide.out.find(" ie ntot= -11611960787174855520\n"), std::string::npos) << wide.out;
 }
 
 TEST(ReadGrid, UnreadableHeaderOrMissingFileStops) {
@@ -392,7 +406,9 @@ TEST(ReadGrid, EachRoutineRunsOncePerProcess) {
 }
 
 TEST(AllocGrid1d, CentresOfFourCellsPerAxis) {
-  const std::string path = grid_file("g444.dat", "4 4 4 4\n");  // no records: all cells empty
+  std::string records;
+  for (int i = 0; i < 64; ++i) records += "0 0 0 0 0\n";  // every cell empty
+  const std::string path = grid_file("g444.dat", "4 4 4 4\n" + records);
   const auto r = run_in_child([&] {
     fieldmodel::read_3d_grid(kUnit, path);
     fieldmodel::alloc_grid1d();
@@ -403,7 +419,7 @@ TEST(AllocGrid1d, CentresOfFourCellsPerAxis) {
     std::printf("\n");
   });
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find(" read, nvt,ntot=           0           0\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" read, nvt,ntot=           0          64\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("== 10 10 10 | -15 -5 5 15 -15 -5 5 15 -15 -5 5 15\n"), std::string::npos)
       << r.out;
 }

@@ -130,6 +130,59 @@ void expect_ghostscript_accepts(const std::string& ps_path) {
   EXPECT_EQ(err.find("Error"), std::string::npos) << err;
 }
 
+std::vector<std::string> ghostscript_errors(const std::vector<std::string>& ps_paths) {
+  if (!have_program("gs")) return {};
+  // One run of the interpreter: a document's error is caught by `stopped`,
+  // reported with the document's index, and its traces undone by `restore`.
+  std::string program =
+      "/fieldplot_check {\n"
+      "  /fieldplot_index exch def /fieldplot_name exch def\n"
+      "  save /fieldplot_job exch def\n"
+      "  fieldplot_name { run } stopped {\n"
+      "    (FIELDPLOT-ERROR ) print fieldplot_index =only ( /) print\n"
+      "    $error /errorname get =only ( in ) print $error /command get =only (\\n) print\n"
+      "    flush $error /newerror false put\n"
+      "  } if\n"
+      "  clear cleardictstack fieldplot_job restore\n"
+      "} bind def\n";
+  std::string dirs;
+  for (std::size_t i = 0; i < ps_paths.size(); ++i) {
+    std::string quoted;
+    for (const char c : ps_paths[i]) {
+      if (c == '(' || c == ')' || c == '\\') quoted += '\\';
+      quoted += c;
+    }
+    program += "(" + quoted + ") " + std::to_string(i) + " fieldplot_check\n";
+    const std::string dir = fs::path(ps_paths[i]).parent_path().string() + "/";
+    if (dirs.find("'--permit-file-read=" + dir + "'") == std::string::npos)
+      dirs += " '--permit-file-read=" + dir + "'";
+  }
+  const std::string script = scratch_path("ghostscript_batch.ps");
+  write_file(script, program);
+  std::string out, err;
+  const int status = run_command(
+      "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage" + dirs + " '" + script + "'", "", out,
+      err);
+  std::vector<std::string> errors(ps_paths.size());
+  if (status != 0) {
+    for (auto& e : errors) e = "Ghostscript ended with status " + std::to_string(status) + ": " + err;
+    return errors;
+  }
+  std::istringstream lines(out);
+  std::string line;
+  const std::string marker = "FIELDPLOT-ERROR ";
+  while (std::getline(lines, line)) {
+    if (line.rfind(marker, 0) != 0) continue;
+    std::istringstream fields(line.substr(marker.size()));
+    std::size_t index = 0;
+    std::string rest;
+    fields >> index;
+    std::getline(fields >> std::ws, rest);
+    if (index < errors.size()) errors[index] = rest;
+  }
+  return errors;
+}
+
 std::optional<std::string> run_fortran(const std::string& source) {
   if (!have_program("gfortran")) return std::nullopt;
   const std::string dir = scratch_dir();
