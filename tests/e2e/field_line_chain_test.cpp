@@ -517,18 +517,10 @@ TEST(TraceFieldLines, ACutOrCorruptGridStopsNamingTheFileAndThePlace) {
   const std::string out_dir = dir + "/out";
   fs::create_directories(out_dir);
   const std::string five = "2 2 2 4\n0 0 1 1 1\n0 0 1 1 1\n0 0 1 1 1\n0 0 1 1 1\n0 0 1 1 1\n";
-  // The first 10 kB of a grid of 32 cells per axis.
+  // The first 10 kB of a grid of 32 cells per axis: the header announces
+  // more records than the bytes left can hold, so nothing is read past it.
   const std::string whole = read_file(make_grid("--cells 32"));
   const std::string cut = whole.substr(0, whole.find(' ', 10240));  // after a whole value
-  const std::size_t cut_lines = static_cast<std::size_t>(std::count(cut.begin(), cut.end(), '\n'));
-  std::size_t partial = 0;  // values on the line the cut falls in
-  {
-    std::istringstream rest(cut.substr(cut.rfind('\n') + 1));
-    std::string v;
-    while (rest >> v) ++partial;
-  }
-  ASSERT_GE(partial, 1u);
-  ASSERT_LE(partial, 4u);
   struct Case {
     std::string name, content, message;
   };
@@ -536,8 +528,9 @@ TEST(TraceFieldLines, ACutOrCorruptGridStopsNamingTheFileAndThePlace) {
       {"five.dat", five, "five.dat, line 6: the file ends after 5 of 8 cell records"},
       {"five_cut.dat", five + "0 0\n", "five_cut.dat, line 7: the file ends after 5 of 8 cell records"},
       {"cut32.dat", cut,
-       "cut32.dat, line " + std::to_string(cut_lines + 1) + ": the file ends after " +
-           std::to_string(cut_lines - 1) + " of 32768 cell records"},
+       "read_3d_grid: " + dir + "/cut32.dat, line 1: the header announces 32768 cells, more "
+       "records than the " + std::to_string(cut.size()) + " bytes of the file can hold\n"
+       "trace_field_lines: " + dir + "/cut32.dat: not a grid file that can be read"},
       {"letter.dat", "2 2 2 4\n0 0 1 1 1\n0 0 1 1 1\n0 x 1 1 1\n",
        "letter.dat, line 4: cell record 3 of 8: \"x\" is not a number"},
       {"null.dat", "2 2 2 4\n0 0 1 1 1\n0,,1 1 1\n",
