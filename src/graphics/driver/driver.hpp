@@ -101,6 +101,11 @@ void begin_document_state(std::int32_t unit);
 // the same cuts), then read back.
 std::string shown_text(std::string_view chast);
 
+// The font a font call selects: a number outside 1..43 is font 1; a body
+// below 0.001 point is 10 points, then held within 1 to 1000 points.
+std::int32_t font_number(std::int32_t numfon);
+float font_body(float bodfon);
+
 // The checks every image placement passes before anything is drawn (corner
 // and size in points, columns); each failure ends the run through uperror_.
 void check_image_placement(float xp, float yp, float wp, float hp, std::int32_t nx);

@@ -78,15 +78,22 @@ std::string shown_text(std::string_view chast) {
   return out;
 }
 
-void PostScriptDriver::font(std::int32_t numfon, float rap, float bodfon) {
-  stroke_if_pending();
+std::int32_t font_number(std::int32_t numfon) { return (numfon < 1 || numfon > 43) ? 1 : numfon; }
+
+float font_body(float bodfon) {
   float body = bodfon;
   if (body < 0.001f)
     body = 10.0f;
   else if (body < 1.0f)
     body = 1.0f;
   if (body > 1000.0f) body = 1000.0f;
-  const std::int32_t number = (numfon < 1 || numfon > 43) ? 1 : numfon;
+  return body;
+}
+
+void PostScriptDriver::font(std::int32_t numfon, float rap, float bodfon) {
+  stroke_if_pending();
+  const float body = font_body(bodfon);
+  const std::int32_t number = font_number(numfon);
   if (number != font_cache_.number || std::fabs(body - font_cache_.body) > 1.0e-6f ||
       std::fabs(rap - font_cache_.ratio) > 1.0e-6f) {
     put_line("/" +

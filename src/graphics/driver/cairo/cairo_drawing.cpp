@@ -187,13 +187,8 @@ void CairoDriver::continuous() {
 
 void CairoDriver::font(std::int32_t numfon, float rap, float bodfon) {
   stroke_if_pending();
-  float body = bodfon;
-  if (body < 0.001f)
-    body = 10.0f;
-  else if (body < 1.0f)
-    body = 1.0f;
-  if (body > 1000.0f) body = 1000.0f;
-  font_number_ = (numfon < 1 || numfon > 43) ? 1 : numfon;
+  const float body = font_body(bodfon);
+  font_number_ = font_number(numfon);
   font_sx_ = written(body * rap, 2);
   font_sy_ = written(body, 2);
   sdrcom.lc = 0;
