@@ -68,7 +68,14 @@ void write_half(std::int32_t ifc, std::int32_t half) {
 
 void warn_row_length(const std::string& routine, std::int32_t nx) {
   common::list_print("* " + routine + ": Nx=", nx);
-  common::list_print("* should be equal to ", 4 * (nx / 4), " or", 4 * (nx / 4) + 4);
+  // The multiple above may not fit an int32 (a header's width near 2^31):
+  // it is then shown as the same field would show it.
+  const std::int32_t below = 4 * (nx / 4);
+  const std::int64_t above = std::int64_t{below} + 4;
+  if (above <= INT32_MAX)
+    common::list_print("* should be equal to ", below, " or", static_cast<std::int32_t>(above));
+  else
+    common::list_print("* should be equal to ", below, " or  " + std::to_string(above));
   upwarni_(routine + ": nx is not a multiple of 4, the image will be distorted");
 }
 

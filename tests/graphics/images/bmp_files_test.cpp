@@ -84,6 +84,29 @@ TEST(BmpFiles, FourByTwoImageWrittenAndReadBack) {
   EXPECT_EQ(peltalib::ima_bmp.noff, 0);  // the parent's state is untouched
 }
 
+// A header whose width lies just below 2^31: the row warning names the
+// multiple of 4 above it, which an int32 does not hold (found by fuzzing).
+TEST(BmpFiles, WidthNearTheInt32LimitIsWarnedAboutWhole) {
+  const std::string path = scratch_path("wide.bmp");
+  const unsigned char header[] = {0x42, 0x4d, 0x4e, 0x00, 0x00, 0x36, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                  0x00, 0x00, 0x00, 0x28, 0x00, 0x00, 0x00, 0xfe, 0xff, 0xff, 0x7f,
+                                  0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x18, 0x00, 0x00, 0x00, 0x00,
+                                  0x00, 0x00, 0x23, 0x2e, 0xfe, 0xff, 0xff, 0x18, 0x00, 0x00, 0x00,
+                                  0x00, 0x00, 0x50, 0xc8, 0x40, 0x50, 0xc8, 0x78, 0x50, 0xc8};
+  testing_support::write_file(path,
+                              std::string(reinterpret_cast<const char*>(header), sizeof header));
+  const auto r = run_in_child([&] {
+    std::int32_t nx = 0, ny = 0;
+    peltalib::rdimbmp_(20, path, nx, ny);
+    std::vector<std::int32_t> none;
+    peltalib::rimabmp_(20, path, none, nx, ny);
+  });
+  EXPECT_NE(r.out.find(" * rimabmp_: Nx=  2147483646\n"
+                       " * should be equal to   2147483644  or  2147483648\n"),
+            std::string::npos)
+      << r.out;
+}
+
 TEST(BmpFiles, RowsArePaddedAndWarnedAbout) {
   const std::string path = scratch_path("five.bmp");
   const std::array<std::int32_t, 5> image = {0x010203, 0x040506, 0x070809, 0x0a0b0c, 0x0d0e0f};
