@@ -16,9 +16,25 @@ namespace fieldplot {
 
 // ----- The run -----
 
+// What a command line may change on the page and its document; the
+// defaults give the page of the dialogue.
+struct PageOptions {
+  // Name of the document, passed to the library as it stands (its
+  // extension chooses the format); empty: beside the input.
+  std::string output;
+  // Extension of a document written beside the input, in place of the last
+  // four characters of the input's name.
+  std::string extension = ".ps";
+};
+
 // Runs the whole plotter: dialogue on standard input and output, the
 // field-line file, the PostScript page. Returns only after a successful run.
 void plot_field_lines_xz();
+
+// Draws one field-line file as if its name had been typed at the prompt:
+// the same report lines (from the echo of the name on) and the same page,
+// changed only by `options`. Returns only after a successful run.
+void plot_field_line_file(std::string_view typed, const PageOptions& options);
 
 // ----- The file name -----
 
@@ -34,6 +50,11 @@ struct NameFields {
   std::string valdip;  // dta with one decimal in 5 columns
   std::string psfile;  // output name: flpath without its last four characters, + ".ps", 255
 };
+
+// The name of the document written beside the input: `flpath` without its
+// trailing blanks and its last four characters (none left when shorter),
+// then `extension`, blank-padded (or cut) to 255 characters.
+std::string output_beside(std::string_view flpath, std::string_view extension);
 
 // Splits the typed name into its fields. False when characters 19-20 are not
 // an integer; `error` then says why.

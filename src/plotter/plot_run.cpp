@@ -35,7 +35,10 @@ void plot_field_lines_xz() {
   std::string typed;
   if (!common::stdin_reader().read_line(typed))
     common::stop_run("plot_field_lines_xz: no field-line file name on standard input");
+  plot_field_line_file(typed, PageOptions{});
+}
 
+void plot_field_line_file(std::string_view typed, const PageOptions& options) {
   NameFields f;
   std::string error;
   const bool name_ok = parse_name_fields(typed, f, error);
@@ -43,6 +46,8 @@ void plot_field_lines_xz() {
   common::list_print("flname=", common::trimmed(f.flname));
   if (!name_ok) common::stop_run("plot_field_lines_xz: " + std::string(common::trimmed(f.flname)) +
                                  ": " + error);
+  if (!options.output.empty()) f.psfile = common::padded(options.output, 255);
+  else if (options.extension != ".ps") f.psfile = output_beside(f.flpath, options.extension);
 
   const std::string dashes(66, '-');
   common::list_print(dashes);

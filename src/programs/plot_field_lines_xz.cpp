@@ -1,11 +1,9 @@
-// plot_field_lines_xz: draws a file of traced magnetic field lines in the
-// X-Z plane of the GSM frame as one PostScript page.
+// plot_field_lines_xz: draws files of traced magnetic field lines in the
+// X-Z plane of the GSM frame, one page each; with no argument it asks for
+// one file name on standard input.
+#include "command_line/command_line.hpp"
 #include "common/stop.hpp"
-#include "plotter/fieldplot.hpp"
 
-int main() {
-  return common::run_program([] {
-    fieldplot::plot_field_lines_xz();
-    return 0;
-  });
+int main(int argc, char** argv) {
+  return common::run_program([&] { return command_line::plot_field_lines_xz(argc, argv); });
 }

@@ -1,0 +1,115 @@
+// The command line of plot_field_lines_xz. Without arguments the program
+// keeps its dialogue on standard input; with files it draws each of them
+// (plotter_batch.cpp), with the options of the output and the page.
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "command_line/command_line.hpp"
+#include "command_line/plotter_batch.hpp"
+#include "command_line/program_options.hpp"
+#include "plotter/fieldplot.hpp"
+
+namespace command_line {
+namespace {
+
+constexpr const char* kUsage = "plot_field_lines_xz [OPTIONS] FILE...\n  or:  plot_field_lines_xz";
+
+constexpr const char* kDescription = R"(Draws each FILE, a file of magnetic field lines traced in the GSM frame, as
+one page of the X-Z plane: the lines coloured by field strength, the
+magnetosphere shaded inside a model magnetopause, the magnetopause and the
+bow shock, the Earth, graduated axes, the dipole-axis and equator arrows and
+a caption with the tilt angle. The page is written beside FILE, the last
+four characters of its name (normally .dat) replaced by .ps, or by the
+extension of --format; the report of each file goes to standard output.
+
+The name of FILE carries, counted from 1: the quantity letter at position 4
+(J multiplies the magnitudes by 50), the sign of the tilt at position 18
+(m: negative), the dipole tilt in whole degrees at positions 19-20 and an
+activity label at positions 22-24. FILE holds field lines one after the
+other: a point count, then X Y Z (Earth radii) BX BY BZ (nT) for each point.
+
+Each file is drawn in a process of its own; the reports keep the order of
+the files. A file that cannot be drawn is reported with its name and the
+reason, and the others are still drawn. The run ends with a summary line
+such as "drew 339 of 340 files; 1 failed". With several files and a
+terminal on standard error, a progress line shows the file being drawn.
+
+Without arguments, the program asks for one file name on standard input
+and draws it as above.
+)";
+
+constexpr const char* kFooter = R"(Exit status:
+  0  every file was drawn
+  1  a file could not be drawn (the others were)
+  2  usage error: an unknown option, a missing or wrong value
+
+Examples:
+  $ plot_field_lines_xz -f pdf -j 2 runs/*.dat
+  $ plot_field_lines_xz -o page.pdf FL_BXZ_160160160_m20_AKp.dat
+  $ echo FL_BXZ_160160160_m20_AKp.dat | plot_field_lines_xz
+)";
+
+const char* const kFormats[] = {"ps", "pdf", "svg", "png"};
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool is_format(const std::string& text) {
+  return std::find(std::begin(kFormats), std::end(kFormats), lower(text)) != std::end(kFormats);
+}
+
+}  // namespace
+
+int plot_field_lines_xz(int argc, char** argv) {
+  if (argc <= 1) {
+    fieldplot::plot_field_lines_xz();
+    return 0;
+  }
+  ProgramOptions cl("plot_field_lines_xz", kUsage, kDescription, kFooter);
+  CLI::App& app = cl.app();
+  cl.app().get_formatter()->column_width(24);
+  std::string output, format, jobs = "1";
+  bool quiet = false;
+  std::vector<std::string> files;
+  CLI::Option* output_option =
+      app.add_option("-o,--output", output,
+                     "write the page of the one FILE to PATH; its extension chooses the "
+                     "format: .ps, .pdf, .svg or .png")
+          ->type_name("PATH")
+          ->check(text_where(
+              [](const std::string& p) { return !p.empty() && p.size() <= 255; },
+              "a document name of 1 to 255 characters"));
+  app.add_option("-f,--format", format,
+                 "format of the pages written beside the files: ps (the default), pdf, svg "
+                 "or png; the last four characters of FILE are replaced by the extension")
+      ->type_name("FORMAT")
+      ->check(text_where(is_format, "one of ps, pdf, svg, png"))
+      ->excludes(output_option);
+  app.add_flag("-q,--quiet", quiet, "write only the errors and the summary line");
+  app.add_option("-j,--jobs", jobs, "draw N files at once, each in a process of its own "
+                                    "(default 1)")
+      ->type_name("N")
+      ->check(whole_number(1, 256, "a number of processes from 1 to 256"));
+  app.add_option("FILE", files)->group("")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  cl.parse(argc, argv);
+  cl.refuse_unknown_options();
+
+  if (files.empty()) cl.usage_error("no field-line file given");
+  if (!output.empty() && files.size() > 1) {
+    cl.usage_error("--output names the page of one file, and " + std::to_string(files.size()) +
+                   " files are given");
+  }
+  fieldplot::PageOptions options;
+  options.output = output;
+  if (!format.empty()) options.extension = "." + lower(format);
+  BatchSettings settings;
+  settings.jobs = integer_value(jobs);
+  settings.quiet = quiet;
+  return draw_files(files, options, settings);
+}
+
+}  // namespace command_line
