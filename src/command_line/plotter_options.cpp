@@ -3,6 +3,8 @@
 // (plotter_batch.cpp), with the options of the output and the page.
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,12 @@ reason, and the others are still drawn. The run ends with a summary line
 such as "drew 339 of 340 files; 1 failed". With several files and a
 terminal on standard error, a progress line shows the file being drawn.
 
+The page can say more than the dialogue's page does: --legend adds the
+colour bar of the field strengths, --extent shows another square region,
+--solar-wind shapes the boundaries from the solar wind, --title and --tilt
+replace what the name gives. With --legend, --extent or --solar-wind,
+everything is drawn inside the frame only.
+
 Without arguments, the program asks for one file name on standard input
 and draws it as above.
 )";
@@ -48,10 +56,17 @@ constexpr const char* kFooter = R"(Exit status:
 Examples:
   $ plot_field_lines_xz -f pdf -j 2 runs/*.dat
   $ plot_field_lines_xz -o page.pdf FL_BXZ_160160160_m20_AKp.dat
+  $ plot_field_lines_xz --legend --extent -10,10,-10,10 --solar-wind 4,-5 FL.dat
   $ echo FL_BXZ_160160160_m20_AKp.dat | plot_field_lines_xz
 )";
 
 const char* const kFormats[] = {"ps", "pdf", "svg", "png"};
+
+// A real as short as it reads back: 20, 12.5.
+std::string text_of(float v) {
+  char buffer[32];
+  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+}
 
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -60,6 +75,37 @@ std::string lower(std::string s) {
 
 bool is_format(const std::string& text) {
   return std::find(std::begin(kFormats), std::end(kFormats), lower(text)) != std::end(kFormats);
+}
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string extent_fault(const std::string& text) {
+  const std::vector<float> v = real_values(text);
+  if (v.size() != 4) return quoted(text) + " is not four numbers XMIN,XMAX,ZMIN,ZMAX (Earth radii)";
+  for (const float e : v) {
+    if (std::fabs(e) > 100.0f) return quoted(text) + " reaches beyond 100 Earth radii";
+  }
+  if (!(v[0] < v[1]) || !(v[2] < v[3])) {
+    return quoted(text) + ": XMIN must be below XMAX and ZMIN below ZMAX";
+  }
+  const float width = v[1] - v[0], height = v[3] - v[2];
+  if (std::fabs(width - height) > 1.0e-4f * std::max(width, height)) {
+    return quoted(text) + " is not square: X spans " + text_of(width) + " and Z " +
+           text_of(height) + " Earth radii, and the figure is square";
+  }
+  return "";
+}
+
+std::string solar_wind_fault(const std::string& text) {
+  const std::vector<float> v = real_values(text);
+  if (v.size() != 2 && v.size() != 3) {
+    return quoted(text) + " is not PDYN,BZ or PDYN,BZ,MACH (nPa, nT, magnetosonic Mach number)";
+  }
+  if (!(v[0] > 0.0f)) return quoted(text) + ": the dynamic pressure PDYN must be above 0 nPa";
+  if (v.size() == 3 && !(v[2] > 1.0f)) {
+    return quoted(text) + ": the Mach number MACH must be above 1";
+  }
+  return "";
 }
 
 }  // namespace
@@ -94,6 +140,36 @@ int plot_field_lines_xz(int argc, char** argv) {
                                     "(default 1)")
       ->type_name("N")
       ->check(whole_number(1, 256, "a number of processes from 1 to 256"));
+  bool legend = false;
+  std::string extent, title, solar_wind, tilt;
+  app.add_flag("--legend", legend,
+               "add a colour bar of the field-strength bands and their bounds in nT beside "
+               "the figure (made smaller), and the units to the axis titles");
+  app.add_option("--extent", extent,
+                 "show the square region from XMIN to XMAX and ZMIN to ZMAX (Earth radii, at "
+                 "most 100 out) in place of -20..20, with graduations to match; everything "
+                 "is drawn inside the frame only")
+      ->type_name("XMIN,XMAX,ZMIN,ZMAX")
+      ->check(checked(extent_fault));
+  CLI::Option* title_option =
+      app.add_option("--title", title, "the title above the figure in place of the page's name")
+          ->type_name("TEXT")
+          ->check(text_where([](const std::string& t) { return t.size() <= 255; },
+                             "a title of at most 255 characters"));
+  app.add_option("--solar-wind", solar_wind,
+                 "draw the magnetopause of Shue et al. (1998) for the dynamic pressure PDYN "
+                 "(nPa) and the interplanetary BZ (nT), and the bow shock at its stand-off "
+                 "for the magnetosonic Mach number MACH (default 8); the caption under the "
+                 "figure gives the model and its inputs")
+      ->type_name("PDYN,BZ[,MACH]")
+      ->check(checked(solar_wind_fault));
+  CLI::Option* tilt_option =
+      app.add_option("--tilt", tilt,
+                     "the dipole tilt in degrees in place of the one the file's name gives "
+                     "(a warning says when they differ)")
+          ->type_name("DEG")
+          ->check(real_number([](float t) { return t >= -90.0f && t <= 90.0f; },
+                              "a tilt in degrees from -90 to 90"));
   app.add_option("FILE", files)->group("")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   cl.parse(argc, argv);
   cl.refuse_unknown_options();
@@ -106,6 +182,17 @@ int plot_field_lines_xz(int argc, char** argv) {
   fieldplot::PageOptions options;
   options.output = output;
   if (!format.empty()) options.extension = "." + lower(format);
+  options.legend = legend;
+  if (!extent.empty()) {
+    const std::vector<float> e = real_values(extent);
+    options.extent = fieldplot::Extent{e[0], e[1], e[2], e[3]};
+  }
+  if (title_option->count() > 0) options.title = title;
+  if (!solar_wind.empty()) {
+    const std::vector<float> w = real_values(solar_wind);
+    options.solar_wind = fieldplot::SolarWind{w[0], w[1], w.size() == 3 ? w[2] : 8.0f};
+  }
+  if (tilt_option->count() > 0) options.tilt = real_value(tilt);
   BatchSettings settings;
   settings.jobs = integer_value(jobs);
   settings.quiet = quiet;

@@ -165,6 +165,10 @@ CLI::Validator text_where(std::function<bool(const std::string&)> accept, std::s
       "");
 }
 
+CLI::Validator checked(std::function<std::string(const std::string&)> fault) {
+  return CLI::Validator([fault = std::move(fault)](std::string& text) { return fault(text); }, "");
+}
+
 CLI::Validator whole_number(std::int32_t low, std::int32_t high, std::string what) {
   return text_where(
       [low, high](const std::string& text) {

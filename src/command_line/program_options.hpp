@@ -52,6 +52,9 @@ CLI::Validator real_list(std::size_t low, std::size_t high,
                          std::function<bool(const std::vector<float>&)> accept,
                          std::string what);
 CLI::Validator text_where(std::function<bool(const std::string&)> accept, std::string what);
+// A check that says itself what is wrong: `fault` returns the message after
+// "--name: ", or nothing when the text is right.
+CLI::Validator checked(std::function<std::string(const std::string&)> fault);
 
 // The values of texts that passed those checks.
 std::int32_t integer_value(const std::string& text);

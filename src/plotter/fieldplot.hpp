@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +17,18 @@ namespace fieldplot {
 
 // ----- The run -----
 
+// A square region of the X-Z plane, Earth radii.
+struct Extent {
+  float xmin, xmax, zmin, zmax;
+};
+
+// The solar wind that shapes the magnetopause and places the bow shock.
+struct SolarWind {
+  float pdyn;         // dynamic pressure, nPa, above 0
+  float bz;           // Z component of the interplanetary field, nT
+  float mach = 8.0f;  // magnetosonic Mach number, above 1
+};
+
 // What a command line may change on the page and its document; the
 // defaults give the page of the dialogue.
 struct PageOptions {
@@ -25,6 +38,23 @@ struct PageOptions {
   // Extension of a document written beside the input, in place of the last
   // four characters of the input's name.
   std::string extension = ".ps";
+  // The title in place of the document's name.
+  std::optional<std::string> title;
+  // A colour bar of the field-strength bands beside a smaller figure, and
+  // the units in the axis titles.
+  bool legend = false;
+  // The region shown in place of -20..20 on both axes; everything is then
+  // drawn inside the frame only.
+  std::optional<Extent> extent;
+  // Boundaries from the solar wind in place of the fixed shapes.
+  std::optional<SolarWind> solar_wind;
+  // The dipole tilt in place of the one the name gives, degrees.
+  std::optional<float> tilt;
+
+  // A page with a colour bar, another region or boundaries from the solar
+  // wind draws everything inside its frame only; the dialogue's page draws
+  // as it always has.
+  bool inside_frame_only() const { return legend || extent || solar_wind; }
 };
 
 // Runs the whole plotter: dialogue on standard input and output, the
@@ -130,14 +160,24 @@ void cocoul(float b, float& hue);
 void plot_line(std::span<const float> xx, std::span<const float> zz, std::span<const float> b0,
                std::int32_t k);
 
-// The figure of the X-Z plane: 18 x 18 cm at (1.7, 4.5) cm, limits from dim_grid.
+// Draws one field line as plot_line does, inside the frame only: the parts
+// outside the figure limits are left out.
+void plot_line_in_frame(std::span<const float> xx, std::span<const float> zz,
+                        std::span<const float> b0, std::int32_t k);
+
+// The figure of the X-Z plane: 18 x 18 cm at (1.7, 4.5) cm (smaller with
+// the colour bar), limits from dim_grid.
 void set_up_figure();
+void set_up_figure(const PageOptions& options);
 
 // The fixed parts drawn before the field lines (title, shaded zones,
-// magnetopause, bow shock, axes, caption, arrows) and after them (the Earth
-// and the frame).
+// magnetopause, bow shock, axes, caption, arrows, and the colour bar and
+// the solar wind's caption when asked) and after them (the Earth and the
+// frame).
 void draw_fixed_parts_before_lines(const NameFields& fields);
+void draw_fixed_parts_before_lines(const NameFields& fields, const PageOptions& options);
 void draw_fixed_parts_after_lines();
+void draw_fixed_parts_after_lines(const PageOptions& options);
 
 // ----- Polygon areas -----
 

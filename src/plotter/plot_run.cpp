@@ -2,6 +2,7 @@
 // document, the reading, selection and drawing phases with their banners and
 // counts. Every input error stops the run with a message naming the file,
 // and a document already opened is first closed so that it stays valid.
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "common/fixed_text.hpp"
 #include "common/free_form_reader.hpp"
 #include "common/list_output.hpp"
+#include "common/number_format.hpp"
 #include "common/stop.hpp"
 #include "plotter/fieldplot.hpp"
 #include "graphics/peltalib.hpp"
@@ -23,6 +25,26 @@ void banner(std::string_view title) {
   common::list_print("---------");
   common::list_print(title);
   common::list_print("---------");
+}
+
+// The tilt given on the command line in place of the name's, with a
+// warning when the name gives another one.
+void use_tilt(NameFields& f, float tilt) {
+  const bool name_has_tilt = f.flname[18] != ' ' || f.flname[19] != ' ';
+  if (name_has_tilt && tilt != f.dta) {
+    auto degrees = [](float v) {
+      const std::string text = common::format_f(v, 5, 1);
+      return text.substr(text.find_first_not_of(' '));
+    };
+    const std::string warning = "plot_field_lines_xz: warning: " +
+                                std::string(common::trimmed(f.flname)) +
+                                ": the name gives a tilt of " + degrees(f.dta) +
+                                " degrees; drawn with --tilt " + degrees(tilt);
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", warning.c_str());
+  }
+  f.dta = tilt;
+  f.valdip = common::format_f(tilt, 5, 1);
 }
 
 }  // namespace
@@ -48,6 +70,7 @@ void plot_field_line_file(std::string_view typed, const PageOptions& options) {
                                  ": " + error);
   if (!options.output.empty()) f.psfile = common::padded(options.output, 255);
   else if (options.extension != ".ps") f.psfile = output_beside(f.flpath, options.extension);
+  if (options.tilt) use_tilt(f, *options.tilt);
 
   const std::string dashes(66, '-');
   common::list_print(dashes);
@@ -55,13 +78,14 @@ void plot_field_line_file(std::string_view typed, const PageOptions& options) {
   common::list_print(dashes);
   common::list_print("valdip=", f.valdip);
 
+  const Extent extent = options.extent.value_or(Extent{-20.0f, 20.0f, -20.0f, 20.0f});
   auto& g = fieldmodel::dim_grid;
-  g.x1 = -20.0f;
-  g.x2 = 20.0f;
-  g.y1 = -20.0f;
-  g.y2 = 20.0f;
-  g.z1 = -20.0f;
-  g.z2 = 20.0f;
+  g.x1 = extent.xmin;
+  g.x2 = extent.xmax;
+  g.y1 = extent.zmin;
+  g.y2 = extent.zmax;
+  g.z1 = extent.zmin;
+  g.z2 = extent.zmax;
 
   // The field-line file is opened before anything is created.
   const std::string path(common::trimmed(f.flpath));
@@ -71,8 +95,8 @@ void plot_field_line_file(std::string_view typed, const PageOptions& options) {
                      std::strerror(reader.error()));
 
   peltalib::dopegra_(kDocumentUnit, f.psfile);
-  set_up_figure();
-  draw_fixed_parts_before_lines(f);
+  set_up_figure(options);
+  draw_fixed_parts_before_lines(f, options);
 
   common::list_print("---------");
   common::list_print("read field lines", f.dta);
@@ -104,7 +128,8 @@ void plot_field_line_file(std::string_view typed, const PageOptions& options) {
     // A line without points has nothing to draw and is not counted.
     if (iplot[static_cast<std::size_t>(n)] == 1 && store.count(n) >= 1) {
       nbplo += 1;
-      plot_line(store.x(n), store.z(n), store.b0(n), store.count(n));
+      if (options.inside_frame_only()) plot_line_in_frame(store.x(n), store.z(n), store.b0(n), store.count(n));
+      else plot_line(store.x(n), store.z(n), store.b0(n), store.count(n));
     }
   }
 
@@ -113,7 +138,7 @@ void plot_field_line_file(std::string_view typed, const PageOptions& options) {
   common::list_print("nb elimine=", nbeli);
   common::list_print("nb plot   =", nbplo);
 
-  draw_fixed_parts_after_lines();
+  draw_fixed_parts_after_lines(options);
   peltalib::dclogra_();
 }
 

@@ -230,6 +230,25 @@ TEST(PlotterCommandLine, UsageErrorsHaveStatusTwoAndWriteNothing) {
       {"-j two " + kExample, "--jobs: \"two\" is not a number of processes from 1 to 256"},
       {"-q", "no field-line file given"},
       {"-o '' " + kExample, "--output: \"\" is not a document name of 1 to 255 characters"},
+      {"--extent -10,10,-5,5 " + kExample,
+       "--extent: \"-10,10,-5,5\" is not square: X spans 20 and Z 10 Earth radii, and the "
+       "figure is square"},
+      {"--extent 1,2,3 " + kExample,
+       "--extent: \"1,2,3\" is not four numbers XMIN,XMAX,ZMIN,ZMAX (Earth radii)"},
+      {"--extent 10,-10,10,-10 " + kExample,
+       "--extent: \"10,-10,10,-10\": XMIN must be below XMAX and ZMIN below ZMAX"},
+      {"--extent=-200,0,-100,100 " + kExample,
+       "--extent: \"-200,0,-100,100\" reaches beyond 100 Earth radii"},
+      {"--solar-wind 0,-5 " + kExample,
+       "--solar-wind: \"0,-5\": the dynamic pressure PDYN must be above 0 nPa"},
+      {"--solar-wind 2,-5,1 " + kExample,
+       "--solar-wind: \"2,-5,1\": the Mach number MACH must be above 1"},
+      {"--solar-wind 2,x " + kExample,
+       "--solar-wind: \"2,x\" is not PDYN,BZ or PDYN,BZ,MACH (nPa, nT, magnetosonic Mach "
+       "number)"},
+      {"--tilt 95 " + kExample, "--tilt: \"95\" is not a tilt in degrees from -90 to 90"},
+      {"--title " + std::string(256, 't') + " " + kExample,
+       "--title: \"" + std::string(256, 't') + "\" is not a title of at most 255 characters"},
   };
   for (const Case& c : cases) {
     const CommandRun r = run_in(dir, c.args);
@@ -249,8 +268,10 @@ TEST(PlotterCommandLine, HelpAndVersion) {
     EXPECT_TRUE(help.out.starts_with("Usage: plot_field_lines_xz [OPTIONS] FILE...\n"
                                      "  or:  plot_field_lines_xz\n"))
         << help.out;
-    for (const char* option : {"-o, --output PATH", "-f, --format FORMAT", "-j, --jobs N",
-                               "-q, --quiet", "--version", "drew 339 of 340 files; 1 failed"})
+    for (const char* option :
+         {"-o, --output PATH", "-f, --format FORMAT", "-j, --jobs N", "-q, --quiet", "--version",
+          "--legend", "--extent XMIN,XMAX,ZMIN,ZMAX", "--title TEXT", "--solar-wind PDYN,BZ[,MACH]",
+          "--tilt DEG", "drew 339 of 340 files; 1 failed"})
       EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_EQ(help.err, "");
   }

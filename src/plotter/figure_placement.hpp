@@ -1,0 +1,26 @@
+// Where the plotter's figure stands on its page. The figure set-up and the
+// title placed above the figure both read it here, so that moving or
+// resizing the figure moves its title with it.
+#pragma once
+
+#include "plotter/fieldplot.hpp"
+
+namespace fieldplot {
+
+// The figure frame on the page, in centimetres.
+struct FigurePlacement {
+  float x0, y0;         // lower-left corner
+  float width, height;  // size of the frame
+};
+
+inline constexpr FigurePlacement kFigurePlacement{1.7f, 4.5f, 18.0f, 18.0f};
+
+// With the colour bar beside it the figure leaves the right of the page to
+// the bar and its values, so that everything stays on the page.
+inline constexpr FigurePlacement kFigurePlacementWithLegend{1.7f, 5.5f, 15.0f, 15.0f};
+
+inline const FigurePlacement& figure_placement(const PageOptions& options) {
+  return options.legend ? kFigurePlacementWithLegend : kFigurePlacement;
+}
+
+}  // namespace fieldplot
