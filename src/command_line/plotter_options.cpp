@@ -89,6 +89,7 @@ std::string extent_fault(const std::string& text) {
     return quoted(text) + ": XMIN must be below XMAX and ZMIN below ZMAX";
   }
   const float width = v[1] - v[0], height = v[3] - v[2];
+  if (width < 0.01f || height < 0.01f) return quoted(text) + " spans less than 0.01 Earth radius";
   if (std::fabs(width - height) > 1.0e-4f * std::max(width, height)) {
     return quoted(text) + " is not square: X spans " + text_of(width) + " and Z " +
            text_of(height) + " Earth radii, and the figure is square";
@@ -147,7 +148,7 @@ int plot_field_lines_xz(int argc, char** argv) {
                "the figure (made smaller), and the units to the axis titles");
   app.add_option("--extent", extent,
                  "show the square region from XMIN to XMAX and ZMIN to ZMAX (Earth radii, at "
-                 "most 100 out) in place of -20..20, with graduations to match; everything "
+                 "most 100 out, at least 0.01 across) in place of -20..20, with graduations to match; everything "
                  "is drawn inside the frame only")
       ->type_name("XMIN,XMAX,ZMIN,ZMAX")
       ->check(checked(extent_fault));

@@ -4,6 +4,7 @@
 // and a document already opened is first closed so that it stays valid.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,14 @@ void plot_field_line_file(std::string_view typed, const PageOptions& options) {
   if (!reader.open(path))
     common::stop_run("plot_field_lines_xz: " + path + ": cannot open: " +
                      std::strerror(reader.error()));
+
+  // A name given on the command line may name the input itself (-f pdf on
+  // "x.pdf"): it would be emptied before it is read.
+  std::error_code same_error;
+  if (std::filesystem::equivalent(path, std::string(common::trimmed(f.psfile)), same_error)) {
+    common::stop_run("plot_field_lines_xz: " + path +
+                     ": the page would be written over the field-line file itself");
+  }
 
   peltalib::dopegra_(kDocumentUnit, f.psfile);
   set_up_figure(options);

@@ -115,6 +115,24 @@ TEST(PlotterCommandLine, EveryFailureNamesItsFile) {
                               "name may have");
 }
 
+// A page named after its own input would empty the input before it is
+// read: refused, the file left as it was.
+TEST(PlotterCommandLine, PageNeverOverwritesItsInput) {
+  const std::string dir = work_dir();
+  const std::string content = "1\n1 0 2 10 0 0\n";
+  testing_support::write_file(dir + "/lines.pdf", content);
+  testing_support::write_file(dir + "/FL.ps", content);
+  for (const char* args : {"-f pdf lines.pdf", "-o FL.ps FL.ps", "-o ./FL.ps FL.ps"}) {
+    const CommandRun r = run_in(dir, args);
+    EXPECT_EQ(r.status, 1) << args;
+    EXPECT_NE(r.err.find(": the page would be written over the field-line file itself\n"),
+              std::string::npos)
+        << args << "\n" << r.err;
+  }
+  EXPECT_EQ(read_file(dir + "/lines.pdf"), content);
+  EXPECT_EQ(read_file(dir + "/FL.ps"), content);
+}
+
 TEST(PlotterCommandLine, SeveralProcessesGiveTheSameReportsPagesAndOrder) {
   const std::string dir = directory_with_fixtures();
   // The example first: the smaller files after it finish before it does.
@@ -237,6 +255,8 @@ TEST(PlotterCommandLine, UsageErrorsHaveStatusTwoAndWriteNothing) {
        "--extent: \"1,2,3\" is not four numbers XMIN,XMAX,ZMIN,ZMAX (Earth radii)"},
       {"--extent 10,-10,10,-10 " + kExample,
        "--extent: \"10,-10,10,-10\": XMIN must be below XMAX and ZMIN below ZMAX"},
+      {"--extent 0,1e-3,0,1e-3 " + kExample,
+       "--extent: \"0,1e-3,0,1e-3\" spans less than 0.01 Earth radius"},
       {"--extent=-200,0,-100,100 " + kExample,
        "--extent: \"-200,0,-100,100\" reaches beyond 100 Earth radii"},
       {"--solar-wind 0,-5 " + kExample,
