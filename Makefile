@@ -13,12 +13,17 @@ CTEST_ARGS ?= --output-on-failure -j $(JOBS)
 all: build
 
 build:
-	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DFIELDPLOT_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Builds the programs, draws the bundled example field-line file, then runs
-# the chain dipole grid -> traced field lines -> page in $(BUILD)/demo.
-demo: build
+# Builds the three programs and the libraries they link, nothing else (no
+# test framework needed), draws the bundled example field-line file, then
+# runs the chain dipole grid -> traced field lines -> page in $(BUILD)/demo.
+# Shares $(BUILD) with `make build`: switching between them rebuilds nothing.
+DEMO_PROGRAMS := plot_field_lines_xz make_dipole_grid trace_field_lines
+demo:
+	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DFIELDPLOT_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target $(DEMO_PROGRAMS)
 	./tools/run-demo $(BUILD)
 
 # Every test suite, once in the release build and once under

@@ -6,6 +6,7 @@
 // spin axis along X) they have no guard and return non-finite values.
 #include <cmath>
 
+#include "coords/internal.hpp"
 #include "coords/zencalib.hpp"
 
 namespace zencalib {
@@ -73,16 +74,17 @@ DmAxes dm_axes(float rlat, float rlong) {
   a.d1 = timp02.gd1;
   a.d2 = timp02.gd2;
   a.d3 = timp02.gd3;
-  const double c1 = a.d2 * r3 - a.d3 * r2;
-  const double c2 = a.d3 * r1 - a.d1 * r3;
-  const double c3 = a.d1 * r2 - a.d2 * r1;
-  const double cn = std::sqrt(c1 * c1 + c2 * c2 + c3 * c3);
-  a.y1 = c1 / cn;
-  a.y2 = c2 / cn;
-  a.y3 = c3 / cn;
-  a.x1 = a.y2 * a.d3 - a.y3 * a.d2;
-  a.x2 = a.y3 * a.d1 - a.y1 * a.d3;
-  a.x3 = a.y1 * a.d2 - a.y2 * a.d1;
+  using V = detail::Vec3<double>;
+  const V d{a.d1, a.d2, a.d3};
+  const V c = detail::cross(d, V{r1, r2, r3});
+  const double cn = std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z);
+  a.y1 = c.x / cn;
+  a.y2 = c.y / cn;
+  a.y3 = c.z / cn;
+  const V x = detail::cross(V{a.y1, a.y2, a.y3}, d);
+  a.x1 = x.x;
+  a.x2 = x.y;
+  a.x3 = x.z;
   return a;
 }
 

@@ -1,12 +1,12 @@
 // Helpers shared by the library's modules and not part of its interface:
-// guarded real-to-integer conversion and the writer of report lines to a
-// caller's unit.
+// guarded real-to-integer conversion, the element index of a 3x3 matrix, and
+// the cross and dot products of three-component vectors.
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <string_view>
 
 namespace zencalib::detail {
 
@@ -25,9 +25,25 @@ inline std::int32_t clamp_to_int(std::int64_t v) {
   return static_cast<std::int32_t>(v);
 }
 
-// One line of a report to unit ifc: 6 is standard output; another unit open
-// for writing in the unit table gets the line there; a unit that is not open
-// falls back on standard output, so that no report is lost.
-void report_line(std::int32_t ifc, std::string_view line);
+// Element (i, j), 1-based, of a 3x3 matrix stored column by column.
+constexpr std::size_t at(int i, int j) { return static_cast<std::size_t>((j - 1) * 3 + (i - 1)); }
+
+// A three-component vector, in float or, where a product must keep its
+// direction when it is small, in double. The products are evaluated
+// component by component in the order written, in the vector's own type.
+template <typename T>
+struct Vec3 {
+  T x, y, z;
+};
+
+template <typename T>
+constexpr Vec3<T> cross(Vec3<T> a, Vec3<T> b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+template <typename T>
+constexpr T dot(Vec3<T> a, Vec3<T> b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 }  // namespace zencalib::detail

@@ -10,15 +10,12 @@
 
 #include "common/list_output.hpp"
 #include "common/stop.hpp"
+#include "coords/internal.hpp"
 #include "coords/zencalib.hpp"
 
 namespace zencalib {
-namespace {
 
-// Element (i, j), 1-based, of a column-major 3x3 matrix.
-constexpr std::size_t at(int i, int j) { return static_cast<std::size_t>((j - 1) * 3 + (i - 1)); }
-
-}  // namespace
+using detail::at;
 
 void mat_somme(std::span<const float, 9> mat1, std::span<const float, 9> mat2,
                std::span<float, 9> mat3) {

@@ -18,7 +18,14 @@
 
 namespace zencalib {
 
-void detail::report_line(std::int32_t ifc, std::string_view line) {
+using detail::at;
+
+namespace {
+
+// One line of a report to unit ifc: 6 is standard output; another unit open
+// for writing in the unit table gets the line there; a unit that is not open
+// falls back on standard output, so that no report is lost.
+void report_line(std::int32_t ifc, std::string_view line) {
   if (ifc != 6) {
     if (common::TextWriter* w = common::unit_writer(ifc)) {
       w->line(line);
@@ -27,10 +34,6 @@ void detail::report_line(std::int32_t ifc, std::string_view line) {
   }
   common::print_line(line);
 }
-
-namespace {
-
-constexpr std::size_t at(int i, int j) { return static_cast<std::size_t>((j - 1) * 3 + (i - 1)); }
 
 // Samples usable: never past the shortest series, never negative.
 std::size_t sample_count(std::int32_t n, std::size_t a, std::size_t b, std::size_t c) {
@@ -79,31 +82,29 @@ void mat_change_coord(std::span<const float, 9> mat, std::span<float> vx, std::s
 }
 
 void mat_write(std::int32_t ifc, std::string_view com, std::span<const float, 9> mat) {
-  detail::report_line(ifc, "");
+  report_line(ifc, "");
   std::string line = " ";
   line += com;
-  detail::report_line(ifc, line);
-  detail::report_line(ifc, "");
+  report_line(ifc, line);
+  report_line(ifc, "");
   for (int i = 1; i <= 3; ++i) {
     line.assign(11, ' ');
     for (int j = 1; j <= 3; ++j) line += common::format_es(mat[at(i, j)], 15, 5);
-    detail::report_line(ifc, line);
+    report_line(ifc, line);
   }
 }
 
 void mat_check_ortho(std::int32_t ifc, std::span<const float, 9> mat) {
-  using V = std::array<float, 3>;
+  using V = detail::Vec3<float>;
+  using detail::cross;
+  using detail::dot;
   auto col = [&](int j) { return V{mat[at(1, j)], mat[at(2, j)], mat[at(3, j)]}; };
-  auto dot = [](const V& a, const V& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
-  auto cross = [](const V& a, const V& b) {
-    return V{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-  };
   const V v1 = col(1), v2 = col(2), v3 = col(3);
-  auto out = [&](std::string_view s) { detail::report_line(ifc, s); };
+  auto out = [&](std::string_view s) { report_line(ifc, s); };
   auto vector_line = [&](std::string_view label, const V& v) {
     std::string line = " ";
     line += label;
-    for (float c : v) line += common::format_es(c, 16, 5);
+    for (float c : {v.x, v.y, v.z}) line += common::format_es(c, 16, 5);
     out(line);
   };
 
@@ -131,7 +132,7 @@ void mat_check_ortho(std::int32_t ifc, std::span<const float, 9> mat) {
 
 void mat_write_eigen_vec(std::int32_t ifc, std::span<const float, 3> lambda,
                          std::span<const float, 9> mat) {
-  auto out = [&](std::string_view s) { detail::report_line(ifc, s); };
+  auto out = [&](std::string_view s) { report_line(ifc, s); };
   out("");
   out(" Eigen vectors and eigen values");
   out(" " + std::string(30, '-'));
@@ -172,10 +173,10 @@ void mat_cp_varmin(std::int32_t ifc, std::span<float> vx, std::span<float> vy, s
                    std::int32_t n, std::int32_t irep, std::span<float, 9> covar,
                    std::span<float, 3> lambda, std::span<float, 9> eigvec) {
   const std::string dashes = " " + std::string(48, '-');
-  detail::report_line(ifc, "");
-  detail::report_line(ifc, dashes);
-  detail::report_line(ifc, " Compute Minimum Variance Analaysis coord. system");
-  detail::report_line(ifc, dashes);
+  report_line(ifc, "");
+  report_line(ifc, dashes);
+  report_line(ifc, " Compute Minimum Variance Analaysis coord. system");
+  report_line(ifc, dashes);
   mat_cp_covariance(vx, vy, vz, n, covar);
   mat_write(ifc, "covariance matrix of input signal:", covar);
   mat_diagonalise(covar, lambda, eigvec);
@@ -185,8 +186,8 @@ void mat_cp_varmin(std::int32_t ifc, std::span<float> vx, std::span<float> vy, s
   mat_write_eigen_vec(ifc, lambda, eigvec);
   if (irep != 0) {
     mat_change_coord(eigvec, vx, vy, vz, n);
-    detail::report_line(ifc, "");
-    detail::report_line(ifc, " input signal is passed into MVA coordinates");
+    report_line(ifc, "");
+    report_line(ifc, " input signal is passed into MVA coordinates");
   }
 }
 

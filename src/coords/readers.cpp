@@ -109,12 +109,7 @@ void r_date(int32_t& iyear, int32_t& imonth, int32_t& iday) {
       common::list_print(again);
       continue;
     }
-    // A day below 1 is no date either: ask again rather than return it.
-    if (d < 1) {
-      common::list_print("*** Zencalib/r_date: iday must be greater than 0");
-      common::list_print(again);
-      continue;
-    }
+    // A day below 1 is returned as given; only the month's length is checked.
     iyear = y;
     imonth = m;
     iday = d;

@@ -7,19 +7,16 @@
 #include <cstdint>
 
 #include "common/stop.hpp"
+#include "coords/internal.hpp"
 #include "coords/zencalib.hpp"
 
 namespace zencalib {
 namespace {
 
-struct V3 {
-  float x, y, z;
-};
+using V3 = detail::Vec3<float>;
+using detail::cross;
+using detail::dot;
 
-V3 cross(V3 a, V3 b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-float dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 float norm(V3 a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
 V3 divided(V3 a, float d) { return {a.x / d, a.y / d, a.z / d}; }
 

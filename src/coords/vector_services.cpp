@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/list_output.hpp"
+#include "coords/internal.hpp"
 #include "coords/zencalib.hpp"
 
 namespace zencalib {
@@ -17,7 +18,7 @@ void cp_tpn_param(float xo, float yo, float zo, float xs, float& tx, float& ty, 
   const float dx = 2.0f * (xs - xo);
   const float n1 = r, n2 = dx * yo / r, n3 = dx * zo / r;
   const float t1 = dx, t2 = -yo, t3 = -zo;
-  const float p1 = n2 * t3 - n3 * t2, p2 = n3 * t1 - n1 * t3, p3 = n1 * t2 - n2 * t1;
+  const auto [p1, p2, p3] = detail::cross(detail::Vec3<float>{n1, n2, n3}, {t1, t2, t3});
   const float rn = std::sqrt(n1 * n1 + n2 * n2 + n3 * n3);
   const float rt = std::sqrt(t1 * t1 + t2 * t2 + t3 * t3);
   const float rp = std::sqrt(p1 * p1 + p2 * p2 + p3 * p3);

@@ -165,8 +165,8 @@ void plot_line(std::span<const float> xx, std::span<const float> zz, std::span<c
 void plot_line_in_frame(std::span<const float> xx, std::span<const float> zz,
                         std::span<const float> b0, std::int32_t k);
 
-// The figure of the X-Z plane: 18 x 18 cm at (1.7, 4.5) cm (smaller with
-// the colour bar), limits from dim_grid.
+// The figure of the X-Z plane: placed as figure_placement.hpp says (18 x 18 cm
+// at (1.7, 4.5) cm, smaller with the colour bar), limits from dim_grid.
 void set_up_figure();
 void set_up_figure(const PageOptions& options);
 

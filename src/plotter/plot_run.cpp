@@ -134,11 +134,15 @@ void plot_field_line_file(std::string_view typed, const PageOptions& options) {
   std::int32_t nbplo = 0;
   for (std::int32_t n = 0; n < nl; ++n) {
     sablier(nl, n + 1);
-    // A line without points has nothing to draw and is not counted.
-    if (iplot[static_cast<std::size_t>(n)] == 1 && store.count(n) >= 1) {
+    // Every kept line is counted; one without points has nothing to draw.
+    if (iplot[static_cast<std::size_t>(n)] == 1) {
       nbplo += 1;
-      if (options.inside_frame_only()) plot_line_in_frame(store.x(n), store.z(n), store.b0(n), store.count(n));
-      else plot_line(store.x(n), store.z(n), store.b0(n), store.count(n));
+      if (store.count(n) < 1) continue;
+      if (options.inside_frame_only()) {
+        plot_line_in_frame(store.x(n), store.z(n), store.b0(n), store.count(n));
+      } else {
+        plot_line(store.x(n), store.z(n), store.b0(n), store.count(n));
+      }
     }
   }
 

@@ -36,7 +36,7 @@ std::size_t position(std::string_view s, char c) {
 }
 
 // A field of w digits, zero-padded; asterisks when negative or too wide.
-std::string field(std::int32_t value, int w) { return common::format_i(value, w, w); }
+std::string digits(std::int32_t value, int w) { return common::format_i(value, w, w); }
 
 // Integer field at 1-based positions first..last: blanks around it allowed.
 bool integer_field(std::string_view s, std::size_t first, std::size_t last, std::int32_t& v) {
@@ -69,9 +69,10 @@ void encode_datiso(std::int32_t iyear, std::int32_t imon, std::int32_t iday, std
     list_print("ENCODE_DATISO *** ABORTED ! DATISO < 27 CHARACTERS     ***");
     common::stop_run(kStopEncode);
   }
-  std::string text = field(iyear, 4) + "-" + field(imon, 2) + "-" + field(iday, 2) + "T" +
-                     field(ih, 2) + ":" + field(im, 2) + ":" + field(is, 2) + "." + field(ims, 3);
-  if (imc >= 0) text += field(imc, 3);
+  std::string text = digits(iyear, 4) + "-" + digits(imon, 2) + "-" + digits(iday, 2) + "T" +
+                     digits(ih, 2) + ":" + digits(im, 2) + ":" + digits(is, 2) + "." +
+                     digits(ims, 3);
+  if (imc >= 0) text += digits(imc, 3);
   text += 'Z';
   common::assign_padded(datiso, text);
 }
@@ -220,9 +221,9 @@ void gdatiso(std::string& datiso) {
   }
   // UTC, as the closing "Z" says.
   const detail::ClockFields f = detail::clock_fields(true);
-  const std::string text = field(f.year, 4) + "-" + field(f.month, 2) + "-" + field(f.day, 2) +
-                           "T" + field(f.hour, 2) + ":" + field(f.minute, 2) + ":" +
-                           field(f.second, 2) + "." + field(f.millisecond, 3) + "Z";
+  const std::string text = digits(f.year, 4) + "-" + digits(f.month, 2) + "-" + digits(f.day, 2) +
+                           "T" + digits(f.hour, 2) + ":" + digits(f.minute, 2) + ":" +
+                           digits(f.second, 2) + "." + digits(f.millisecond, 3) + "Z";
   common::assign_padded(datiso, text);
 }
 

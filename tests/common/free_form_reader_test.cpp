@@ -94,6 +94,24 @@ TEST(ParseValues, RealForms) {
   }
 }
 
+// Decimals whose nearest double lies exactly half-way between two floats
+// although the decimal itself does not: rounding that double again would
+// pick the wrong float.
+TEST(ParseValues, DecimalsNextToAFloatHalfWay) {
+  struct {
+    const char* text;
+    double value;
+  } cases[] = {{"0.0886363722383976", 0.088636375963687897},
+               {"9.88211787780590e+23", 9.8821175175179303e+23},
+               {"4.02629729556736e-09", 4.0262970735227555e-09},
+               {"-0.0886363722383976", -0.088636375963687897}};
+  for (const auto& c : cases) {
+    float v = 0;
+    ASSERT_TRUE(common::parse_real(c.text, v)) << c.text;
+    EXPECT_EQ(static_cast<double>(v), c.value) << c.text;
+  }
+}
+
 TEST(ParseValues, Integers) {
   std::int32_t v = 0;
   EXPECT_TRUE(common::parse_int("2000", v));

@@ -56,12 +56,14 @@ TEST(ReadDate, AsksAgainForAnEarlyYearAndABadMonth) {
                        kDatePrompt + " 2000 12 31\n=2000/12/31\n");
 }
 
-TEST(ReadDate, AsksAgainForADayBelowOne) {
-  const auto r = run_in_child(print_date, "2020 6 0\n2020 6 1\n");
-  EXPECT_EQ(r.out, std::string(kDatePrompt) + " 2020  6  0\n" +
-                       " *** Zencalib/r_date: iday must be greater than 0\n"
-                       "                      again...\n" +
-                       kDatePrompt + " 2020  6  1\n=2020/6/1\n");
+// Only a day beyond the month's length is refused; a day below 1 is
+// returned as given.
+TEST(ReadDate, ReturnsADayBelowOne) {
+  auto r = run_in_child(print_date, "2000 3 0\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, std::string(kDatePrompt) + " 2000  3  0\n=2000/3/0\n");
+  r = run_in_child(print_date, "2020,6,-5\n");
+  EXPECT_EQ(r.out, std::string(kDatePrompt) + " 2020  6 -5\n=2020/6/-5\n");
 }
 
 TEST(ReadDate, AnswerSpreadOverLinesIsOneAnswer) {

@@ -87,6 +87,24 @@ TEST(EndToEnd, EmptyFileGivesZeroCounts) {
   testing_support::expect_ghostscript_accepts(r.ps_path);
 }
 
+// Every kept line is counted in "nb plot", with or without points, so that
+// nb lus - nb elimine = nb plot; a line without points draws nothing.
+TEST(EndToEnd, KeptLinesWithoutPointsAreCounted) {
+  const std::string two_lines = "3\n-10 0 0 5 0 0\n-10 0 1 5 0 0\n-10 0 2 5 0 0\n"
+                                "3\n10 0 0 5 0 0\n10 0 1 5 0 0\n10 0 2 5 0 0\n";
+  const PlotterRun r = run_plotter("FL_BXZ_160160160_p00_AKp.dat", "0\n" + two_lines);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\n nb lus    =           3\n nb elimine=           0\n"
+                       " nb plot   =           3\n"),
+            std::string::npos)
+      << r.out;
+  testing_support::expect_ghostscript_accepts(r.ps_path);
+  const std::string with_empty_line = normalised(read_file(r.ps_path));
+  const PlotterRun without = run_plotter("FL_BXZ_160160160_p00_AKp.dat", two_lines);
+  ASSERT_EQ(without.status, 0) << without.err;
+  EXPECT_EQ(with_empty_line, normalised(read_file(without.ps_path)));
+}
+
 TEST(EndToEnd, MissingFileIsAnErrorAndCreatesNothing) {
   const std::string dir = testing_support::scratch_dir();
   const std::string path = dir + "/FL_BXZ_160160160_p00_AKp.dat";
@@ -143,6 +161,18 @@ TEST(EndToEnd, InputErrorsNameFileAndLine) {
     EXPECT_NE(ps.find("%%EOF"), std::string::npos);
     testing_support::expect_ghostscript_accepts(r.ps_path);
   }
+}
+
+// A line holds at most 2000 points: 2000 are read and drawn (2001 is an
+// input error, above).
+TEST(EndToEnd, FieldLineOfTwoThousandPointsIsRead) {
+  std::string line = "2000\n";
+  for (int i = 0; i < 2000; ++i) line += std::to_string(i % 40 - 20) + " 0 1 20 0 0\n";
+  const PlotterRun r = run_plotter("FL_BXZ_160160160_p00_max.dat", line + "1\n0 0 0 0 0 0\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(" nb lus    =           2\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" nb plot   =           2\n"), std::string::npos) << r.out;
+  testing_support::expect_ghostscript_accepts(r.ps_path);
 }
 
 TEST(EndToEnd, FiveThousandLinesAreReadAndOneMoreStops) {
@@ -263,7 +293,7 @@ TEST(EndToEnd, BundledExampleCountsAgreeWithAnIndependentRecount) {
   };
   int changes = 0, previous = 6, drawn = 0;
   for (std::size_t n = 0; n < lines.size(); ++n) {
-    if (!kept[n] || lines[n].x.empty()) continue;
+    if (!kept[n]) continue;
     ++drawn;
     for (std::size_t i = 1; i < lines[n].x.size(); ++i) {
       const int k = band(lines[n].b[i]);

@@ -43,6 +43,24 @@ TEST(CompareLine, DistanceOfTheTwoThirdsPoints) {
   EXPECT_EQ(compare(line_through(0, 0, 3), line_through(0, 0, 1)), 2);
 }
 
+// The distance counts double only when the mean distance from the Earth is
+// above 11.5 and the mean X above 3.0, both strictly: rows on each limit
+// and just past it.
+TEST(CompareLine, FarSunwardLimitsAreStrict) {
+  struct Case {
+    float x1, z1, x2, z2;
+    std::int32_t idiff;
+  } cases[] = {
+      {3, 12, 3, 12.4f, 0},          // mean X exactly 3.0: 0.4 apart, not doubled
+      {3, 12, 3.0625f, 12.4f, 1},    // mean X above 3.0: doubled to about 0.81
+      {11.25f, 0, 11.75f, 0, 0},     // mean distance exactly 11.5: 0.5 apart, not doubled
+      {11.25f, 0, 11.8125f, 0, 1},   // mean distance above 11.5: doubled to 1.125
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(compare(line_through(c.x1, c.z1), line_through(c.x2, c.z2)), c.idiff)
+        << c.x1 << "," << c.z1 << " " << c.x2 << "," << c.z2;
+}
+
 TEST(Selection, LaterLinesLoseOnlyToKeptOnes) {
   fieldplot::FieldLineStore store;
   auto add = [&](const TestLine& t) {

@@ -79,12 +79,15 @@ int run_command(const std::string& command, const std::string& input, std::strin
 }
 
 void expect_matches_golden(const std::string& actual, const std::string& golden_path) {
-  const std::string path = std::string(FIELDPLOT_SOURCE_DIR) + "/" + golden_path;
+  const std::string path = fs::path(golden_path).is_absolute()
+                               ? golden_path
+                               : std::string(FIELDPLOT_SOURCE_DIR) + "/" + golden_path;
   const char* update = std::getenv("FIELDPLOT_UPDATE_GOLDEN");
   if (update != nullptr && std::string(update) == "1") {
     fs::create_directories(fs::path(path).parent_path());
     write_file(path, actual);
-    return;
+    // Rewriting compared nothing: the test must not count as passed.
+    GTEST_SKIP() << "golden file " << golden_path << " rewritten, not compared";
   }
   ASSERT_TRUE(fs::exists(path)) << "missing golden file " << golden_path
                                 << " (tools/update-golden writes it)";
@@ -112,10 +115,8 @@ std::string mask_clock(const std::string& text) {
 }
 
 void expect_ghostscript_accepts(const std::string& ps_path) {
-  if (!have_program("gs")) {
-    std::fprintf(stderr, "note: Ghostscript (gs) is not installed; PostScript check skipped\n");
-    return;
-  }
+  if (!have_program("gs")) GTEST_SKIP() << "Ghostscript (gs) is not installed: " << ps_path
+                                         << " not checked";
   std::string out, err;
   const int status = run_command(
       "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage '" + ps_path + "'", "", out, err);

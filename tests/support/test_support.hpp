@@ -20,8 +20,9 @@ void write_file(const std::string& path, const std::string& content);
 std::vector<std::string> split_lines(const std::string& text);
 
 // Compares `actual` with the stored golden file (path relative to the source
-// tree). With FIELDPLOT_UPDATE_GOLDEN=1 in the environment the golden file is
-// rewritten instead (tools/update-golden), so every change shows up as a diff.
+// tree, or absolute). With FIELDPLOT_UPDATE_GOLDEN=1 in the environment the
+// golden file is rewritten instead (tools/update-golden), so every change
+// shows up as a diff, and the test reports itself skipped.
 void expect_matches_golden(const std::string& actual, const std::string& golden_path);
 
 // Replaces what depends on the clock (times of day, dates, durations) by
@@ -29,7 +30,7 @@ void expect_matches_golden(const std::string& actual, const std::string& golden_
 std::string mask_clock(const std::string& text);
 
 // Runs Ghostscript on the document; the test fails on any PostScript error.
-// The check is skipped (with a message) when Ghostscript is not installed.
+// Without Ghostscript installed the test is reported skipped, not passed.
 void expect_ghostscript_accepts(const std::string& ps_path);
 bool have_program(const std::string& name);
 

@@ -4,17 +4,9 @@
 #include <cstdint>
 
 #include "graphics/peltalib.hpp"
+#include "graphics/text/blank_text.hpp"
 
 namespace peltalib {
-namespace {
-
-bool blank(std::string_view text) {
-  std::int32_t nc = 0;
-  cchalen_(text, nc);
-  return nc == 0;
-}
-
-}  // namespace
 
 void pfiglabx(std::string_view labelx) {
   if (blank(labelx)) return;

@@ -48,17 +48,15 @@ void ppagaxlx(float ox, float oy, float rx, float x1, float x2, float tgm, float
   if (bgxcm < 4.0f * tg) tcx = bgxcm / 4.0f;
   float tcy = tg;
   if (tcx < tg / 1.5f) tcy = 1.5f * tcx;
-  // Below the axis for a positive distance; for a negative one the same
-  // block mirrored above it (a fixed downward offset would put it across
-  // the axis).
-  const float side = dga > 0.0f ? 1.0f : -1.0f;
+  // The powers stand dga below the axis, less 0.7 of their height, whatever
+  // the sign of dga (pfiggrlx passes a negative one for the top side).
   const auto inside = [&](float p) { return ox - 0.001f <= p && p <= ox + rx + 0.001f; };
   for (std::int64_t i = 1; i <= nbgx + 1; ++i) {
     const float p = ox + static_cast<float>(i - 1) * bgxcm;
     if (inside(p)) {
       dpagppo_(p, oy);
       ppagpmo_(p, oy - tgm);
-      ppag10pn(p - 0.5f * tcx, oy - dga - side * 0.7f * tcy, 0, tcx, tcy, 0.0f,
+      ppag10pn(p - 0.5f * tcx, oy - dga - 0.7f * tcy, 0, tcx, tcy, 0.0f,
                e1 + static_cast<std::int32_t>(i - 1));
     }
     for (std::int32_t j = 1; j <= 10; ++j) {

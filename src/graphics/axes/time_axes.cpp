@@ -17,34 +17,39 @@
 namespace peltalib {
 namespace {
 
-// Two digits, zero-padded; a value that needs more gets them.
-void append_two_digits(std::string& out, std::int32_t v) {
-  if (v < 0) out += '-';
-  common::append_zero_padded(out, v < 0 ? -static_cast<std::int64_t>(v) : v, 2);
-}
-
-// Graduations are whole multiples of a step of at least one second, but a
-// single-precision hour value is only known to a few milliseconds (10:30:20
-// is held as 10.50555515 h), so the label is taken from the value rounded
-// to the nearest second rather than from its truncated minutes and seconds.
+// The clock label of a graduation: hours, minutes and seconds as integer
+// parts, the last two with a tolerance of 0.001 for values held just below
+// a whole minute or second. A negative value is labelled by its magnitude
+// after a minus sign, so that the tolerance works the same way.
 std::string clock_label(float v) {
-  double seconds = std::round(static_cast<double>(v) * 3600.0);
-  if (!(seconds > -7.0e12 && seconds < 7.0e12))
-    seconds = seconds > 0 ? 7.0e12 : 0.0;  // hours stay 4-byte
-  const std::int64_t n = static_cast<std::int64_t>(seconds);
-  const std::int64_t rest = n < 0 ? -n % 3600 : n % 3600;
-  const std::int32_t h = static_cast<std::int32_t>(n / 3600);
-  const std::int32_t m = static_cast<std::int32_t>(rest / 60),
-                     s = static_cast<std::int32_t>(rest % 60);
+  const bool negative = v < 0.0f;
+  const float a = negative ? -v : v;
+  std::int32_t h = integer_part(a);
+  const float f = a - static_cast<float>(h);
+  std::int32_t m = integer_part(60.0f * f + 0.001f);
+  const float r = f * 3600.0f - 60.0f * static_cast<float>(m);
+  std::int32_t s = integer_part(r + 0.001f);
+  // Far from the origin a graduation on a whole minute can be held further
+  // below it than the tolerance covers, and would read one second short of
+  // it (256:04:59 for 256:05:00): it is given the minute it stands on.
+  if (s == 59 && r >= 59.5f) {
+    s = 0;
+    m += 1;
+  }
+  if (m >= 60) {
+    m -= 60;
+    h += 1;
+  }
   std::string label;
   if (m == 0 && s == 0) label = " ";
-  append_two_digits(label, h);
+  if (negative) label += '-';
+  common::append_zero_padded(label, h, 2);  // more digits when needed
   if (m == 0 && s == 0) return label;
   label += ':';
-  append_two_digits(label, m);
+  common::append_zero_padded(label, m, 2);
   if (s == 0) return label;
   label += ':';
-  append_two_digits(label, s);
+  common::append_zero_padded(label, s, 2);
   return label;
 }
 

@@ -262,7 +262,7 @@ void ctimcha_(std::int32_t ih, std::int32_t im, std::int32_t is, std::string& ct
 
 void cchatim_(std::string_view ctime, std::int32_t& ih, std::int32_t& im, std::int32_t& is) {
   // Two-column integer fields; blanks count as nothing, a non-digit as 0.
-  auto field = [&](std::size_t start) {
+  auto two_columns = [&](std::size_t start) {
     std::int32_t v = 0;
     bool negative = false;
     for (std::size_t i = start; i < start + 2 && i < ctime.size(); ++i) {
@@ -272,9 +272,9 @@ void cchatim_(std::string_view ctime, std::int32_t& ih, std::int32_t& im, std::i
     }
     return negative ? -v : v;
   };
-  ih = field(0);
-  im = field(3);
-  is = field(6);
+  ih = two_columns(0);
+  im = two_columns(3);
+  is = two_columns(6);
 }
 
 }  // namespace peltalib

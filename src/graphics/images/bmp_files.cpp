@@ -141,10 +141,13 @@ void rdimbmp_(std::int32_t ifc, std::string_view fichbmp, std::int32_t& nx, std:
   read_byte(ifc, i1);
   read_byte(ifc, i2);
   if (i1 != 'B' || i2 != 'M') {
-    // The next two bytes complete the signature shown, when the file has them.
+    // The next two bytes complete the signature shown, when the file has
+    // them; numoct counts the bytes read.
     int i3 = 0, i4 = 0;
-    common::read_unit_byte(ifc, 3, i3);
-    common::read_unit_byte(ifc, 4, i4);
+    if (common::read_unit_byte(ifc, 3, i3)) {
+      ima_bmp.numoct = 3;
+      if (common::read_unit_byte(ifc, 4, i4)) ima_bmp.numoct = 4;
+    }
     common::list_print("*** rdimbmp_: file ", fichbmp, " is not a bmp file");
     common::list_print("i1,i2,i3,i4=", i1, i2, std::int32_t{i3}, std::int32_t{i4});
     common::list_print("a1,a2,a3,a4=", shown(i1), shown(i2), shown(i3), shown(i4));

@@ -13,4 +13,9 @@ inline std::int32_t integer_part(float v) {
   return 0;
 }
 
+// The number of steps of an arc or a curve from its real count: a count
+// that is not a number or lies beyond the 4-byte range (a zero angular
+// step) gives no steps.
+inline std::int32_t step_count(float count) { return integer_part(count); }
+
 }  // namespace peltalib

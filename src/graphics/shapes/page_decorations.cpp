@@ -9,15 +9,15 @@
 
 #include "common/list_output.hpp"
 #include "common/number_format.hpp"
-#include "graphics/shapes/logo_bitmap.hpp"
+#include "graphics/numerics/angles.hpp"
 #include "graphics/peltalib.hpp"
+#include "graphics/shapes/logo_bitmap.hpp"
 
 namespace peltalib {
 namespace {
 
 constexpr std::size_t kMaxText = 255;  // header and footer texts are cut here
 constexpr std::int32_t kMaxRays = 100;
-constexpr float kPi = 3.14159265f;
 
 std::string cut(std::string text) {
   if (text.size() > kMaxText) text.resize(kMaxText);

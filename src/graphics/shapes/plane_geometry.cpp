@@ -7,14 +7,11 @@
 #include <limits>
 
 #include "common/list_output.hpp"
+#include "graphics/numerics/angles.hpp"
 #include "graphics/peltalib.hpp"
 
 namespace peltalib {
 namespace {
-
-constexpr float kDegToRad = 0.017453292f;
-constexpr float kRadToDeg = 57.295776f;
-constexpr float kPi = 3.14159265f;
 
 // atan(num / den) for the direction of a chord. A horizontal chord (den = 0)
 // takes the limit, +-pi/2 by the sign of num, without dividing by zero.

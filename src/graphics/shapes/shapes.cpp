@@ -7,19 +7,12 @@
 #include <cstdint>
 #include <span>
 
+#include "graphics/numerics/angles.hpp"
+#include "graphics/numerics/integer_part.hpp"
 #include "graphics/peltalib.hpp"
 
 namespace peltalib {
 namespace {
-
-constexpr float kDegToRad = 0.017453292f;
-
-// The integer part of a step count; a count that is not a number or lies
-// beyond the 4-byte range (a zero angular step) gives no steps.
-std::int32_t step_count(float count) {
-  if (count >= -2147483648.0f && count < 2147483648.0f) return static_cast<std::int32_t>(count);
-  return 0;
-}
 
 bool fits(std::int32_t index, std::span<const float> a) {
   return index >= 1 && static_cast<std::size_t>(index) <= a.size();

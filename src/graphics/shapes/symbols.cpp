@@ -9,12 +9,11 @@
 #include <string_view>
 
 #include "common/fixed_text.hpp"
+#include "graphics/numerics/angles.hpp"
 #include "graphics/peltalib.hpp"
 
 namespace peltalib {
 namespace {
-
-constexpr float kDegToRad = 0.017453292f;
 
 // The symbol codes; only the first 4 characters of a code argument count.
 constexpr std::string_view perm[12] = {"tria", "carr", "plus", "croi", "octo", "dode",

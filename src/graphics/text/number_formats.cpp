@@ -11,7 +11,7 @@
 #include "common/fixed_text.hpp"
 #include "common/number_format.hpp"
 #include "graphics/peltalib.hpp"
-#include "graphics/text/value_text.hpp"
+#include "graphics/text/number_formats.hpp"
 
 namespace peltalib {
 namespace {

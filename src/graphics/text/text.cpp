@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "common/list_output.hpp"
+#include "graphics/numerics/angles.hpp"
 #include "graphics/peltalib.hpp"
 
 namespace peltalib {
 namespace {
-
-constexpr float kDegree = 0.017453292f;
 
 // Built once: the tables never change during a run.
 const std::array<float, 255 * 43>& width_table() {
@@ -70,8 +69,8 @@ void cchawid_(std::string_view chast, std::int32_t numfon, float sizx, float hei
 
 void uppagcha(float orix, float oriy, std::int32_t ipos, float width, float height, float angle,
               float& x1, float& y1, float& apl) {
-  const float c = std::cos(angle * kDegree);
-  const float s = std::sin(angle * kDegree);
+  const float c = std::cos(angle * kDegToRad);
+  const float s = std::sin(angle * kDegToRad);
   const float xs = orix + pagori.popagx;
   const float ys = oriy + pagori.popagy;
   const float w = width;
@@ -111,8 +110,8 @@ void ppagcha_(float orix, float oriy, std::int32_t ipos, float sizx, float heigh
   numvec.nbppo += 1;
   penpos.pepox = 0;
   penpos.pepoy = 0;
-  const float c = std::cos(apl * kDegree);
-  const float s = std::sin(apl * kDegree);
+  const float c = std::cos(apl * kDegToRad);
+  const float s = std::sin(apl * kDegToRad);
   const float w = width;
   const float h = height;
   widen_extents(x1, y1);
@@ -149,8 +148,8 @@ void ppagstr_(float orix, float oriy, float sizx, float height, float angle,
   cchalen_(chast, n);
   if (height < 1.0e-35f || n == 0) return;
   const std::int32_t f0 = fonnum.nufon;
-  const float c = std::cos(angle * kDegree);
-  const float s = std::sin(angle * kDegree);
+  const float c = std::cos(angle * kDegToRad);
+  const float s = std::sin(angle * kDegToRad);
   float x = orix;
   float y = oriy;
   std::int32_t next = 1;

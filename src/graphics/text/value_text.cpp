@@ -7,6 +7,7 @@
 #include "common/fixed_text.hpp"
 #include "common/number_format.hpp"
 #include "graphics/peltalib.hpp"
+#include "graphics/text/number_formats.hpp"
 #include "graphics/text/value_text.hpp"
 
 namespace peltalib {
@@ -14,8 +15,8 @@ namespace {
 
 // The checked and decoded field of `value`; nothing for a width of 0 (also
 // for a format that fits no decoding shape, whose width stays 0).
-std::optional<std::string> field(std::string_view caller, float sizx, float sizy, float value,
-                                 std::string_view format) {
+std::optional<std::string> checked_value_field(std::string_view caller, float sizx, float sizy,
+                                               float value, std::string_view format) {
   if (sizx < 1.0e-35f || sizy < 1.0e-35f) return std::nullopt;
   uverfor_(format, caller);
   std::string ifg(1, ' ');
@@ -28,12 +29,12 @@ std::optional<std::string> field(std::string_view caller, float sizx, float sizy
 }  // namespace
 
 std::optional<std::string> value_text(float sizx, float sizy, float value, std::string_view format) {
-  return field("ppagval_", sizx, sizy, value, format);
+  return checked_value_field("ppagval_", sizx, sizy, value, format);
 }
 
 std::optional<std::string> text_and_value_text(float sizx, float sizy, std::string_view tex, float val,
                                                std::string_view format) {
-  auto work = field("ppagtav_", sizx, sizy, val, format);
+  auto work = checked_value_field("ppagtav_", sizx, sizy, val, format);
   if (!work) return std::nullopt;
   std::int32_t nc = 0;
   cchalen_(tex, nc);

@@ -1,7 +1,7 @@
-// Numbers written with the library's format language, and the texts (with
-// their places and sizes) that the value-drawing routines hand to ppagcha_.
-// Kept apart from the drawing so that what is drawn can be checked without a
-// document.
+// The texts (with their places and sizes) that the value-drawing routines
+// hand to ppagcha_: values written with the library's format language, a
+// text followed by a value, a power of ten. Kept apart from the drawing so
+// that what is drawn can be checked without a document.
 #pragma once
 
 #include <array>
@@ -11,12 +11,6 @@
 #include <string_view>
 
 namespace peltalib {
-
-// The field of `value` written with a decoded format: kind letter, width n,
-// decimals nd. Integer kinds round first, halves away from zero; a value that
-// does not fit, lies beyond the 4-byte integer range for an integer kind, or
-// meets an exponent kind without decimals, gives n asterisks.
-std::string write_formatted(float value, char kind, std::int32_t n, std::int32_t nd);
 
 // What ppagval_ draws: the field of `value`, the format checked first;
 // nothing when a size is below 1e-35 (then the format is not checked) or the

@@ -43,23 +43,29 @@ void power_of_ten(std::vector<DrawnText>& out, double x, double y, double size, 
 }
 
 TEST(DecadeAxes, PageAxisFromOneToAThousand) {
-  const auto run = run_document(
-      "decades.ps", [] { peltalib::ppagaxlx(2, 5, 9, 1, 1000, 0.3f, 0.15f, 0.4f, 0.5f); });
-  ASSERT_EQ(run.child.status, 0);
-  testing_support::expect_ghostscript_accepts(run.path);
-  // Three decades of 3 cm; the powers of ten of height 0.4 centred half a
-  // size left of the tick and 0.5 + 0.7 * 0.4 below the axis: "10" starts
-  // 0.4 left and 0.2 lower still.
-  std::vector<Segment> ticks;
-  decade_ticks(ticks, 2, 3, 3, 0.3, 0.15, [](double x, double l) {
-    return Segment{x, 5, x, 5 - l};
-  });
-  ticks.push_back({2, 5, 11, 5});
-  std::vector<DrawnText> texts;
-  for (int e = 0; e <= 3; ++e) power_of_ten(texts, 2 + 3 * e - 0.4, 5 - 0.5 - 0.28 - 0.2, 0.4, e);
-  const auto d = parse_drawing(body_lines(run));
-  graphics_test::expect_same_segments(d.segments, ticks);
-  graphics_test::expect_same_texts(d.texts, texts);
+  // The powers of ten stand dga + 0.7 of their height below the axis,
+  // whatever the sign of dga.
+  for (const float dga : {0.5f, 0.0f, -0.5f}) {
+    const auto run = run_document("decades.ps", [dga] {
+      peltalib::ppagaxlx(2, 5, 9, 1, 1000, 0.3f, 0.15f, 0.4f, dga);
+    });
+    ASSERT_EQ(run.child.status, 0);
+    testing_support::expect_ghostscript_accepts(run.path);
+    // Three decades of 3 cm; the powers of ten of height 0.4 centred half a
+    // size left of the tick and dga + 0.7 * 0.4 below the axis: "10" starts
+    // 0.4 left and 0.2 lower still.
+    std::vector<Segment> ticks;
+    decade_ticks(ticks, 2, 3, 3, 0.3, 0.15, [](double x, double l) {
+      return Segment{x, 5, x, 5 - l};
+    });
+    ticks.push_back({2, 5, 11, 5});
+    std::vector<DrawnText> texts;
+    for (int e = 0; e <= 3; ++e)
+      power_of_ten(texts, 2 + 3 * e - 0.4, 5 - dga - 0.28 - 0.2, 0.4, e);
+    const auto d = parse_drawing(body_lines(run));
+    graphics_test::expect_same_segments(d.segments, ticks);
+    graphics_test::expect_same_texts(d.texts, texts);
+  }
 }
 
 TEST(DecadeAxes, FigureAxesOnAllFourSides) {
@@ -139,8 +145,8 @@ TEST(DecadeAxes, ValuesOnTopAndRight) {
   const double u = std::sqrt(117.0), tgm = u / 60, tpm = u / 120, tg = u / 30;
   {
     // Bottom inside and top outside, both pointing up; the powers of ten
-    // above the top, the block starting 0.2 of its height beyond 1.4 big
-    // ticks (the mirror of the block below a bottom axis).
+    // at the top, 1.4 big ticks above it less 0.7 of their height, as below
+    // a bottom axis (the block thus reaches across the axis line).
     const auto d = parse_drawing(section(lines, "pfiggrlx"));
     std::vector<Segment> ticks;
     decade_ticks(ticks, 3, 3, 3, tgm, tpm, [](double x, double l) {
@@ -154,7 +160,7 @@ TEST(DecadeAxes, ValuesOnTopAndRight) {
     graphics_test::expect_same_segments(d.segments, ticks);
     std::vector<DrawnText> texts;
     for (int e = 0; e <= 3; ++e)
-      power_of_ten(texts, 3 + 3 * e - tg, 16 + 1.4 * tgm + 0.2 * tg, tg, e);
+      power_of_ten(texts, 3 + 3 * e - tg, 16 + 1.4 * tgm - 0.7 * tg - 0.5 * tg, tg, e);
     graphics_test::expect_same_texts(d.texts, texts);
   }
   {
@@ -332,11 +338,6 @@ TEST(TimeGraduations, StepsFromSecondsToHours) {
     EXPECT_NE(out.find(common::list_text("steps", c.step, c.count, c.small)), std::string::npos)
         << out;
   }
-  // 40 seconds from 10:30: 10-second steps, labelled to the second.
-  out = time_graduations(10.5f, 10.5f + 40.0f / 3600.0f);
-  EXPECT_NE(out.find("labels [10:30   ] [10:30:10] [10:30:20] [10:30:30] [10:30:40] [10:30:50]"),
-            std::string::npos)
-      << out;
   // Ends within a tenth of a fifteenth of the span from a whole minute are
   // moved onto it.
   out = time_graduations(10.0001f, 10.9999f);
@@ -344,6 +345,29 @@ TEST(TimeGraduations, StepsFromSecondsToHours) {
             std::string::npos)
       << out;
   EXPECT_NE(out.find(common::list_text("times", 10.0f, 11.0f)), std::string::npos) << out;
+}
+
+// Labels are the integer parts of the hours, minutes and seconds, the last
+// two with a tolerance of 0.001.
+TEST(TimeGraduations, ClockLabels) {
+  // 40 seconds from 10:30 in 10-second steps. 10:30:20 is held as
+  // 10.5055552 h, 1.5 ms short, beyond the tolerance: it reads 10:30:19.
+  std::string out = time_graduations(10.5f, 10.5f + 40.0f / 3600.0f);
+  EXPECT_NE(out.find("labels [10:30   ] [10:30:10] [10:30:19] [10:30:30] [10:30:40] [10:30:50]"),
+            std::string::npos)
+      << out;
+  // At 512 hours a float is known to 0.11 s: 512:06 is held as 512.099976 h,
+  // 0.09 s short of the minute, and is labelled with that minute, not as
+  // 512:05:59.
+  out = time_graduations(512.0f, 512.0f + 4.0f / 60.0f);
+  EXPECT_NE(out.find("labels [ 512    ] [512:02  ] [512:04  ] [512:06  ]\n"), std::string::npos)
+      << out;
+  // Negative times keep their sign, and their minutes are those of their
+  // magnitude: 5-minute steps from -10:10.
+  out = time_graduations(-10.25f, -10.0f);
+  EXPECT_NE(out.find("labels [-10:10  ] [-10:05  ] [ -10    ] [-09:55  ] [-09:50  ]\n"),
+            std::string::npos)
+      << out;
 }
 
 TEST(TimeGraduations, TooShortADurationStopsAfterClosingTheDocument) {

@@ -237,6 +237,11 @@ TEST(BmpFiles, UntrustedFilesStopWithAClearMessage) {
        " nb bits couleur   =            8\n" +
            fatal_tail("rimabmp_: only 24 or 32 bits per pixel")},
       {"not a bmp", "GIF89a and so on", 8, ""},
+      {"three bytes, not a bmp", "ab\n", 8,
+       " i1,i2,i3,i4=          97          98          10           0\n"
+       " a1,a2,a3,a4=ab..\n"
+       " numoct last=           3\n" +
+           fatal_tail("rdimbmp_: bmp file not correct")},
       {"no file", "", 8, ""},
   };
   for (const auto& c : cases) {
@@ -258,7 +263,7 @@ TEST(BmpFiles, UntrustedFilesStopWithAClearMessage) {
                            " is not a bmp file\n"
                            " i1,i2,i3,i4=          71          73          70          56\n"
                            " a1,a2,a3,a4=GIF8\n"
-                           " numoct last=           2\n" +
+                           " numoct last=           4\n" +
                            fatal_tail("rdimbmp_: bmp file not correct"));
     }
     if (std::string(c.name) == "no file") {
