@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "common/free_form_reader.hpp"
 #include "common/stop.hpp"
