@@ -16,7 +16,8 @@
 namespace command_line {
 namespace {
 
-constexpr const char* kUsage = "plot_field_lines_xz [OPTIONS] FILE...\n  or:  plot_field_lines_xz";
+constexpr const char* kUsage =
+    "plot_field_lines_xz [OPTIONS] FILE...\n  or:  plot_field_lines_xz [OPTIONS]";
 
 constexpr const char* kDescription = R"(Draws each FILE, a file of magnetic field lines traced in the GSM frame, as
 one page of the X-Z plane: the lines coloured by field strength, the
@@ -44,8 +45,9 @@ colour bar of the field strengths, --extent shows another square region,
 replace what the name gives. With --legend, --extent or --solar-wind,
 everything is drawn inside the frame only.
 
-Without arguments, the program asks for one file name on standard input
-and draws it as above.
+Without FILE, the program asks for one file name on standard input and
+draws it with the options given; with no argument at all, the report and
+the page are those of the original tool.
 )";
 
 constexpr const char* kFooter = R"(Exit status:
@@ -137,10 +139,11 @@ int plot_field_lines_xz(int argc, char** argv) {
       ->check(text_where(is_format, "one of ps, pdf, svg, png"))
       ->excludes(output_option);
   app.add_flag("-q,--quiet", quiet, "write only the errors and the summary line");
-  app.add_option("-j,--jobs", jobs, "draw N files at once, each in a process of its own "
-                                    "(default 1)")
-      ->type_name("N")
-      ->check(whole_number(1, 256, "a number of processes from 1 to 256"));
+  CLI::Option* jobs_option =
+      app.add_option("-j,--jobs", jobs,
+                     "draw N files at once, each in a process of its own (default 1)")
+          ->type_name("N")
+          ->check(whole_number(1, 256, "a number of processes from 1 to 256"));
   bool legend = false;
   std::string extent, title, solar_wind, tilt;
   app.add_flag("--legend", legend,
@@ -175,7 +178,6 @@ int plot_field_lines_xz(int argc, char** argv) {
   cl.parse(argc, argv);
   cl.refuse_unknown_options();
 
-  if (files.empty()) cl.usage_error("no field-line file given");
   if (!output.empty() && files.size() > 1) {
     cl.usage_error("--output names the page of one file, and " + std::to_string(files.size()) +
                    " files are given");
@@ -194,6 +196,14 @@ int plot_field_lines_xz(int argc, char** argv) {
     options.solar_wind = fieldplot::SolarWind{w[0], w[1], w.size() == 3 ? w[2] : 8.0f};
   }
   if (tilt_option->count() > 0) options.tilt = real_value(tilt);
+  if (files.empty()) {
+    // The dialogue, with the options of the page.
+    if (jobs_option->count() > 0 || quiet) {
+      cl.usage_error("--jobs and --quiet apply to files given as arguments");
+    }
+    fieldplot::plot_field_lines_xz(options);
+    return 0;
+  }
   BatchSettings settings;
   settings.jobs = integer_value(jobs);
   settings.quiet = quiet;

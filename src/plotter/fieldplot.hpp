@@ -58,8 +58,9 @@ struct PageOptions {
 };
 
 // Runs the whole plotter: dialogue on standard input and output, the
-// field-line file, the PostScript page. Returns only after a successful run.
-void plot_field_lines_xz();
+// field-line file, the page (the dialogue's page, unless the options say
+// otherwise). Returns only after a successful run.
+void plot_field_lines_xz(const PageOptions& options = PageOptions{});
 
 // Draws one field-line file as if its name had been typed at the prompt:
 // the same report lines (from the echo of the name on) and the same page,

@@ -50,7 +50,7 @@ void use_tilt(NameFields& f, float tilt) {
 
 }  // namespace
 
-void plot_field_lines_xz() {
+void plot_field_lines_xz(const PageOptions& options) {
   common::list_print(std::string(74, 'x'));
   common::list_print();
   common::list_print("FL file name? ex: Field_Lines/FL_BXZ_160160160_p00_AKp.dat");
@@ -58,7 +58,7 @@ void plot_field_lines_xz() {
   std::string typed;
   if (!common::stdin_reader().read_line(typed))
     common::stop_run("plot_field_lines_xz: no field-line file name on standard input");
-  plot_field_line_file(typed, PageOptions{});
+  plot_field_line_file(typed, options);
 }
 
 void plot_field_line_file(std::string_view typed, const PageOptions& options) {

@@ -94,6 +94,18 @@ TEST(PlotterCommandLine, FilesGiveTheDialoguesReportsAndPagesAndAFailureStopsOnl
   EXPECT_FALSE(fs::exists(dir + "/missing.ps"));
 }
 
+// Options without a file: the dialogue, its page changed by the options.
+TEST(PlotterCommandLine, OptionsWithoutFilesKeepTheDialogue) {
+  const std::string dir = directory_with_fixtures();
+  const CommandRun r = run_in(dir, "--title 'Run 7' -f ps", kFormatCases + "\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(masked(r.out), golden("fmt.out"));
+  const std::string page = read_file(dir + "/" + stem(kFormatCases) + ".ps");
+  EXPECT_NE(page.find("(Run 7)"), std::string::npos);
+  EXPECT_EQ(page.find("(" + stem(kFormatCases) + ".ps)"), std::string::npos);
+  testing_support::expect_ghostscript_accepts(dir + "/" + stem(kFormatCases) + ".ps");
+}
+
 TEST(PlotterCommandLine, EveryFailureNamesItsFile) {
   const std::string dir = work_dir();
   std::string too_many;
@@ -246,7 +258,8 @@ TEST(PlotterCommandLine, UsageErrorsHaveStatusTwoAndWriteNothing) {
       {"-f jpg " + kExample, "--format: \"jpg\" is not one of ps, pdf, svg, png"},
       {"-j 0 " + kExample, "--jobs: \"0\" is not a number of processes from 1 to 256"},
       {"-j two " + kExample, "--jobs: \"two\" is not a number of processes from 1 to 256"},
-      {"-q", "no field-line file given"},
+      {"-q", "--jobs and --quiet apply to files given as arguments"},
+      {"-j 2 --legend", "--jobs and --quiet apply to files given as arguments"},
       {"-o '' " + kExample, "--output: \"\" is not a document name of 1 to 255 characters"},
       {"--extent -10,10,-5,5 " + kExample,
        "--extent: \"-10,10,-5,5\" is not square: X spans 20 and Z 10 Earth radii, and the "
@@ -286,7 +299,7 @@ TEST(PlotterCommandLine, HelpAndVersion) {
     const CommandRun help = run_in(dir, flag);
     EXPECT_EQ(help.status, 0) << flag;
     EXPECT_TRUE(help.out.starts_with("Usage: plot_field_lines_xz [OPTIONS] FILE...\n"
-                                     "  or:  plot_field_lines_xz\n"))
+                                     "  or:  plot_field_lines_xz [OPTIONS]\n"))
         << help.out;
     for (const char* option :
          {"-o, --output PATH", "-f, --format FORMAT", "-j, --jobs N", "-q, --quiet", "--version",
