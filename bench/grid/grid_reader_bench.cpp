@@ -20,55 +20,12 @@
 
 #include "common/free_form_reader.hpp"
 #include "grid/fieldmodel.hpp"
+#include "grid_workload.hpp"
 
 namespace {
 
-constexpr int kCells = 160;
-
-// The workload, made on first use: a dipole-like field with 7 significant
-// digits, as a model run writes it. FIELDMODEL_BENCH_DIR chooses the folder.
-const std::string& grid_path() {
-  static const std::string path = [] {
-    const char* dir = std::getenv("FIELDMODEL_BENCH_DIR");
-    std::string p = std::string(dir != nullptr ? dir : "/tmp") + "/grid160_nbvec4.dat";
-    if (std::FILE* f = std::fopen(p.c_str(), "rb")) {
-      std::fclose(f);
-      return p;
-    }
-    std::FILE* f = std::fopen(p.c_str(), "wb");
-    if (f == nullptr) {
-      std::perror(p.c_str());
-      std::exit(1);
-    }
-    std::fprintf(f, "%d %d %d 4\n", kCells, kCells, kCells);
-    std::string line;
-    char buf[32];
-    const float d = 40.0f / kCells;
-    for (int i = 0; i < kCells; ++i) {
-      for (int j = 0; j < kCells; ++j) {
-        for (int k = 0; k < kCells; ++k) {
-          const double x = -20 + (i + 0.5) * d, y = -20 + (j + 0.5) * d, z = -20 + (k + 0.5) * d;
-          const double r2 = x * x + y * y + z * z, r5 = std::pow(r2, 2.5) / 30000.0;
-          const double v[4] = {-3 * x * z / r5, -3 * y * z / r5, (r2 - 3 * z * z) / r5,
-                               std::sqrt(r2) / r5};
-          line.clear();
-          for (double c : v) {
-            auto res = std::to_chars(buf, buf + sizeof buf, static_cast<float>(c),
-                                     std::chars_format::general, 7);
-            line.append(buf, res.ptr);
-            line += ' ';
-          }
-          line += std::to_string(1 + (i + j + k) % 9);
-          line += '\n';
-          std::fwrite(line.data(), 1, line.size(), f);
-        }
-      }
-    }
-    std::fclose(f);
-    return p;
-  }();
-  return path;
-}
+using fieldmodel_bench::grid_path;
+using fieldmodel_bench::kCells;
 
 struct ChildUsage {
   long peak_kib = 0;      // peak resident memory
@@ -165,34 +122,8 @@ void BM_parse_only_scan(benchmark::State& state) {
   for (auto _ : state) {
     state.SetIterationTime(run_child(
         [&] {
-          const int fd = ::open(path.c_str(), O_RDONLY);
-          std::vector<char> buf(std::size_t{1} << 20);
-          std::size_t keep = 0;
-          double sum = 0;
           long values = 0;
-          for (;;) {
-            const ssize_t got = ::read(fd, buf.data() + keep, buf.size() - keep);
-            const std::size_t end = keep + static_cast<std::size_t>(got > 0 ? got : 0);
-            const bool last = got <= 0;
-            std::size_t p = 0;
-            for (;;) {
-              while (p < end && (buf[p] == ' ' || buf[p] == '\n')) ++p;
-              std::size_t q = p;
-              while (q < end && buf[q] != ' ' && buf[q] != '\n') ++q;
-              if (q == end && !last) break;  // value cut by the block end
-              if (p == q) break;
-              float v = 0;
-              std::from_chars(buf.data() + p, buf.data() + q, v);
-              sum += v;
-              ++values;
-              p = q;
-            }
-            keep = end - p;
-            std::copy(buf.begin() + static_cast<long>(p), buf.begin() + static_cast<long>(end),
-                      buf.begin());
-            if (last) break;
-          }
-          ::close(fd);
+          const double sum = fieldmodel_bench::parse_only_floor(path, values);
           std::printf("%ld %g\n", values, sum);
         },
         peak));

@@ -121,7 +121,7 @@ int plot_field_lines_xz(int argc, char** argv) {
   ProgramOptions cl("plot_field_lines_xz", kUsage, kDescription, kFooter);
   CLI::App& app = cl.app();
   cl.app().get_formatter()->column_width(24);
-  std::string output, format, jobs = "1";
+  std::string output, format, jobs = "1", dpi;
   bool quiet = false;
   std::vector<std::string> files;
   CLI::Option* output_option =
@@ -138,6 +138,10 @@ int plot_field_lines_xz(int argc, char** argv) {
       ->type_name("FORMAT")
       ->check(text_where(is_format, "one of ps, pdf, svg, png"))
       ->excludes(output_option);
+  CLI::Option* dpi_option =
+      app.add_option("--dpi", dpi, "resolution of PNG pages in dots per inch (default 150)")
+          ->type_name("N")
+          ->check(whole_number(10, 2400, "a resolution from 10 to 2400 dots per inch"));
   app.add_flag("-q,--quiet", quiet, "write only the errors and the summary line");
   CLI::Option* jobs_option =
       app.add_option("-j,--jobs", jobs,
@@ -185,6 +189,14 @@ int plot_field_lines_xz(int argc, char** argv) {
   fieldplot::PageOptions options;
   options.output = output;
   if (!format.empty()) options.extension = "." + lower(format);
+  if (dpi_option->count() > 0) {
+    // Only a PNG page has a resolution: a --dpi that changes nothing is a
+    // mistake worth saying.
+    const std::string name = lower(output);
+    const bool png = output.empty() ? options.extension == ".png" : name.ends_with(".png");
+    if (!png) cl.usage_error("--dpi sets the resolution of PNG pages: add -f png or -o NAME.png");
+    options.dpi = integer_value(dpi);
+  }
   options.legend = legend;
   if (!extent.empty()) {
     const std::vector<float> e = real_values(extent);

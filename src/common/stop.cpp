@@ -2,16 +2,36 @@
 
 #include <cstdio>
 
+#include "common/output_file.hpp"
 #include "common/units.hpp"
 
 namespace common {
+namespace {
+
+// Closes the units still open (see close_all_units) and adds what the user
+// must know to the stop text: failures on the way, unfinished files kept.
+// True when a file could not be written.
+bool close_units_and_tell(std::string& text, bool completed) {
+  std::vector<std::string> lines = close_all_units(completed);
+  const bool failed = !lines.empty();
+  for (auto& notice : take_unfinished_notices()) lines.push_back(std::move(notice));
+  for (const auto& line : lines) {
+    if (!text.empty()) text += '\n';
+    text += line;
+  }
+  return failed;
+}
+
+}  // namespace
 
 void stop_run(std::string_view message) { stop_run(message, 1); }
 
 void stop_run(std::string_view message, int status) {
   std::fflush(stdout);
-  flush_all_units();
-  throw RunStopped(message, status);
+  std::string text(message);
+  // A normal end whose files cannot be written is no normal end.
+  if (close_units_and_tell(text, status == 0) && status == 0) status = 1;
+  throw RunStopped(text, status);
 }
 
 void end_run() { stop_run("", 0); }
@@ -34,7 +54,11 @@ int run_program(const std::function<int()>& body) {
     status = report_stop(stop);
   }
   std::fflush(stdout);
-  flush_all_units();
+  // Files the body left open: put in place after a success, kept as
+  // unfinished otherwise; a failure to write them fails the run.
+  std::string text;
+  if (close_units_and_tell(text, status == 0) && status == 0) status = 1;
+  if (!text.empty()) report_stop(RunStopped(text, status));
   return status;
 }
 

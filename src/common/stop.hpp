@@ -1,9 +1,10 @@
-// The one way this code base ends a run: standard output and every open file
-// unit are flushed (what was written stays readable), then a RunStopped
-// exception carries the stop text and the exit status up to the caller. A
-// program's main() hands its body to run_program(), which writes the text to
-// standard error and returns the status; other hosts (the Python module)
-// catch RunStopped and carry on. No library code calls exit().
+// The one way this code base ends a run: standard output is flushed and every
+// open file unit closed (after an error, a written file is finished validly
+// where it can be and kept under its unfinished name, and the stop text says
+// so), then a RunStopped exception carries the stop text and the exit status
+// up to the caller. A program's main() hands its body to run_program(), which
+// writes the text to standard error and returns the status; other hosts (the
+// Python module) catch RunStopped and carry on. No library code calls exit().
 #pragma once
 
 #include <functional>
@@ -39,8 +40,8 @@ class RunStopped : public std::runtime_error {
 int report_stop(const RunStopped& stop);
 
 // Runs a program's body: its return value is the exit status; a stop is
-// reported on standard error and gives its status. Standard output and the
-// file units are flushed in either case.
+// reported on standard error and gives its status. Standard output is
+// flushed and the file units closed in either case.
 int run_program(const std::function<int()>& body);
 
 }  // namespace common

@@ -1,11 +1,13 @@
 // Buffered writer of a text file. Lines are gathered in a large buffer and
 // written in big blocks; the first system error is kept so that the owner can
 // report it with the file name instead of leaving a truncated file unnoticed.
+// The file is an OutputFile: it takes its name only when closed complete.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "common/output_file.hpp"
 
 namespace common {
 
@@ -14,11 +16,12 @@ class TextWriter {
   TextWriter() = default;
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
-  ~TextWriter() { close(); }
+  ~TextWriter() { close_unfinished(); }
 
-  // Creates (or truncates) the file. False on failure, with error() set.
+  // Creates the file (under its temporary name). False on failure, with
+  // error() set.
   bool open(const std::string& path);
-  bool is_open() const { return file_ != nullptr; }
+  bool is_open() const { return file_.is_open(); }
 
   void write(std::string_view text) {
     buffer_.append(text);
@@ -41,19 +44,21 @@ class TextWriter {
 
   // Writes the buffer out; false when a write failed (now or before).
   bool flush();
-  // Flushes and closes; false when any write or the close failed.
+  // Flushes, closes and puts the file in place; false when any write, the
+  // close or the rename failed (the file is then kept as unfinished).
   bool close();
-  // Closes without writing what is still buffered (used after a failure).
-  void discard();
+  // Flushes and closes, keeping the file under its unfinished name and the
+  // target as it was (a run that stopped).
+  void close_unfinished();
 
   int error() const { return error_; }
   const std::string& path() const { return path_; }
 
  private:
-  static constexpr std::size_t kFlushSize = std::size_t{1} << 20;
+  static constexpr std::size_t kFlushSize = std::size_t{1} << 16;
   void flush_buffer();
 
-  std::FILE* file_ = nullptr;
+  OutputFile file_;
   std::string buffer_;
   std::string path_;
   int error_ = 0;

@@ -2,8 +2,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
+
+#include "common/output_file.hpp"
+#include "common/stop.hpp"
 
 namespace common {
 namespace {
@@ -11,8 +15,11 @@ namespace {
 struct Unit {
   std::unique_ptr<TextWriter> writer;
   std::unique_ptr<FreeFormReader> reader;
-  std::FILE* bytes = nullptr;
+  std::FILE* bytes = nullptr;  // byte records, read or written
+  OutputFile bytes_out;        // the file behind `bytes` when written
   int bytes_error = 0;
+  bool unfinished = false;         // the next close keeps the file as unfinished
+  std::function<void()> finisher;  // finishes the file validly at a stop
   // Byte records: the record the stream stands before and the direction of
   // the last transfer, so that sequential access needs no seek (a seek on a
   // stream empties its buffer) and a change of direction always gets one.
@@ -45,20 +52,35 @@ bool close_unit(int unit) {
   auto& t = table();
   auto it = t.find(unit);
   if (it == t.end()) return true;
+  Unit& u = it->second;
   bool ok = true;
-  if (it->second.writer) {
-    ok = it->second.writer->close();
-    if (!ok) last_error = it->second.writer->error();
+  if (u.writer) {
+    if (u.unfinished) {
+      u.writer->close_unfinished();
+    } else {
+      ok = u.writer->close();
+      if (!ok) last_error = u.writer->error();
+    }
   }
-  if (it->second.bytes != nullptr) {
+  if (u.bytes_out.is_open()) {
     errno = 0;
-    if (std::fclose(it->second.bytes) != 0) {
+    if (u.bytes_error != 0 || std::fflush(u.bytes) != 0) {
+      if (u.bytes_error == 0) u.bytes_error = errno != 0 ? errno : EIO;
+      u.bytes_out.keep_unfinished();
+    } else if (u.unfinished) {
+      u.bytes_out.keep_unfinished();
+    } else if (!u.bytes_out.commit()) {
+      u.bytes_error = u.bytes_out.error();
+    }
+    if (u.bytes_error != 0) {
+      ok = false;
+      last_error = u.bytes_error;
+    }
+  } else if (u.bytes != nullptr) {
+    errno = 0;
+    if (std::fclose(u.bytes) != 0) {
       ok = false;
       last_error = errno != 0 ? errno : EIO;
-    }
-    if (it->second.bytes_error != 0) {
-      ok = false;
-      last_error = it->second.bytes_error;
     }
   }
   t.erase(it);
@@ -91,14 +113,64 @@ FreeFormReader* open_unit_for_reading(int unit, const std::string& path) {
 
 bool open_unit_bytes(int unit, const std::string& path, bool for_writing) {
   close_unit(unit);
+  if (for_writing) {
+    auto& u = table()[unit];
+    if (!u.bytes_out.open(path, true)) {
+      last_error = u.bytes_out.error();
+      table().erase(unit);
+      return false;
+    }
+    u.bytes = u.bytes_out.stream();
+    return true;
+  }
   errno = 0;
-  std::FILE* f = std::fopen(path.c_str(), for_writing ? "w+b" : "rb");
+  std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) {
     last_error = errno != 0 ? errno : EIO;
     return false;
   }
   table()[unit].bytes = f;
   return true;
+}
+
+void mark_unit_unfinished(int unit) {
+  auto it = table().find(unit);
+  if (it != table().end()) it->second.unfinished = true;
+}
+
+void set_unit_finisher(int unit, std::function<void()> finisher) {
+  auto it = table().find(unit);
+  if (it != table().end()) it->second.finisher = std::move(finisher);
+}
+
+std::vector<std::string> close_all_units(bool completed) {
+  std::vector<std::string> messages;
+  std::vector<int> open;
+  for (const auto& [number, u] : table()) open.push_back(number);
+  for (const int number : open) {
+    auto it = table().find(number);
+    if (it == table().end()) continue;
+    std::string name;
+    if (it->second.writer) name = it->second.writer->path();
+    if (!completed) {
+      it->second.unfinished = true;
+      if (auto finisher = std::move(it->second.finisher)) {
+        // The finisher closes the unit; a failure on its way stops nothing
+        // more, its message joins the others.
+        try {
+          finisher();
+        } catch (const RunStopped& stop) {
+          if (*stop.what() != '\0') messages.emplace_back(stop.what());
+        }
+      }
+    }
+    if (table().count(number) != 0 && !close_unit(number) && completed) {
+      messages.push_back("cannot write " +
+                         (name.empty() ? "unit " + std::to_string(number) : name) + ": " +
+                         std::strerror(last_error));
+    }
+  }
+  return messages;
 }
 
 bool read_unit_byte(int unit, std::int64_t record, int& value) {

@@ -1,7 +1,8 @@
 // Dialogue routines that ask the operator for a date, a time of day, a frame
 // name or a position on standard input, echo the answer and ask again until
-// it is acceptable. An answer that is not a number is refused with a message
-// and asked again; the end of standard input stops the run (no endless loop).
+// it is acceptable. An answer that is not a number, or a null value, is
+// refused with a message and asked again; the end of standard input stops
+// the run (no endless loop).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -43,8 +44,13 @@ std::string_view next_value(std::string_view routine) {
 void refuse_value(std::string_view routine, std::string_view token, std::string_view again) {
   std::string msg = "*** Zencalib/";
   msg += routine;
-  msg += ": not a number: ";
-  msg += token;
+  if (common::stdin_reader().null_value()) {
+    msg += ": ";
+    msg += common::null_value_message(token);
+  } else {
+    msg += ": not a number: ";
+    msg += token;
+  }
   common::list_print(msg);
   common::list_print(again);
 }
@@ -73,8 +79,15 @@ bool read_answer(std::string_view routine, std::string_view again, std::array<T,
 }
 
 // One text answer, as a text of `length` characters (cut or blank-padded).
+// Empty, after the message, when the answer is a null value.
 std::string read_text(std::string_view routine, std::size_t length) {
-  const std::string answer = common::padded(next_value(routine), length);
+  const std::string_view token = next_value(routine);
+  if (common::stdin_reader().null_value()) {
+    refuse_value(routine, token, "again...");
+    common::stdin_reader().end_statement();
+    return {};
+  }
+  const std::string answer = common::padded(token, length);
   common::stdin_reader().end_statement();
   return answer;
 }
@@ -150,6 +163,7 @@ void r_coordinate_system(std::string& csys) {
   for (;;) {
     common::list_print("repere ? (gei, geo, mag, sma, gsm, gse, gsq)");
     const std::string answer = read_text("r_coordinate_system", 3);
+    if (answer.empty()) continue;
     common::list_print(answer);
     for (std::string_view f : kFrames) {
       if (answer == f) {
@@ -167,6 +181,7 @@ void r_coordinate_values(float& x, float& y, float& z, std::string& cs) {
   for (;;) {
     common::list_print("input coordinates: cartesian (c) or spherical (s)");
     const std::string answer = read_text("r_coordinate_values", 1);
+    if (answer.empty()) continue;
     common::list_print(answer);
     if (answer == "s") {
       common::list_print("R,tet, phi (RE,deg.) ?");

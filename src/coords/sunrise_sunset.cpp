@@ -3,6 +3,7 @@
 // 23:59:30 of the day before to 00:00:30 of the day after and watching sign
 // changes. Polar day and night come out of the same sampling. Leaves the
 // per-minute elevation and azimuth in sunvdh.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -112,10 +113,22 @@ void cp_sunrise_sunset(int32_t iyear, int32_t imon, int32_t iday, float rlat, fl
   int32_t ny = 0, nm = 0, nd = 0;
   cv_jul2000_to_date(jd + 1, ny, nm, nd);
 
+  // Rise and set measured from the start of the given day.
+  int32_t ris_day = -1, set_day = -1;
   for (int32_t k = 0; k <= 1440; ++k) {
     const bool next_day = k == 1440;
     for (int32_t sec = 0; sec <= (next_day ? 30 : 50); sec += 10) {
       const int32_t t = next_day ? sec * 1000 : (60 * k + sec) * 1000;
+      // Events keep their time of day; the day length needs to know that an
+      // event of the next day's first seconds lies past the end of this one.
+      const auto rise = [&](int32_t at) {
+        milris = at;
+        ris_day = next_day ? 86400000 + at : at;
+      };
+      const auto set = [&](int32_t at) {
+        milset = at;
+        set_day = next_day ? 86400000 + at : at;
+      };
       const SunSample s = next_day ? sample(ny, nm, nd, t, rlat, rlon, icor)
                                    : sample(iyear, imon, iday, t, rlat, rlon, icor);
       if (sec == 0) {
@@ -142,29 +155,29 @@ void cp_sunrise_sunset(int32_t iyear, int32_t imon, int32_t iday, float rlat, fl
           if (svp > sv) milmin = t;
           if (std::fabs(sv) < 1e-6f) {
             sv = 0.0f;
-            milset = t;
+            set(t);
             settled = true;
           }
         } else if (std::fabs(sv) < 1e-6f) {
           sv = 0.0f;
           if (svp < 0.0f)
-            milris = t;
+            rise(t);
           else
-            milset = t;
+            set(t);
           settled = true;
         }
       }
       if (!settled) {
         if (std::fabs(svp) < 1e-6f) {
           if (sv > 0.0f)
-            milris = t;
+            rise(t);
           else
-            milset = t;
+            set(t);
         } else if (sv * svp < 0.0f) {
           if (sv > 0.0f)
-            milris = t;
+            rise(t);
           else
-            milset = t;
+            set(t);
         }
       }
       sdp = sd;
@@ -187,9 +200,7 @@ void cp_sunrise_sunset(int32_t iyear, int32_t imon, int32_t iday, float rlat, fl
     elemer = elevation(s);
     azimer = azimuth(s);
     // A day without rise and without set but with the Sun up at transit is a
-    // polar day. A day with only one of them is not: the other event fell
-    // just outside the sampled day (events drift by more than the extra
-    // minute sampled), so it keeps "no SR" or "no SS" and no day length.
+    // polar day.
     if (milris < 0 && milset < 0 && elemer > 0.0f && elemer < 180.0f) {
       common::assign_padded(durd, "24:00:00");
       full_day = true;
@@ -198,6 +209,14 @@ void cp_sunrise_sunset(int32_t iyear, int32_t imon, int32_t iday, float rlat, fl
   if (milris >= 0 && milset >= 0) {
     int32_t length = milset - milris;
     if (length < 0) length += 86400000;
+    write_time(durd, length, true);
+  } else if (milris >= 0 || milset >= 0) {
+    // One event only (the other falls on a neighbouring day, as near the
+    // polar circles or where an event crosses midnight): the time the Sun is
+    // above the horizon on this day, from the rise to the end of the day or
+    // from the start of the day to the set.
+    int32_t length = milris >= 0 ? 86400000 - ris_day : set_day;
+    length = std::clamp<int32_t>(length, 0, 86400000);
     write_time(durd, length, true);
   }
   // Midnight sun: rise and set both at the lowest Sun of the day.

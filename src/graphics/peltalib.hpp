@@ -104,6 +104,9 @@ void gpaptyp_(std::string& paptype);
 void sdr_dpaptyp(std::string_view paptyp);
 void gpapsiz_(float& papsx, float& papsy);
 void dpagdef_();
+// Resolution of PNG pages, dots per inch (150 unless set; 10 to 2400).
+void dpagres_(std::int32_t idpi);
+void gpagres_(std::int32_t& idpi);
 
 // ===== Figure frame and figure-space drawing =====
 

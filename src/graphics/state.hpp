@@ -79,6 +79,11 @@ struct pagfor_block {
 };
 inline pagfor_block pagfor;
 
+struct pagres_block {
+  std::int32_t idpi = 150;  // dots per inch of PNG pages, set by dpagres_ (not reset)
+};
+inline pagres_block pagres;
+
 struct papers_block {
   FixedText<9> paptyp;    // name of the current paper type
   FixedText<3> padding;   // filler, never used

@@ -3,6 +3,9 @@
 // full size and filled in one pass over the file (Z index fastest in the file,
 // X index fastest in memory).
 #include <sys/mman.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -17,6 +20,7 @@
 
 #include "common/fixed_text.hpp"
 #include "common/free_form_reader.hpp"
+#include "common/large_block.hpp"
 #include "common/list_output.hpp"
 #include "common/number_format.hpp"
 #include "common/stop.hpp"
@@ -50,31 +54,29 @@ std::string int_field(std::int64_t v) {
   if (found.empty()) {
     msg += ": end of file";
   } else {
-    msg += ", line " + std::to_string(in.line()) + ": \"" + std::string(found) +
-           "\" is not an integer";
+    msg += ", line " + std::to_string(in.line()) + ": " +
+           (in.null_value() ? common::null_value_message(found)
+                            : "\"" + std::string(found) + "\" is not an integer");
   }
   common::stop_run(msg);
 }
 
-// A real of a cell record. The plain forms go straight through from_chars;
-// anything else (D exponents, a leading '+', underflow, errors) is left to the
-// common parser, which accepts and refuses exactly the same texts.
-bool parse_value(std::string_view tok, float& v) {
-  const auto r = std::from_chars(tok.data(), tok.data() + tok.size(), v);
-  if (r.ec == std::errc() && r.ptr == tok.data() + tok.size() && std::isfinite(v)) return true;
-  return common::parse_real(tok, v);
-}
-
 // One cell record: nreal reals and one integer. Nothing is kept of a record
-// that is cut by the end of the file or holds a value that is not a number.
-int read_record(common::FreeFormReader& in, int nreal, float* v, std::int32_t& n) {
+// that is cut by the end of the file or holds a value that is not a number;
+// for a null value, `place` gets its line and text.
+int read_record(common::FreeFormReader& in, int nreal, float* v, std::int32_t& n,
+                std::string& place) {
   std::string_view tok;
   for (int m = 0; m <= nreal; ++m) {
     if (in.next(tok) == common::FreeFormReader::Next::end_of_file) {
       return in.error() != 0 ? kReadSystemError : kReadEnd;
     }
-    const bool ok = m < nreal ? parse_value(tok, v[m]) : common::parse_int(tok, n);
+    const bool ok = m < nreal ? common::parse_real(tok, v[m]) : common::parse_int(tok, n);
     if (!ok) {
+      if (in.null_value()) {
+        place = in.name() + ", line " + std::to_string(in.line()) + ": " +
+                common::null_value_message(tok);
+      }
       in.end_statement();
       return kReadBadValue;
     }
@@ -101,6 +103,33 @@ void create_zeroed(std::vector<T>& v, std::size_t n) {
 
 void print_dashes(std::size_t n) { common::list_print(std::string(n, '-')); }
 
+// Writes run values value(0), value(1), ... at out. A run that fills one
+// whole cache line is written past the caches: nothing of the line needs
+// reading first, and the arrays are not read again while the grid loads.
+template <class T, class Value>
+void write_run(T* out, std::size_t run, const Value& value) {
+#if defined(__SSE2__)
+  constexpr std::size_t kLine = 64 / sizeof(T);
+  if (run == kLine && reinterpret_cast<std::uintptr_t>(out) % 64 == 0) {
+    alignas(64) T line[kLine];
+    for (std::size_t b = 0; b < kLine; ++b) line[b] = value(b);
+    for (std::size_t q = 0; q < kLine; q += 16 / sizeof(T)) {
+      _mm_stream_si128(reinterpret_cast<__m128i*>(out + q),
+                       _mm_load_si128(reinterpret_cast<const __m128i*>(line + q)));
+    }
+    return;
+  }
+#endif
+  for (std::size_t b = 0; b < run; ++b) out[b] = value(b);
+}
+
+// Orders the streamed writes before whatever follows.
+void end_streamed_writes() {
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
+}
+
 // Stores the records into the column-major cell arrays. The file gives the
 // cells with the X index slowest, so storing each record as it comes would
 // touch a new cache line (and page) for every value; instead the records of
@@ -109,7 +138,7 @@ void print_dashes(std::size_t n) { common::list_print(std::string(n, '-')); }
 class CellWriter {
  public:
   static constexpr std::int32_t kBlockX = 16;
-  static constexpr std::size_t kMaxBufferBytes = std::size_t{64} << 20;
+  static constexpr std::size_t kMaxBufferBytes = std::size_t{16} << 20;
 
   explicit CellWriter(DimGrid& g) : g_(g), nreal_(static_cast<std::size_t>(g.nbvec)) {
     dest_ = {g.grid_vx.data(), g.grid_vy.data(), g.grid_vz.data(), g.grid_v0.data(),
@@ -123,8 +152,18 @@ class CellWriter {
       block_ = 0;  // too large to gather: store directly
       return;
     }
-    vals_.assign(slab_ * static_cast<std::size_t>(block_) * nreal_, 0.0f);
-    counts_.assign(slab_ * static_cast<std::size_t>(block_), 0);
+    // When every X row starts at the same place in a cache line (nx a
+    // multiple of 16 values), a first block that ends on a line boundary
+    // makes every later run fill exactly one line.
+    limit_ = block_;
+    if (block_ == kBlockX && g.nx % kBlockX == 0) {
+      const auto off = (reinterpret_cast<std::uintptr_t>(g.grid_vx.data()) / 4) % kBlockX;
+      if (off != 0) limit_ = kBlockX - static_cast<std::int32_t>(off);
+    }
+    const std::size_t records = slab_ * static_cast<std::size_t>(block_);
+    buffer_ = common::LargeBlock(records * (nreal_ + 1) * 4);
+    vals_ = buffer_.as<float>();
+    counts_ = reinterpret_cast<std::int32_t*>(vals_ + records * nreal_);
   }
 
   // Record of cell (i, j, k), indices from 1; records come in file order.
@@ -136,7 +175,7 @@ class CellWriter {
       g_.nval[c] = n;
       return;
     }
-    if (i - i0_ >= block_) flush();
+    if (i - i0_ >= limit_) flush();
     std::copy_n(v, nreal_, &vals_[filled_ * nreal_]);
     counts_[filled_] = n;
     ++filled_;
@@ -154,15 +193,16 @@ class CellWriter {
         const std::size_t c = static_cast<std::size_t>(i0_ - 1) +
                               static_cast<std::size_t>(g_.nx) * offset(j, k);
         for (std::size_t a = 0; a < nreal_; ++a) {
-          float* out = dest_[a] + c;
-          for (std::size_t b = 0; b < run; ++b) out[b] = vals_[(b * slab_ + s) * nreal_ + a];
+          write_run(dest_[a] + c, run,
+                    [&](std::size_t b) { return vals_[(b * slab_ + s) * nreal_ + a]; });
         }
-        std::int32_t* out = g_.nval.data() + c;
-        for (std::size_t b = 0; b < run; ++b) out[b] = counts_[b * slab_ + s];
+        write_run(g_.nval.data() + c, run, [&](std::size_t b) { return counts_[b * slab_ + s]; });
       }
     }
+    end_streamed_writes();
     filled_ = 0;
-    i0_ += block_;
+    i0_ += limit_;
+    limit_ = block_;
   }
 
  private:
@@ -176,11 +216,13 @@ class CellWriter {
   std::size_t nreal_;
   std::array<float*, 7> dest_{};
   std::size_t slab_ = 0;
-  std::int32_t block_ = 0;
+  std::int32_t block_ = 0;  // X indices gathered at most (0: none, records stored directly)
+  std::int32_t limit_ = 0;  // X indices in the block being gathered
   std::int32_t i0_ = 1;     // first X index of the block being gathered
   std::size_t filled_ = 0;  // records gathered, in file order
-  std::vector<float> vals_;
-  std::vector<std::int32_t> counts_;
+  common::LargeBlock buffer_;  // the records' reals, then their counts
+  float* vals_ = nullptr;
+  std::int32_t* counts_ = nullptr;
 };
 
 }  // namespace
@@ -260,6 +302,7 @@ void read_3d_grid(std::int32_t ifc, std::string_view grid_name) {
   auto read_cells = [&](CellWriter& out) {
     float v[7] = {};
     std::int32_t count = 0;
+    std::string place;
     for (std::int32_t i = 1; i <= g.nx; ++i) {
       const auto ipc =
           static_cast<std::int32_t>((static_cast<float>(i) * 25.0f) / static_cast<float>(g.nx));
@@ -267,9 +310,10 @@ void read_3d_grid(std::int32_t ifc, std::string_view grid_name) {
       ipcp = ipc;
       for (std::int32_t j = 1; j <= g.ny; ++j) {
         for (std::int32_t k = 1; k <= g.nz; ++k) {
-          const int status = read_record(*in, g.nbvec, v, count);
+          const int status = read_record(*in, g.nbvec, v, count, place);
           if (status == kReadEnd) return;
           if (status != kReadOk) {
+            if (!place.empty()) common::list_print(place);
             common::list_print("iosta2=", status);
             common::list_print("record #", ntot, " cannot be read");
             return;

@@ -12,8 +12,11 @@
 namespace fieldplot {
 namespace {
 
-// Hue of the previous segment drawn, kept for the whole run.
+// Hue of the previous segment drawn, kept for the whole run; none before
+// the first segment of a figure, whose colour is always set (the colour in
+// force then is black, which is no band's colour).
 float huep = 1.0f;
+bool hue_set = false;
 
 }  // namespace
 
@@ -30,6 +33,14 @@ void cocoul(float b, float& hue) {
 
 void plot_line(std::span<const float> xx, std::span<const float> zz, std::span<const float> b0,
                std::int32_t k) {
+  // The first segment of a figure: a hue that differs from huep is set by
+  // the loop; the same hue is set here, before the pen is placed.
+  if (!hue_set && k >= 2) {
+    float hue = 0;
+    cocoul(b0[1], hue);
+    if (hue == huep) peltalib::dlinhsb_(hue, 1.0f, 1.0f);
+    hue_set = true;
+  }
   peltalib::dfigppo_(xx[0], zz[0]);
   for (std::int32_t i = 1; i < k; ++i) {
     const auto n = static_cast<std::size_t>(i);
@@ -46,6 +57,13 @@ void plot_line(std::span<const float> xx, std::span<const float> zz, std::span<c
 
 void plot_line_in_frame(std::span<const float> xx, std::span<const float> zz,
                         std::span<const float> b0, std::int32_t k) {
+  // The first segment's colour is set even when it matches huep, as above.
+  if (!hue_set && k >= 2) {
+    float hue = 0;
+    cocoul(b0[1], hue);
+    if (hue == huep) peltalib::dlinhsb_(hue, 1.0f, 1.0f);
+    hue_set = true;
+  }
   FramePen pen;
   pen.move(xx[0], zz[0]);
   for (std::int32_t i = 1; i < k; ++i) {
@@ -66,6 +84,7 @@ void set_up_figure() { set_up_figure(PageOptions{}); }
 
 void set_up_figure(const PageOptions& options) {
   const auto& g = fieldmodel::dim_grid;
+  hue_set = false;
   const FigurePlacement& p = figure_placement(options);
   peltalib::dfigsiz_(p.width, p.height);
   peltalib::dfigori_(p.x0, p.y0);

@@ -1,10 +1,14 @@
 // The field-line file and the store it is read into. The file is a plain
 // sequence of lines, each a point count followed by six reals per point
-// (X, Y, Z, BX, BY, BZ), read in free form. Only X, Z and the field
-// magnitude are kept; memory grows with what is read, up to 5000 lines of
-// 2000 points.
+// (X, Y, Z, BX, BY, BZ), read in free form (repeats "r*c" included; a null
+// value is an error). Only X, Z and the field magnitude are kept, in one
+// block reserved for 5000 lines of 2000 points and filled as lines are read.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "common/free_form_reader.hpp"
@@ -13,17 +17,23 @@
 namespace fieldplot {
 
 void FieldLineStore::add_line(std::int32_t count) {
-  Line line;
-  const auto n = static_cast<std::size_t>(count > 0 ? count : 0);
-  line.x.reserve(n);
-  line.z.reserve(n);
-  line.b0.reserve(n);
-  lines_.push_back(std::move(line));
+  if (lines_.size() == static_cast<std::size_t>(kMaxLines))
+    throw std::length_error("FieldLineStore: more than 5000 lines");
+  const std::int32_t room = std::clamp(count, 0, kMaxPoints);
+  if (room > 0 && points_ == nullptr) {
+    block_ = common::LargeBlock(std::size_t{3} * kMaxLines * kMaxPoints * sizeof(float));
+    points_ = block_.as<float>();
+  }
+  lines_.push_back({used_, room, 0});
+  used_ += std::size_t{3} * static_cast<std::size_t>(room);
 }
 
 void FieldLineStore::scale_magnitudes(float factor) {
-  for (auto& line : lines_)
-    for (float& b : line.b0) b = b * factor;
+  for (std::int32_t n = 0; n < size(); ++n) {
+    const Line& l = line(n);
+    float* b = points_ + l.offset + 2 * static_cast<std::size_t>(l.room);
+    for (std::int32_t i = 0; i < l.count; ++i) b[i] = b[i] * factor;
+  }
 }
 
 namespace {
@@ -56,12 +66,16 @@ bool read_field_lines(common::FreeFormReader& reader, const std::string& path,
     if (reader.next(token) == common::FreeFormReader::Next::end_of_file) break;
     std::int32_t count = 0;
     if (!common::parse_int(token, count)) {
-      error = at_line() + "\"" + printable(token) + "\" is not a point count";
+      error = at_line() + (reader.null_value()
+                               ? common::null_value_message(token)
+                               : "\"" + printable(token) + "\" is not a point count");
       return false;
     }
     reader.end_statement();
     if (store.size() == FieldLineStore::kMaxLines) {
-      error = "***pb";
+      error = "***pb\n" + at_line() + "the file holds more than " +
+              std::to_string(FieldLineStore::kMaxLines) +
+              " field lines, the most the plotter reads";
       return false;
     }
     const std::int32_t line_number = store.size() + 1;
@@ -71,7 +85,12 @@ bool read_field_lines(common::FreeFormReader& reader, const std::string& path,
               std::to_string(FieldLineStore::kMaxPoints) + " a line may hold";
       return false;
     }
-    store.add_line(count);
+    try {
+      store.add_line(count);
+    } catch (const std::bad_alloc&) {
+      error = path + ": not enough memory to store the field lines";
+      return false;
+    }
     for (std::int32_t p = 0; p < count; ++p) {
       float v[6];
       for (int k = 0; k < 6; ++k) {
@@ -82,7 +101,9 @@ bool read_field_lines(common::FreeFormReader& reader, const std::string& path,
           return false;
         }
         if (!common::parse_real(token, v[k])) {
-          error = at_line() + "\"" + printable(token) + "\" is not a number";
+          error = at_line() + (reader.null_value()
+                                   ? common::null_value_message(token)
+                                   : "\"" + printable(token) + "\" is not a number");
           return false;
         }
       }

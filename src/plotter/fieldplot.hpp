@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/free_form_reader.hpp"
+#include "common/large_block.hpp"
 
 namespace fieldplot {
 
@@ -38,6 +39,8 @@ struct PageOptions {
   // Extension of a document written beside the input, in place of the last
   // four characters of the input's name.
   std::string extension = ".ps";
+  // Resolution of PNG pages in dots per inch; none: the library's.
+  std::optional<std::int32_t> dpi;
   // The title in place of the document's name.
   std::optional<std::string> title;
   // A colour bar of the field-strength bands beside a smaller figure, and
@@ -91,10 +94,18 @@ std::string output_beside(std::string_view flpath, std::string_view extension);
 // an integer; `error` then says why.
 bool parse_name_fields(std::string_view typed, NameFields& fields, std::string& error);
 
+// What a name that does not follow the pattern makes the plotter assume: a
+// sign letter other than p or m at character 18, or characters 19-20 that
+// are not two digits. Each warning names the tilt taken; none for a good name.
+std::vector<std::string> name_field_warnings(const NameFields& fields);
+
 // ----- The field-line store -----
 
 // The lines read from the file. Only what the selection and the drawing use
-// is kept: X, Z and the field magnitude of every point.
+// is kept: X, Z and the field magnitude of every point. The points of all
+// lines share one block of memory, reserved once for the largest file and
+// touched only as far as it is filled (in huge pages where the system
+// allows), so that a file of many lines costs few page faults.
 class FieldLineStore {
  public:
   static constexpr std::int32_t kMaxLines = 5000;
@@ -102,37 +113,50 @@ class FieldLineStore {
 
   std::int32_t size() const { return static_cast<std::int32_t>(lines_.size()); }
   // Number of points of line n (from 0), as read; 0 for a count of 0 or less.
-  std::int32_t count(std::int32_t n) const {
-    return static_cast<std::int32_t>(line(n).x.size());
-  }
-  std::span<const float> x(std::int32_t n) const { return line(n).x; }
-  std::span<const float> z(std::int32_t n) const { return line(n).z; }
-  std::span<const float> b0(std::int32_t n) const { return line(n).b0; }
+  std::int32_t count(std::int32_t n) const { return line(n).count; }
+  std::span<const float> x(std::int32_t n) const { return column(n, 0); }
+  std::span<const float> z(std::int32_t n) const { return column(n, 1); }
+  std::span<const float> b0(std::int32_t n) const { return column(n, 2); }
 
-  // Starts a new line, with room for `count` points (none for a count of
-  // 0 or less); its points are then added one by one.
+  // Starts a new line, with room for `count` points (none for a count of 0
+  // or less, at most kMaxPoints); its points are then added one by one.
+  // At most kMaxLines lines.
   void add_line(std::int32_t count);
-  // Adds a point to the last line.
+  // Adds a point to the last line; points beyond its room are not kept.
   void add_point(float x, float z, float b0) {
     Line& line = lines_.back();
-    line.x.push_back(x);
-    line.z.push_back(z);
-    line.b0.push_back(b0);
+    if (line.count == line.room) return;
+    float* p = points_ + line.offset + line.count;
+    p[0] = x;
+    p[line.room] = z;
+    p[2 * static_cast<std::size_t>(line.room)] = b0;
+    ++line.count;
   }
   // Multiplies every stored magnitude by `factor`.
   void scale_magnitudes(float factor);
 
  private:
   struct Line {
-    std::vector<float> x, z, b0;  // the points read so far
+    std::size_t offset;  // of its X values in points_; Z and magnitudes follow, `room` apart
+    std::int32_t room;   // points it may hold
+    std::int32_t count;  // points read so far
   };
   const Line& line(std::int32_t n) const { return lines_[static_cast<std::size_t>(n)]; }
+  std::span<const float> column(std::int32_t n, std::size_t which) const {
+    const Line& l = line(n);
+    if (l.count == 0) return {};
+    return {points_ + l.offset + which * static_cast<std::size_t>(l.room),
+            static_cast<std::size_t>(l.count)};
+  }
   std::vector<Line> lines_;
+  common::LargeBlock block_;  // reserved at the first line with points
+  float* points_ = nullptr;   // its start
+  std::size_t used_ = 0;      // floats handed out
 };
 
 // Reads every field line of an open reader into the store. False, with
 // `error` naming the file, the line and what was found, at the first problem
-// ("***pb" for a 5001st line).
+// ("***pb", then a line saying why, for a 5001st line).
 bool read_field_lines(common::FreeFormReader& reader, const std::string& path,
                       FieldLineStore& store, std::string& error);
 
@@ -179,6 +203,10 @@ void draw_fixed_parts_before_lines(const NameFields& fields);
 void draw_fixed_parts_before_lines(const NameFields& fields, const PageOptions& options);
 void draw_fixed_parts_after_lines();
 void draw_fixed_parts_after_lines(const PageOptions& options);
+
+// The title of the page: the output name, or its last component when the
+// whole name is wider than the page (to be drawn in the current font).
+std::string_view title(const std::string& psfile);
 
 // ----- Polygon areas -----
 

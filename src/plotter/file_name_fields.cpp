@@ -2,6 +2,7 @@
 // name (quantity letter, tilt sign and angle, activity label) and the name of
 // the PostScript output written beside the input file.
 #include <string>
+#include <vector>
 
 #include "common/fixed_text.hpp"
 #include "common/number_format.hpp"
@@ -67,6 +68,30 @@ std::string output_beside(std::string_view flpath, std::string_view extension) {
   const std::size_t length = common::trimmed_length(flpath);
   const std::string stem(length < 4 ? std::string_view() : flpath.substr(0, length - 4));
   return common::padded(stem + std::string(extension), kNameLength);
+}
+
+std::vector<std::string> name_field_warnings(const NameFields& f) {
+  auto at = [&](std::size_t position) { return f.flname[position - 1]; };
+  const auto tilt = static_cast<std::int32_t>(f.dta);
+  const std::string taken = ": the tilt is taken as " + std::string(tilt > 0 ? "+" : "") +
+                            std::to_string(tilt) + " degrees";
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::vector<std::string> warnings;
+  const std::size_t length = common::trimmed_length(f.flname);
+  if (length < 20) {
+    warnings.push_back("the file name, " + std::to_string(length) +
+                       " characters long, ends before the tilt at characters 18-20 (p or m, then "
+                       "two digits)" +
+                       taken);
+    return warnings;
+  }
+  if (f.pm != 'p' && f.pm != 'm')
+    warnings.push_back("character 18 of the file name, \"" + std::string(1, f.pm) +
+                       "\", is not the sign letter p or m" + taken);
+  if (!digit(at(19)) || !digit(at(20)))
+    warnings.push_back("characters 19-20 of the file name, \"" + std::string{at(19), at(20)} +
+                       "\", are not two digits" + taken);
+  return warnings;
 }
 
 }  // namespace fieldplot

@@ -56,6 +56,22 @@ void arrow_in_frame(std::string_view colour, float angle) {
   draw_in_frame(x, z, 9);
 }
 
+std::string_view title(const FigurePlacement& placement, const std::string& psfile) {
+  // Centred at x: it fits when neither half runs off the page.
+  const float x = 0.75f * placement.width * 0.5f + placement.x0;
+  std::int32_t font = 0;
+  peltalib::gfonnum_(font);
+  float width = 0, page_x = 0, page_y = 0;
+  peltalib::cchawid_(psfile, font, kTitleHeight, kTitleHeight, width);
+  peltalib::gpagsiz_(page_x, page_y);
+  if (x - width / 2.0f >= 0.0f && x + width / 2.0f <= page_x) return psfile;
+  // Too wide (a long path): its last component, which carries the tilt and
+  // the label.
+  const std::string_view name = common::trimmed(psfile);
+  const std::size_t slash = name.rfind('/');
+  return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
 // The magnetopause and the bow shock as the dialogue's page draws them.
 void draw_fixed_boundaries() {
   const auto& g = fieldmodel::dim_grid;
@@ -266,9 +282,9 @@ void draw_fixed_parts_before_lines(const NameFields& fields, const PageOptions& 
   peltalib::dlabsiz_(0.4f, 0.4f);
   peltalib::dstipos_("oi", "oi");
 
-  const std::string title = options.title ? common::padded(*options.title, 255) : fields.psfile;
+  const std::string given = options.title ? common::padded(*options.title, 255) : std::string();
   peltalib::ppagcha_(0.75f * p.width * 0.5f + p.x0, p.y0 + p.height + 1.0f, 0, kTitleHeight,
-                     kTitleHeight, 0.0f, title);
+                     kTitleHeight, 0.0f, options.title ? std::string_view(given) : title(p, fields.psfile));
 
   std::pair<float, float> noses{12.0f, 13.5f};
   if (options.inside_frame_only()) noses = draw_boundaries_in_frame(options);

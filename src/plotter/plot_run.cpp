@@ -2,6 +2,8 @@
 // document, the reading, selection and drawing phases with their banners and
 // counts. Every input error stops the run with a message naming the file,
 // and a document already opened is first closed so that it stays valid.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,9 +15,9 @@
 #include "common/list_output.hpp"
 #include "common/number_format.hpp"
 #include "common/stop.hpp"
-#include "plotter/fieldplot.hpp"
 #include "graphics/peltalib.hpp"
 #include "grid/fieldmodel.hpp"
+#include "plotter/fieldplot.hpp"
 
 namespace fieldplot {
 namespace {
@@ -73,6 +75,9 @@ void plot_field_line_file(std::string_view typed, const PageOptions& options) {
   else if (options.extension != ".ps") f.psfile = output_beside(f.flpath, options.extension);
   if (options.tilt) use_tilt(f, *options.tilt);
 
+  if (common::trimmed_length(f.flpath) == 0)
+    common::stop_run("plot_field_lines_xz: no field-line file name was given");
+
   const std::string dashes(66, '-');
   common::list_print(dashes);
   common::list_print("flname= ", common::trimmed(f.flname), "  dta=", f.dta, " kp=", f.ckp);
@@ -88,12 +93,25 @@ void plot_field_line_file(std::string_view typed, const PageOptions& options) {
   g.z1 = extent.zmin;
   g.z2 = extent.zmax;
 
-  // The field-line file is opened before anything is created.
+  // The field-line file is checked and opened before anything is created.
   const std::string path(common::trimmed(f.flpath));
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    common::stop_run("plot_field_lines_xz: " + path +
+                     (S_ISDIR(st.st_mode) ? ": is a directory" : ": is not a regular file") +
+                     ", not a field-line file");
+  }
   common::FreeFormReader reader;
   if (!reader.open(path))
     common::stop_run("plot_field_lines_xz: " + path + ": cannot open: " +
                      std::strerror(reader.error()));
+  // With --tilt the name's tilt is not used: use_tilt has said what differs.
+  for (const auto& warning : options.tilt ? std::vector<std::string>{} : name_field_warnings(f)) {
+    const std::string line =
+        "plot_field_lines_xz: warning: " + std::string(common::trimmed(f.flname)) + ": " + warning +
+        "\n";
+    std::fputs(line.c_str(), stderr);
+  }
 
   // A name given on the command line may name the input itself (-f pdf on
   // "x.pdf"): it would be emptied before it is read.
@@ -103,6 +121,7 @@ void plot_field_line_file(std::string_view typed, const PageOptions& options) {
                      ": the page would be written over the field-line file itself");
   }
 
+  if (options.dpi) peltalib::dpagres_(*options.dpi);
   peltalib::dopegra_(kDocumentUnit, f.psfile);
   set_up_figure(options);
   draw_fixed_parts_before_lines(f, options);
@@ -112,12 +131,9 @@ void plot_field_line_file(std::string_view typed, const PageOptions& options) {
   common::list_print("---------");
   FieldLineStore store;
   std::string read_error;
-  if (!read_field_lines(reader, path, store, read_error)) {
-    // The document is closed with its trailer and the bounding boxes known
-    // so far, as the library's own fatal path does.
-    peltalib::sdr_dclogra();
-    common::stop_run(read_error);
-  }
+  // A stop closes the document begun with its trailer and keeps it under its
+  // unfinished name, leaving any earlier page of that name untouched.
+  if (!read_field_lines(reader, path, store, read_error)) common::stop_run(read_error);
   const std::int32_t nl = store.size();
   common::list_print("nb lus    =", nl);
 

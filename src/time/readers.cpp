@@ -1,7 +1,8 @@
 // Interactive readers of a date and of a time: prompt on standard output,
 // one free-form read from standard input, ask again until the answer is
-// valid. An answer that is not a whole number is refused and asked again;
-// the end of standard input stops the run instead of asking for ever.
+// valid. An answer that is not a whole number (or a null value) is refused
+// and asked again; the end of standard input stops the run instead of asking
+// for ever.
 #include <cstdint>
 #include <cstdio>
 #include <span>
@@ -30,7 +31,10 @@ bool read_integers(std::span<std::int32_t> values, std::string_view stop_message
       common::stop_run(stop_message);
     }
     if (!common::parse_int(token, v)) {
-      list_print("not a whole number: ", token);
+      if (in.null_value())
+        list_print(common::null_value_message(token));
+      else
+        list_print("not a whole number: ", token);
       in.end_statement();
       return false;
     }

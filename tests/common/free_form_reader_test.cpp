@@ -16,7 +16,8 @@ namespace {
 
 using common::FreeFormReader;
 
-// Reads `counts.size()` statements of counts[i] values each.
+// Reads `counts.size()` statements of counts[i] values each; a null value is
+// shown as "null(<text>)" and ends its statement.
 std::vector<std::vector<std::string>> read_statements(const std::string& content,
                                                       const std::vector<int>& counts) {
   const std::string path = testing_support::scratch_path("records.txt");
@@ -29,6 +30,10 @@ std::vector<std::vector<std::string>> read_statements(const std::string& content
     for (int i = 0; i < n; ++i) {
       std::string_view tok;
       if (r.next(tok) == FreeFormReader::Next::end_of_file) break;
+      if (r.null_value()) {
+        values.push_back("null(" + std::string(tok) + ")");
+        break;
+      }
       values.emplace_back(tok);
     }
     r.end_statement();
@@ -43,6 +48,115 @@ TEST(FreeFormReader, StatementsStartOnNewRecordsAndSkipTheRest) {
   EXPECT_EQ(s[0], (std::vector<std::string>{"2"}));
   EXPECT_EQ(s[1], (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
   EXPECT_EQ(s[2], (std::vector<std::string>{"8", "9"}));
+}
+
+using Values = std::vector<std::string>;
+
+// A Fortran writer compresses repeated values as r*c; a null value (nothing
+// between two commas, a comma before the first value, or r* alone) must never
+// be read as a separator, which would shift every later value.
+TEST(FreeFormReader, RepeatCountsAndNullValues) {
+  struct Case {
+    const char* content;
+    std::vector<int> counts;
+    std::vector<Values> expected;
+  } cases[] = {
+      {"3*0.0 1.5\n", {4}, {{"0.0", "0.0", "0.0", "1.5"}}},
+      {"2*7,1\n", {3}, {{"7", "7", "1"}}},
+      {"2*1\n3 4\n", {3}, {{"1", "1", "3"}}},               // copies, then the next record
+      {"4*1 9\n2\n", {2, 1}, {{"1", "1"}, {"2"}}},          // copies left are skipped
+      {"1 2*5\n6\n", {2, 1}, {{"1", "5"}, {"6"}}},
+      {"2*-1.5D+2 3*x\n", {5}, {{"-1.5D+2", "-1.5D+2", "x", "x", "x"}}},
+      {"*5 0*5 1.5*2 a*b -2*1\n", {5}, {{"*5", "0*5", "1.5*2", "a*b", "-2*1"}}},  // no repeats
+      {"2147483647*1\n", {2}, {{"1", "1"}}},
+      {"2147483648*1\n", {1}, {{"2147483648*1"}}},
+      {"0.5,0.0,,1.25\n", {4}, {{"0.5", "0.0", "null(,,)"}}},
+      {"1, \t,2\n", {3}, {{"1", "null(, \t,)"}}},
+      {"1,\n,2\n", {3}, {{"1", "null(,,)"}}},               // a line end is a blank
+      {"1,\n\n  ,2\n", {3}, {{"1", "null(,,)"}}},
+      {",1\n", {2}, {{"null(,)"}}},                          // before the first value
+      {"1 2* 3\n", {3}, {{"1", "null(2*)"}}},
+      {"1,2*,3\n", {3}, {{"1", "null(2*)"}}},
+      {"2*\n", {1}, {{"null(2*)"}}},
+      {"1 , 2,\n3\n", {3}, {{"1", "2", "3"}}},              // one comma, blanks around
+      {"1,,\n,3,,\n", {1, 1}, {{"1"}, {"null(,)"}}},        // the rest of a record is skipped
+      {"1\n2,,\n", {1, 1}, {{"1"}, {"2"}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(read_statements(c.content, c.counts), c.expected) << c.content;
+  }
+}
+
+// The copies of a repeat come from its line; a repeat and a null are found
+// whatever block boundary cuts them.
+TEST(FreeFormReader, RepeatsAndNullsAcrossBlockBoundaries) {
+  constexpr std::size_t kBlock = FreeFormReader::kBlockSize;
+  for (std::size_t cut = 1; cut <= 5; ++cut) {
+    const std::string pad = std::string(kBlock - cut - 1, ' ') + "\n";
+    EXPECT_EQ(read_statements(pad + "3*1.25 7\n", {4}), (std::vector<Values>{{"1.25", "1.25", "1.25", "7"}}))
+        << cut;
+    const std::string pad2 = std::string(kBlock - cut, ' ');
+    EXPECT_EQ(read_statements("1" + pad2 + ", ,2\n", {3}),
+              (std::vector<Values>{{"1", cut == 2 || cut == 3 ? "null(,,)" : "null(, ,)"}}))
+        << cut;
+  }
+  const std::string path = testing_support::scratch_path("lines.txt");
+  testing_support::write_file(path, "1\n\n2*4 5\n6,,\n");
+  FreeFormReader r;
+  ASSERT_TRUE(r.open(path));
+  std::string_view tok;
+  std::vector<std::string> got;
+  while (r.next(tok) == FreeFormReader::Next::value)
+    got.push_back(std::string(tok) + (r.null_value() ? " null" : "") + " line " +
+                  std::to_string(r.line()));
+  EXPECT_EQ(got, (std::vector<std::string>{"1 line 1", "4 line 3", "4 line 3", "5 line 3",
+                                           "6 line 4", ",, null line 4"}));
+}
+
+// Whatever block boundary falls inside a text, it reads the same: random
+// records of values, repeats, nulls, blanks, commas and line ends, read with
+// the boundary at each of their characters in turn.
+TEST(FreeFormReader, EveryBlockBoundaryReadsTheSame) {
+  std::mt19937 rng(2024);
+  const char* const pieces[] = {"1.5", "-22", "3*7", "2*", "x", " ", "  ", ",", ", ", "\n",
+                                "\r\n", "\t", "12345678", "4*0.25", ",,"};
+  std::string text;
+  while (text.size() < 400) text += pieces[rng() % std::size(pieces)];
+  std::vector<int> counts;
+  for (int i = 0; i < 60; ++i) counts.push_back(1 + static_cast<int>(rng() % 4));
+  auto read_all = [&](const std::string& content, int line_shift) {
+    const std::string path = testing_support::scratch_path("boundary.txt");
+    testing_support::write_file(path, content);
+    FreeFormReader r;
+    EXPECT_TRUE(r.open(path));
+    std::string out;
+    for (int n : counts) {
+      std::string_view tok;
+      for (int i = 0; i < n && r.next(tok) == FreeFormReader::Next::value; ++i) {
+        std::string t(tok);
+        if (r.null_value()) std::erase_if(t, [](char c) { return c == ' ' || c == '\t' || c == '\r'; });
+        out += (r.null_value() ? "null " : "") + t + "@" + std::to_string(r.line() - line_shift) + " ";
+      }
+      r.end_statement();
+      out += "|";
+    }
+    return out;
+  };
+  const std::string expected = read_all(text, 0);
+  ASSERT_NE(expected.find("null"), std::string::npos);
+  for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+    const std::string pad = std::string(FreeFormReader::kBlockSize - cut - 1, ' ') + "\n";
+    ASSERT_EQ(read_all(pad + text, 1), expected) << "boundary before character " << cut;
+  }
+}
+
+TEST(FreeFormReader, NullValueMessages) {
+  EXPECT_EQ(common::null_value_message(",,"),
+            "null value \",,\" (no value between two commas); every value must be given");
+  EXPECT_EQ(common::null_value_message(","),
+            "null value \",\" (a comma before the first value); every value must be given");
+  EXPECT_EQ(common::null_value_message("3*"),
+            "null value \"3*\" (a repeat count without its value); every value must be given");
 }
 
 TEST(FreeFormReader, EndOfFileAndLineNumbers) {

@@ -80,6 +80,23 @@ TEST(ReadDate, AnswerThatIsNotANumberIsAskedAgain) {
                        kDatePrompt + " 2020  6  1\n=2020/6/1\n");
 }
 
+// A repeat r*c gives r answers; a null value is refused and asked again.
+TEST(ReadDate, RepeatCountsAndNullValues) {
+  auto r = run_in_child(print_date, "1990,2*10\n");
+  EXPECT_EQ(r.out, std::string(kDatePrompt) + " 1990 10 10\n=1990/10/10\n");
+  r = run_in_child(print_date, "1990,,17\n1990 2* 17\n1990,10,17\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, std::string(kDatePrompt) +
+                       " *** Zencalib/r_date: null value \",,\" (no value between two commas); "
+                       "every value must be given\n"
+                       "                      again...\n" +
+                       kDatePrompt +
+                       " *** Zencalib/r_date: null value \"2*\" (a repeat count without its "
+                       "value); every value must be given\n"
+                       "                      again...\n" +
+                       kDatePrompt + " 1990 10 17\n=1990/10/17\n");
+}
+
 TEST(ReadDate, EndOfInputStopsTheRun) {
   for (const char* input : {"", "2020 6\n", "abc\n", "1899 1 1\n"}) {
     const auto r = run_in_child(print_date, input);
@@ -132,6 +149,15 @@ TEST(ReadCoordinateSystem, LowerCaseNamesOnly) {
   EXPECT_EQ(eof.err, "*** Zencalib/r_coordinate_system: end of input, no answer\n");
 }
 
+TEST(ReadCoordinateSystem, NullAnswerIsAskedAgain) {
+  const char* prompt = " repere ? (gei, geo, mag, sma, gsm, gse, gsq)\n";
+  const auto r = run_in_child(print_system, ",gsm\n2*gse\n");
+  EXPECT_EQ(r.out, std::string(prompt) +
+                       " *** Zencalib/r_coordinate_system: null value \",\" (a comma before the "
+                       "first value); every value must be given\n again...\n" +
+                       prompt + " gse\n=[gse]\n");
+}
+
 void print_values() {
   float x = 0, y = 0, z = 0;
   std::string cs(1, '#');
@@ -174,6 +200,18 @@ TEST(ReadCoordinateValues, OtherLettersAndNonNumbersAskAgain) {
   const auto eof = run_in_child(print_values, "s\n1 2\n");
   EXPECT_EQ(eof.status, 1);
   EXPECT_EQ(eof.err, "*** Zencalib/r_coordinate_values: end of input, no answer\n");
+}
+
+TEST(ReadCoordinateValues, RepeatCountsAndNullValues) {
+  const std::string ask = " input coordinates: cartesian (c) or spherical (s)\n";
+  auto r = run_in_child(print_values, "c\n3*1.5\n");
+  EXPECT_EQ(r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1), "=c 1.500000 1.500000 1.500000\n");
+  r = run_in_child(print_values, "c\n1,,3\nc\n1 2 3\n");
+  EXPECT_NE(r.out.find(" *** Zencalib/r_coordinate_values: null value \",,\" (no value between "
+                       "two commas); every value must be given\n again...\n" + ask),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1), "=c 1.000000 2.000000 3.000000\n");
 }
 
 TEST(Banner, VersionAndBanner) {

@@ -110,15 +110,50 @@ TEST(SunriseSunset, SetInTheFirstSecondsOfTheNextDay) {
 
 // A little further west the set of the local day falls after 00:00:30 of the
 // next UT day and the set of the day before falls before 23:59:30: the UT
-// day holds a rise and no set. That is no polar day.
+// day holds a rise and no set. That is no polar day: the Sun is up from the
+// rise to the end of the day.
 TEST(SunriseSunset, DayWithARiseAndNoSetIsNoPolarDay) {
   const Result r = sun_times(2020, 3, 20, 48.8566, -86.75, 2);
   EXPECT_LE(std::abs(seconds_of(r.tris) - hm(11, 48)), 120) << r.tris;
   EXPECT_EQ(r.tset, "no SS   ");
-  EXPECT_EQ(r.durd, "00:00:00");
+  EXPECT_EQ(seconds_of(r.durd), 86400 - seconds_of(r.tris)) << r.durd;
   EXPECT_EQ(r.eleset, 999.0f);
   EXPECT_NEAR(r.eleris, -0.833, 0.03);
   EXPECT_LE(std::abs(seconds_of(r.tmer) - hm(17, 54)), 120) << r.tmer;
+}
+
+// The day length is the time the Sun stands above the horizon on the given
+// day, whichever events fall in it: checked against the per-minute table of
+// elevations (no horizon correction), to the minute each event may cost.
+TEST(SunriseSunset, DayLengthIsTheTimeTheSunIsUp) {
+  struct Case {
+    int32_t year, month, day;
+    double lat, lon;
+  };
+  for (const Case& c : std::vector<Case>{{2021, 6, 9, 67, 0},   // a rise at 00:18, no set
+                                         {2021, 7, 2, 67, 0},   // a set at 23:49, no rise
+                                         {2021, 4, 30, 75, 0},  // the last night ends at 00:37
+                                         {2021, 6, 21, 75, 0},  // midnight sun
+                                         {2021, 12, 1, 75, 0},  // polar night
+                                         {2020, 3, 20, 48.8566, -86.75},  // a rise and no set
+                                         {2020, 3, 20, 48.8566, -86.60},  // set just past midnight
+                                         {2020, 3, 20, -33.8688, 151.2093},
+                                         {2020, 6, 20, 48.8566, 2.3522}}) {
+    const Result r = sun_times(c.year, c.month, c.day, c.lat, c.lon, 0);
+    int up = 0;
+    for (std::size_t k = 0; k < 1440; ++k)
+      if (sunvdh.sunele[k] > 0) ++up;
+    const std::string where = std::to_string(c.year) + "-" + std::to_string(c.month) + "-" +
+                              std::to_string(c.day) + " at " + std::to_string(c.lat) + "," +
+                              std::to_string(c.lon) + ": " + r.tris + " " + r.tset + " " + r.durd;
+    EXPECT_LE(std::abs(seconds_of(r.durd) - 60 * up), 120) << where;
+    if (up == 1440) {
+      EXPECT_EQ(r.durd, "24:00:00") << where;
+    }
+    if (up == 0) {
+      EXPECT_EQ(r.durd, "00:00:00") << where;
+    }
+  }
 }
 
 TEST(SunriseSunset, MidnightSunAtTromso) {

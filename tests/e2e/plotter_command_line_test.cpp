@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -85,8 +86,11 @@ TEST(PlotterCommandLine, FilesGiveTheDialoguesReportsAndPagesAndAFailureStopsOnl
       masked(without_prompt(run_in(dir, "", "missing.dat\n").out)) +
       without_prompt(golden("fmt.out")) + "drew 2 of 4 files; 2 failed\n";
   EXPECT_EQ(masked(r.out), expected_out);
-  EXPECT_EQ(r.err, "FL_BXZ_160160160_p00_bad.dat, line 3: \"x2\" is not a number\n"
-                   "plot_field_lines_xz: missing.dat: cannot open: No such file or directory\n");
+  // The failing file's messages too, its unfinished page kept aside.
+  EXPECT_EQ(dialogue.err, "FL_BXZ_160160160_p00_bad.dat, line 3: \"x2\" is not a number\n"
+                          "the unfinished file is kept as FL_BXZ_160160160_p00_bad.partial.ps\n");
+  EXPECT_EQ(r.err, dialogue.err +
+                       "plot_field_lines_xz: missing.dat: cannot open: No such file or directory\n");
   // The pages are those of the dialogue, byte for byte.
   EXPECT_EQ(masked(read_file(dir + "/" + stem(kExample) + ".ps")), golden("example.ps"));
   EXPECT_EQ(masked(read_file(dir + "/" + stem(kFormatCases) + ".ps")), golden("fmt.ps"));
@@ -195,6 +199,14 @@ bool has_signature(const std::string& document, const std::string& format) {
   return document.find("<svg") != std::string::npos;  // after the XML declaration
 }
 
+// The width in pixels a PNG's header gives.
+std::uint32_t png_width(const std::string& png) {
+  std::uint32_t width = 0;
+  for (std::size_t i = 16; i < 20 && i < png.size(); ++i)
+    width = width << 8 | static_cast<unsigned char>(png[i]);
+  return width;
+}
+
 // -o passes the name to the library, whose extension (in any case) chooses
 // the format; -f writes beside the input with the format's extension. The
 // formats other than PostScript need the library's second driver: until it
@@ -215,6 +227,7 @@ TEST(PlotterCommandLine, OutputNameAndFormatChooseTheDocument) {
       {"-f pdf", stem(kFormatCases) + ".pdf", "pdf"},
       {"--format=SVG", stem(kFormatCases) + ".svg", "svg"},
       {"-f png", stem(kFormatCases) + ".png", "png"},
+      {"-o pages/p72.PNG --dpi 72", "pages/p72.PNG", "png"},
   };
   bool waiting_for_driver = false;
   for (const Case& c : cases) {
@@ -229,6 +242,12 @@ TEST(PlotterCommandLine, OutputNameAndFormatChooseTheDocument) {
     EXPECT_TRUE(has_signature(document, c.format)) << c.args;
     if (c.format == "ps" || c.format == "pdf") {
       testing_support::expect_ghostscript_accepts(dir + "/" + c.document);
+    }
+    if (c.args.ends_with("--dpi 72")) {
+      // The same page at 72 in place of 150 dots per inch.
+      const double ratio = static_cast<double>(png_width(document)) /
+                           static_cast<double>(png_width(read_file(dir + "/pages/p.png")));
+      EXPECT_NEAR(ratio, 72.0 / 150.0, 0.005) << c.args;
     }
     // Nothing else is written beside the input.
     if (c.args.starts_with("-o") || c.args.starts_with("--output")) {
@@ -256,6 +275,12 @@ TEST(PlotterCommandLine, UsageErrorsHaveStatusTwoAndWriteNothing) {
        "--output names the page of one file, and 2 files are given"},
       {"-o a.pdf -f pdf " + kExample, "--output excludes --format"},
       {"-f jpg " + kExample, "--format: \"jpg\" is not one of ps, pdf, svg, png"},
+      {"--dpi 300 " + kExample,
+       "--dpi sets the resolution of PNG pages: add -f png or -o NAME.png"},
+      {"--dpi 300 -o page.pdf " + kExample,
+       "--dpi sets the resolution of PNG pages: add -f png or -o NAME.png"},
+      {"--dpi 5 -f png " + kExample,
+       "--dpi: \"5\" is not a resolution from 10 to 2400 dots per inch"},
       {"-j 0 " + kExample, "--jobs: \"0\" is not a number of processes from 1 to 256"},
       {"-j two " + kExample, "--jobs: \"two\" is not a number of processes from 1 to 256"},
       {"-q", "--jobs and --quiet apply to files given as arguments"},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,11 @@ PlotterRun run_plotter(const std::string& fixture_name, const std::string& conte
                                           fixture_name + "\n", r.out, r.err);
   r.ps_path = path.substr(0, path.size() - 4) + ".ps";
   return r;
+}
+
+// The name under which a stopped run keeps its unfinished page.
+std::string unfinished(const std::string& ps_path) {
+  return ps_path.substr(0, ps_path.size() - 3) + ".partial.ps";
 }
 
 // Output with the clock masked.
@@ -133,8 +139,133 @@ TEST(EndToEnd, NoAnswerOnStandardInput) {
   EXPECT_EQ(err, "plot_field_lines_xz: no field-line file name on standard input\n");
 }
 
+// A failed run whose name maps to an existing page leaves that page as it
+// was and keeps its own, closed and valid, under a name that says so.
+TEST(EndToEnd, FailedRunLeavesTheExistingPageUntouched) {
+  const PlotterRun good =
+      run_plotter("FL_BXZ_160160160_p00_NBZ.dat", "2\n1 0 2 10 0 0\n3 0 2 20 0 0\n");
+  ASSERT_EQ(good.status, 0) << good.err;
+  const std::string page = read_file(good.ps_path);
+  const PlotterRun bad =
+      run_plotter("FL_BXZ_160160160_p00_NBZ.txt", "2\n1 0 2 10 0 0\n1 0 x 1 0 0\n");
+  ASSERT_EQ(bad.ps_path, good.ps_path);
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err,
+            "FL_BXZ_160160160_p00_NBZ.txt, line 3: \"x\" is not a number\n"
+            "the unfinished file is kept as FL_BXZ_160160160_p00_NBZ.partial.ps; "
+            "FL_BXZ_160160160_p00_NBZ.ps is left as it was\n");
+  EXPECT_EQ(read_file(good.ps_path), page);
+  const std::string partial = read_file(unfinished(good.ps_path));
+  EXPECT_NE(partial.find("%%Title: FL_BXZ_160160160_p00_NBZ.ps\n"), std::string::npos);
+  EXPECT_TRUE(partial.ends_with("%%EOF\n"));
+  testing_support::expect_ghostscript_accepts(unfinished(good.ps_path));
+  // Nothing else is left beside them.
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(fs::path(good.ps_path).parent_path()))
+    if (e.path().extension() == ".ps") names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"FL_BXZ_160160160_p00_NBZ.partial.ps",
+                                             "FL_BXZ_160160160_p00_NBZ.ps"}));
+}
+
+// Only a readable regular file is a field-line file: anything else is
+// refused, by name, before any output is created.
+TEST(EndToEnd, InputThatIsNotARegularFileIsRefusedBeforeAnyOutput) {
+  const std::string dir = testing_support::scratch_dir() + "/top";
+  fs::create_directories(dir + "/work");
+  fs::create_directories(dir + "/runs");
+  const std::pair<const char*, const char*> cases[] = {
+      {"work/", "plot_field_lines_xz: work/: is a directory, not a field-line file\n"},
+      {"runs", "plot_field_lines_xz: runs: is a directory, not a field-line file\n"},
+      {"/dev/null",
+       "plot_field_lines_xz: /dev/null: is not a regular file, not a field-line file\n"},
+  };
+  for (const auto& [typed, message] : cases) {
+    std::string out, err;
+    const int status = testing_support::run_command("cd '" + dir + "' && " + PLOT_FIELD_LINES_XZ,
+                                                    std::string(typed) + "\n", out, err);
+    EXPECT_EQ(status, 1) << typed;
+    EXPECT_EQ(err, message);
+    EXPECT_EQ(out.find("PELTALIB"), std::string::npos) << typed;
+  }
+  // work/ once gave w.ps beside it, runs a file named .ps: nothing now.
+  std::vector<std::string> created;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    if (e.is_regular_file()) created.push_back(e.path().string());
+  }
+  EXPECT_EQ(created, std::vector<std::string>{});
+}
+
+TEST(EndToEnd, EmptyNameSaysNoNameWasGiven) {
+  for (const char* typed : {"\n", "    \n"}) {
+    std::string out, err;
+    const int status = testing_support::run_command(
+        "cd '" + testing_support::scratch_dir() + "' && " + PLOT_FIELD_LINES_XZ, typed, out, err);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err, "plot_field_lines_xz: no field-line file name was given\n");
+    EXPECT_EQ(out.find("PELTALIB"), std::string::npos);
+  }
+}
+
+// A name that does not carry the tilt as the pattern says still gives a
+// page; a warning names the tilt taken.
+TEST(EndToEnd, NameFieldsThatDoNotFollowThePatternAreNamed) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"FL_BXZ_160160160_M15_AKp.dat",
+       "character 18 of the file name, \"M\", is not the sign letter p or m: the tilt is taken as "
+       "+15 degrees\n"},
+      {"FL_BXZ_160160160_m-5_AKp.dat",
+       "characters 19-20 of the file name, \"-5\", are not two digits: the tilt is taken as +5 "
+       "degrees\n"},
+      {"FL_BXZ_160160160_p 7_AKp.dat",
+       "characters 19-20 of the file name, \" 7\", are not two digits: the tilt is taken as +7 "
+       "degrees\n"},
+      {"lines.dat",
+       "the file name, 9 characters long, ends before the tilt at characters 18-20 (p or m, then "
+       "two digits): the tilt is taken as 0 degrees\n"},
+      {"FL_BXZ_160160160_m20_AKp.dat", ""},
+  };
+  for (const auto& [name, warning] : cases) {
+    const PlotterRun r = run_plotter(name, "\n");
+    EXPECT_EQ(r.status, 0) << name;
+    EXPECT_EQ(r.err, *warning == '\0'
+                         ? std::string()
+                         : "plot_field_lines_xz: warning: " + std::string(name) + ": " + warning);
+  }
+}
+
+// A title wider than the page (a long path) would run off both sides and
+// lose the tilt and the label: the page then shows the last component.
+TEST(EndToEnd, TitleTooWideForThePageIsItsLastComponent) {
+  std::string dir = testing_support::scratch_dir();
+  while (dir.size() < 90) dir += "/a_rather_long_directory_name";
+  fs::create_directories(dir);
+  const std::string name = "FL_BXZ_160160160_m20_AKp";
+  testing_support::write_file(dir + "/" + name + ".dat", "\n");
+  std::string out, err;
+  ASSERT_EQ(
+      testing_support::run_command(PLOT_FIELD_LINES_XZ, dir + "/" + name + ".dat\n", out, err), 0)
+      << err;
+  const std::string ps = read_file(dir + "/" + name + ".ps");
+  EXPECT_NE(ps.find("(" + name + ".ps) "), std::string::npos);
+  EXPECT_EQ(ps.find("(" + dir), std::string::npos);
+  EXPECT_NE(ps.find("%%Title: " + dir + "/" + name + ".ps\n"), std::string::npos);
+  // The title's box lies within the page.
+  for (const auto& l : testing_support::split_lines(ps)) {
+    if (l.rfind("%%BoundingBox: ", 0) == 0) {
+      std::istringstream box(l.substr(15));
+      int x1 = -1, y1 = -1, x2 = -1, y2 = -1;
+      box >> x1 >> y1 >> x2 >> y2;
+      EXPECT_GE(x1, 0) << l;
+      EXPECT_LE(x2, 595) << l;
+    }
+  }
+  testing_support::expect_ghostscript_accepts(dir + "/" + name + ".ps");
+}
+
 // Input errors name the file and the line; the document already begun is
-// closed so that it stays valid PostScript.
+// closed so that it stays valid PostScript, and kept under its unfinished
+// name.
 TEST(EndToEnd, InputErrorsNameFileAndLine) {
   struct Case {
     std::string content;
@@ -156,10 +287,48 @@ TEST(EndToEnd, InputErrorsNameFileAndLine) {
   for (const auto& c : cases) {
     const PlotterRun r = run_plotter("FL_BXZ_160160160_p00_bad.dat", c.content);
     EXPECT_EQ(r.status, 1) << c.message;
-    EXPECT_EQ(r.err, "FL_BXZ_160160160_p00_bad.dat" + c.message + "\n");
-    const std::string ps = read_file(r.ps_path);
-    EXPECT_NE(ps.find("%%EOF"), std::string::npos);
-    testing_support::expect_ghostscript_accepts(r.ps_path);
+    EXPECT_EQ(r.err, "FL_BXZ_160160160_p00_bad.dat" + c.message +
+                         "\nthe unfinished file is kept as FL_BXZ_160160160_p00_bad.partial.ps\n");
+    EXPECT_FALSE(fs::exists(r.ps_path));
+    const std::string partial = unfinished(r.ps_path);
+    EXPECT_TRUE(read_file(partial).ends_with("%%EOF\n"));
+    testing_support::expect_ghostscript_accepts(partial);
+    fs::remove(partial);
+  }
+}
+
+// A field-line file whose writer compressed repeated values (r*c) draws the
+// page of the file written out in full; a null value stops the run, naming
+// the file, the line and the text, where it used to shift every later value.
+TEST(EndToEnd, RepeatCountsAndNullValues) {
+  const PlotterRun full = run_plotter("FL_BXZ_160160160_p00_rep.dat",
+                                      "3\n1 0 2 10 0 0\n1 0 2 10 0 0\n0.5 0.5 0 0 0 20\n"
+                                      "2\n-3 0 0 0 0 0\n-3 1 0 0 0 0\n");
+  ASSERT_EQ(full.status, 0) << full.err;
+  const std::string full_out = normalised(full.out), full_ps = normalised(read_file(full.ps_path));
+  const PlotterRun compressed = run_plotter("FL_BXZ_160160160_p00_rep.dat",
+                                            "3\n1 0 2 10 2*0\n1,0,2,10,0,0\n2*0.5 3*0 20\n"
+                                            "2 2*7\n-3 5*0 9\n-3 1 4*0\n");
+  ASSERT_EQ(compressed.status, 0) << compressed.err;
+  EXPECT_EQ(normalised(compressed.out), full_out);
+  EXPECT_EQ(normalised(read_file(compressed.ps_path)), full_ps);
+
+  const std::string nulls = "; every value must be given";
+  const std::pair<std::string, std::string> cases[] = {
+      {"1\n0.5,0.0,,1.25 0 0\n", ", line 2: null value \",,\" (no value between two commas)" + nulls},
+      {"1\n0.5 0.0 1, ,1.25 0\n", ", line 2: null value \", ,\" (no value between two commas)" + nulls},
+      {"1\n0.5 0.0 1 2*\n", ", line 2: null value \"2*\" (a repeat count without its value)" + nulls},
+      {"1\n0.5 0 1 2 3 4\n,2\n", ", line 3: null value \",\" (a comma before the first value)" + nulls},
+  };
+  for (const auto& [content, message] : cases) {
+    const PlotterRun r = run_plotter("FL_BXZ_160160160_p00_bad.dat", content);
+    EXPECT_EQ(r.status, 1) << content;
+    EXPECT_EQ(r.err, "FL_BXZ_160160160_p00_bad.dat" + message +
+                         "\nthe unfinished file is kept as FL_BXZ_160160160_p00_bad.partial.ps\n");
+    EXPECT_FALSE(fs::exists(r.ps_path));
+    const std::string partial = unfinished(r.ps_path);
+    testing_support::expect_ghostscript_accepts(partial);
+    fs::remove(partial);
   }
 }
 
@@ -181,11 +350,18 @@ TEST(EndToEnd, FiveThousandLinesAreReadAndOneMoreStops) {
   const PlotterRun ok = run_plotter("FL_BXZ_160160160_p00_max.dat", lines);
   EXPECT_EQ(ok.status, 0) << ok.err;
   EXPECT_NE(ok.out.find(" nb lus    =        5000\n"), std::string::npos);
+  const std::string ok_page = read_file(ok.ps_path);
   const PlotterRun over = run_plotter("FL_BXZ_160160160_p00_max.dat", lines + "1\n0 0 0 0 0 0\n");
   EXPECT_EQ(over.status, 1);
-  EXPECT_EQ(over.err, "***pb\n");
+  EXPECT_EQ(over.err,
+            "***pb\n"
+            "FL_BXZ_160160160_p00_max.dat, line 10001: the file holds more than 5000 "
+            "field lines, the most the plotter reads\n"
+            "the unfinished file is kept as FL_BXZ_160160160_p00_max.partial.ps; "
+            "FL_BXZ_160160160_p00_max.ps is left as it was\n");
   EXPECT_EQ(over.out.find("nb lus"), std::string::npos);
-  testing_support::expect_ghostscript_accepts(over.ps_path);
+  EXPECT_EQ(read_file(over.ps_path), ok_page);
+  testing_support::expect_ghostscript_accepts(unfinished(over.ps_path));
 }
 
 TEST(EndToEnd, ExtremeValuesNeverReachTheDocumentAsNonNumbers) {
@@ -283,15 +459,15 @@ TEST(EndToEnd, BundledExampleCountsAgreeWithAnIndependentRecount) {
       }
     }
   }
-  // Colour commands: one per change of band along the kept lines, the hue
-  // of the previous segment starting at 1.0.
+  // Colour commands: one for the first segment drawn, then one per change of
+  // band along the kept lines.
   auto band = [](float b) {
     const float edges[] = {10, 30, 60, 125, 250, 500};
     int k = 0;
     while (k < 6 && b >= edges[k]) ++k;
     return k;
   };
-  int changes = 0, previous = 6, drawn = 0;
+  int changes = 0, previous = -1, drawn = 0;
   for (std::size_t n = 0; n < lines.size(); ++n) {
     if (!kept[n]) continue;
     ++drawn;

@@ -19,7 +19,8 @@ inline std::int64_t fixed_clock() { return kFixedClock; }
 
 struct DocumentRun {
   testing_support::ChildResult child;   // status and standard output of the run
-  std::string path;                     // the document written
+  std::string path;                     // the document written (its unfinished
+                                        // name when the run stopped)
   std::string ps;                       // its content
   std::vector<std::string> lines;       // its lines
 };
@@ -38,10 +39,19 @@ inline DocumentRun run_document(const std::string& name, const std::function<voi
   });
   std::string actual = run.path;
   if (actual.size() < 3 || actual.substr(actual.size() - 3) != ".ps") actual += ".ps";
+  // A stopped run keeps its document under the unfinished name.
+  if (run.child.status != 0) actual = actual.substr(0, actual.size() - 3) + ".partial.ps";
   run.path = actual;
   run.ps = testing_support::read_file(actual);
   run.lines = testing_support::split_lines(run.ps);
   return run;
+}
+
+// Standard error of a run stopped by `message` while its document was open:
+// the message, then the line naming the unfinished document kept.
+inline std::string stopped_with(const DocumentRun& run,
+                                const std::string& message = "*** error PELTALIB - see outpout") {
+  return message + "\nthe unfinished file is kept as " + run.path + "\n";
 }
 
 // The lines of the document after the setup section and before the closing

@@ -160,6 +160,44 @@ TEST(ReadGrid, EarlyEndOrUnreadableRecordKeepsTheRestEmpty) {
   }
 }
 
+// A grid file whose writer compressed repeated values reads as the file
+// written out in full; a null value is an unreadable record, and its place
+// is named.
+TEST(ReadGrid, RepeatCountsAndNullValues) {
+  const std::string full = read_and_dump(grid_file("full.dat", kEightRecords));
+  const std::string compressed = grid_file("full.dat",
+                                           "2*2 2 4\n"
+                                           "1.5 -0.2 3.0 3.4 12\n"
+                                           "1.4 -0.2\n"
+                                           "  2.9 3.3 9\n"
+                                           "4*0.0 0 extra\n"
+                                           "1.1,0.1,2.5,2.7,4\n"
+                                           "1e1 2D0 -3.5E-1 +4 1\n"
+                                           "6 7 8 9 2\n"
+                                           "-1 -2 -3 -4 -5\n"
+                                           "0.5 0.25 0.125 1 6 2*1\n");
+  EXPECT_EQ(read_and_dump(compressed), full);
+
+  const std::string path = grid_file("null.dat",
+                                     "2 2 2 4\n"
+                                     "4*1 1\n"
+                                     "1 2 3 4 5\n"
+                                     "6,7,,8 9 2\n"
+                                     "1 2 3 4 5\n");
+  const std::string out = read_and_dump(path);
+  EXPECT_NE(out.find("reading...   48 %\n"
+                     " " + path + ", line 4: null value \",,\" (no value between two commas); "
+                     "every value must be given\n"
+                     " iosta2=        5010\n"
+                     " record #           2  cannot be read\n"
+                     "read !!!     100 %\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("== 111 1 1 1 1 n=1\n== 112 1 2 3 4 n=5\n== 121 0 0 0 0 n=0\n"),
+            std::string::npos)
+      << out;
+}
+
 // Grids of several sizes, each cell holding values made from its indices, the
 // file cut after `records` records: every cell read must sit where the index
 // says, every other cell must be empty.
@@ -168,7 +206,8 @@ TEST(ReadGrid, EveryCellLandsAtItsIndexWhateverTheGridShape) {
     int nx, ny, nz, records;
   };
   const Case cases[] = {{37, 3, 2, 37 * 6}, {37, 3, 2, 35 * 6 - 2}, {16, 2, 2, 17},
-                        {1, 4, 3, 12},      {1, 4, 3, 7},          {5, 1, 1, 5}};
+                        {1, 4, 3, 12},      {1, 4, 3, 7},          {5, 1, 1, 5},
+                        {32, 3, 2, 32 * 6 - 5}, {48, 2, 3, 20 * 6 + 1}, {64, 1, 1, 64}};
   for (const Case& c : cases) {
     std::string content = std::to_string(c.nx) + " " + std::to_string(c.ny) + " " +
                           std::to_string(c.nz) + " 7\n";
@@ -282,8 +321,12 @@ TEST(ReadGrid, UnreadableHeaderOrMissingFileStops) {
   const std::string letters = grid_file("letters.dat", "2 2\n  x 4\n");
   const std::string empty = grid_file("empty.dat", "");
   const std::string missing = testing_support::scratch_path("no-such-grid.dat");
+  const std::string null = grid_file("null.dat", "2,,2 4\n");
   const std::pair<std::string, std::string> cases[] = {
       {letters, "read_3d_grid: cannot read the header of " + letters + ", line 2: \"x\" is not an integer\n"},
+      {null, "read_3d_grid: cannot read the header of " + null +
+                 ", line 1: null value \",,\" (no value between two commas); every value must be "
+                 "given\n"},
       {empty, "read_3d_grid: cannot read the header of " + empty + ": end of file\n"},
       {missing, "read_3d_grid: cannot open " + missing + ": No such file or directory\n"},
   };

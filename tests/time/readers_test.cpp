@@ -59,6 +59,18 @@ TEST(ReadDate, AnswerThatIsNotANumberIsAskedAgain) {
                        " not a whole number: 2.5\n again...\n" + kAskDate + "got 2024 2 29\n");
 }
 
+// A repeat r*c gives r answers; a null value is refused and asked again.
+TEST(ReadDate, RepeatCountsAndNullValues) {
+  auto r = date_from("2024 2*2\n");
+  EXPECT_EQ(r.out, kAskDate + "got 2024 2 2\n");
+  r = date_from("2024,,29\n2024 2 29\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kAskDate +
+                       " null value \",,\" (no value between two commas); every value must be "
+                       "given\n again...\n" +
+                       kAskDate + "got 2024 2 29\n");
+}
+
 TEST(ReadDate, EndOfInputStops) {
   for (const std::string input : {"", "2024 2\n", "abc\n"}) {
     const auto r = date_from(input);
@@ -88,6 +100,16 @@ TEST(ReadTime, AsksAgainUntilValid) {
                        " minute between 0 and 59 please\n again...\n" + kAskTime +
                        " second between 0 and 59 please\n again...\n" + kAskTime +
                        " not a whole number: x\n again...\n" + kAskTime + "got 0 0 0\n");
+}
+
+TEST(ReadTime, RepeatCountsAndNullValues) {
+  auto r = time_from("12 2*0\n");
+  EXPECT_EQ(r.out, kAskTime + "got 12 0 0\n");
+  r = time_from("12 3*\n12 0 0\n");
+  EXPECT_EQ(r.out, kAskTime +
+                       " null value \"3*\" (a repeat count without its value); every value must "
+                       "be given\n again...\n" +
+                       kAskTime + "got 12 0 0\n");
 }
 
 TEST(ReadTime, EndOfInputStops) {

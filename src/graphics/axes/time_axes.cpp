@@ -92,8 +92,8 @@ void cfiggrah(float& t1, float& t2, std::span<float> valgra, std::span<std::stri
     common::list_print("   t1,t2 (hours)=", t1, t2);
     common::list_print("   duration (mn)=", d * 60.0f);
     common::list_print("***   arret brutal, pas de .ps");
-    // The document is closed all the same, so that what was drawn stays readable.
-    sdr_dclogra();
+    // The stop closes the document all the same, so that what was drawn stays
+    // readable (under its unfinished name).
     common::stop_run("COGRATIM        *** ABORTED ! T2-T1 < 2S      ***");
   }
 

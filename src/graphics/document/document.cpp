@@ -5,6 +5,7 @@
 
 #include "common/list_output.hpp"
 #include "common/number_format.hpp"
+#include "common/units.hpp"
 #include "graphics/driver/driver.hpp"
 #include "graphics/peltalib.hpp"
 
@@ -82,6 +83,10 @@ void dopegra_(std::int32_t ifc, std::string_view psfile) {
   dcolmap_("classic022");
 
   sdr_dopegra(ifc, psfile);
+  // A run stopped while the document is open still ends it validly.
+  common::set_unit_finisher(ifc, [ifc] {
+    if (sdrcom.ifc == ifc) sdr_dclogra();
+  });
 
   papers.papsizx = static_cast<float>(papall.papcarx[10]) * 2.54f / 72.0f;
   papers.papsizy = static_cast<float>(papall.papcary[10]) * 2.54f / 72.0f;

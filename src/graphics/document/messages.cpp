@@ -7,6 +7,7 @@
 #include "common/list_output.hpp"
 #include "common/number_format.hpp"
 #include "common/stop.hpp"
+#include "common/units.hpp"
 #include "graphics/peltalib.hpp"
 
 namespace peltalib {
@@ -31,9 +32,11 @@ void uperror_(std::string_view com) {
   common::print_line(" *** premature close of grafical file");
   common::print_line(" *** premature end of main program");
   common::print_line("");
-  // A failure while closing must not loop back here.
+  // A failure while closing must not loop back here. The document is ended
+  // validly but kept under its unfinished name: it is not the page asked for.
   if (!in_fatal_error) {
     in_fatal_error = true;
+    common::mark_unit_unfinished(sdrcom.ifc);
     sdr_dclogra();
   }
   common::stop_run("*** error PELTALIB - see outpout");

@@ -103,6 +103,16 @@ void gpagsca_(float& scax, float& scay) {
   scay = pagsca.zomy;
 }
 
+// PNG pages only; PostScript, PDF and SVG pages are drawn in points.
+void dpagres_(std::int32_t idpi) {
+  if (idpi < 10 || idpi > 2400) {
+    common::list_print("*** dpagres_: idpi= ", idpi);
+    uperror_("dpagres_: idpi must be GE 10 and LE 2400");
+  }
+  pagres.idpi = idpi;
+}
+void gpagres_(std::int32_t& idpi) { idpi = pagres.idpi; }
+
 void dpagfor_(std::string_view pl) {
   const char c = pl.empty() ? ' ' : pl[0];
   if (c == 'p') {

@@ -23,11 +23,12 @@ using driver::put_line;
 const std::string kDashes57 = "% " + std::string(57, '-');
 const std::string kDashes47 = "% " + std::string(47, '-');
 
-// The integer a bounding-box field receives, kept inside the 8-character
-// field whatever the extents hold.
+// The integer a bounding-box field receives, kept within 7 characters
+// whatever the extents hold, so that the 8-character field always starts
+// with the blank that separates it from the one before.
 std::int64_t box_integer(float v, bool upper) {
   float c = v;
-  if (!(c > -9999999.0f)) c = -9999999.0f;
+  if (!(c > -999999.0f)) c = -999999.0f;
   if (!(c < 9999998.0f)) c = 9999998.0f;
   return static_cast<std::int64_t>(c) + (upper ? 1 : 0);
 }

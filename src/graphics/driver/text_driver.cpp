@@ -14,18 +14,29 @@
 namespace peltalib::driver {
 namespace {
 
-// The text cut at 255 characters with "(", ")" and "\" escaped, itself cut
-// at 255 characters and without trailing blanks. An escape whose character
-// falls beyond the cut is dropped with it: a lone "\" at the end would
-// swallow the closing parenthesis of the string.
+// The text cut at 255 characters with "(", ")" and "\" escaped and control
+// bytes (codes below 32) written as "\ooo", itself cut at 255 characters and
+// without trailing blanks. A raw line end would split the document line (a
+// text could then start a DSC comment) and a raw CR would be read as LF. An
+// escape whose character falls beyond the cut is dropped with it: a lone
+// "\" at the end would swallow the closing parenthesis of the string.
 std::string escaped_text(std::string_view chast) {
   constexpr std::size_t kMax = 255;
   const std::string_view text = chast.substr(0, kMax);
   std::string out;
   out.reserve(kMax);
   for (const char c : text) {
+    const auto code = static_cast<unsigned char>(c);
     const bool special = c == '(' || c == ')' || c == '\\';
-    if (out.size() + (special ? 2 : 1) > kMax) break;
+    const std::size_t size = code < 32 ? 4 : special ? 2 : 1;
+    if (out.size() + size > kMax) break;
+    if (code < 32) {
+      out += '\\';
+      out += static_cast<char>('0' + (code >> 6));
+      out += static_cast<char>('0' + ((code >> 3) & 7));
+      out += static_cast<char>('0' + (code & 7));
+      continue;
+    }
     if (special) out += '\\';
     out += c;
   }

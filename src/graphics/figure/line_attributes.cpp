@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/list_output.hpp"
+#include "common/number_format.hpp"
 #include "graphics/peltalib.hpp"
 
 namespace peltalib {
@@ -105,7 +106,12 @@ void dlindas_(float size1, float blank1, float size2, float blank2) {
   size2 = std::fabs(size2);
   blank1 = std::fabs(blank1);
   blank2 = std::fabs(blank2);
-  if (size1 + size2 + blank1 + blank2 < 0.001f) {
+  // A pattern whose every length is written as 0.0 point is refused by an
+  // interpreter, however small the sum that let it through.
+  auto written_as_zero = [](float cm) { return common::format_f(cm * 28.346457f, 4, 1) == " 0.0"; };
+  if (size1 + size2 + blank1 + blank2 < 0.001f ||
+      (written_as_zero(size1) && written_as_zero(size2) && written_as_zero(blank1) &&
+       written_as_zero(blank2))) {
     common::list_print("PELTALIB/dlindas_: size or blank too small");
     common::list_print("size1 = ", size1);
     common::list_print("size2 = ", size2);

@@ -23,7 +23,9 @@ float chord_angle(float num, float den) {
 // The end angles (t1, t2) of an arc whose centre is reached from each end
 // point by going back along (ax cos t, by sin t). Of the four candidates the
 // accepted ones agree on the centre within 1e-4 and have t1 <= t2; exactly
-// one must be accepted.
+// one must be accepted. The tolerance grows with the size of the coordinates
+// and radii beyond 1: single precision holds about seven digits of them, so
+// a fixed 1e-4 finds no centre at all from a size of about 1000.
 void solve_arc(std::string_view name, float x1, float y1, float x2, float y2, float ax, float by,
                float alpha, float beta, float& xc, float& yc, float& tet1, float& tet2) {
   struct Pair {
@@ -33,13 +35,16 @@ void solve_arc(std::string_view name, float x1, float y1, float x2, float y2, fl
                               {beta - alpha, -alpha - beta},
                               {kPi - alpha - beta, kPi - alpha + beta},
                               {kPi - alpha + beta, kPi - alpha - beta}};
+  float size = 1.0f;
+  for (const float v : {x1, y1, x2, y2, ax, by}) size = std::fmax(size, std::fabs(v));
+  const float tolerance = 1.0e-4f * size;
   std::int32_t accepted = 0;
   for (const auto& c : candidates) {
     const float cx = x1 - ax * std::cos(c.t1);
     const float cy = y1 - by * std::sin(c.t1);
     const float tx = x2 - ax * std::cos(c.t2);
     const float ty = y2 - by * std::sin(c.t2);
-    if (std::fabs(tx - cx) < 1.0e-4f && std::fabs(ty - cy) < 1.0e-4f && c.t1 <= c.t2) {
+    if (std::fabs(tx - cx) < tolerance && std::fabs(ty - cy) < tolerance && c.t1 <= c.t2) {
       accepted += 1;
       xc = cx;
       yc = cy;

@@ -384,7 +384,8 @@ TEST(TimeGraduations, TooShortADurationStopsAfterClosingTheDocument) {
       },
       false);
   EXPECT_EQ(run.child.status, 1);
-  EXPECT_EQ(run.child.err, "COGRATIM        *** ABORTED ! T2-T1 < 2S      ***\n");
+  EXPECT_EQ(run.child.err,
+            graphics_test::stopped_with(run, "COGRATIM        *** ABORTED ! T2-T1 < 2S      ***"));
   const std::string tail = common::list_text("***  cfiggrah: duration.lt.2 s.") + "\n" +
                            common::list_text("   t1,t2 (hours)=", 10.0f, t2) + "\n" +
                            common::list_text("   duration (mn)=", (t2 - 10.0f) * 60.0f) + "\n" +

@@ -1,10 +1,11 @@
 // The document as a whole: the minimal document, pages, duplex, the name
 // suffix, bounding boxes, the run report and the fatal-error path.
 #include <gtest/gtest.h>
-
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 
 #include "graphics/document_fixture.hpp"
 
@@ -122,6 +123,22 @@ TEST(Document, ThreePages) {
   testing_support::expect_ghostscript_accepts(run.path);
 }
 
+// Texts placed far off the page widen the extents beyond -1,000,000 points:
+// each of the four values keeps the blank that separates it from the one
+// before (once "-1032-9999999").
+TEST(Document, BoundingBoxValuesStaySeparatedFarOffThePage) {
+  const auto run = run_document("far.ps", [] {
+    peltalib::ppagcha_(1.0f, -40000.0f, -1, 1.0f, 1.0f, 0.0f, "A");
+    peltalib::ppagcha_(-50000.0f, 1.0f, -1, 1.0f, 1.0f, 0.0f, "A");
+  });
+  std::vector<std::string> boxes;
+  for (const auto& l : run.lines)
+    if (l.find("BoundingBox: ") != std::string::npos && !l.ends_with("(atend)")) boxes.push_back(l);
+  EXPECT_EQ(boxes, (std::vector<std::string>{"%%PageBoundingBox:  -999999 -999999      78      80",
+                                             "%%BoundingBox:  -999999 -999999      78      80"}));
+  testing_support::expect_ghostscript_accepts(run.path);
+}
+
 TEST(Document, BoundingBoxOfAPenMove) {
   const auto run = run_document("box.ps", [] {
     peltalib::dpagppo_(0, 0);
@@ -141,7 +158,7 @@ TEST(Document, FatalErrorReportsClosesTheDocumentAndStops) {
     peltalib::dpagfor_("x");
   }, false);
   EXPECT_EQ(run.child.status, 1);
-  EXPECT_EQ(run.child.err, "*** error PELTALIB - see outpout\n");
+  EXPECT_EQ(run.child.err, graphics_test::stopped_with(run));
   const std::string tail = "\n *** PELTALIB: ERROR !!!\n     dpagfor_: only \"p\" or \"l\"\n"
                            " *** premature close of grafical file\n"
                            " *** premature end of main program\n\n";
@@ -185,6 +202,29 @@ TEST(Document, FullDeviceIsReportedAtClose) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "PELTALIB: cannot write the graphical file " + link +
                        ": No space left on device\n");
+}
+
+// A disk that fills while the document is written (a file-size limit stands
+// for it): the page already there is left as it was, and what could be
+// written is kept under the unfinished name, which the message gives.
+TEST(Document, DiskThatFillsLeavesTheExistingPage) {
+  const std::string path = testing_support::scratch_path("page.ps");
+  testing_support::write_file(path, "%!PS the good page\n");
+  const auto r = testing_support::run_in_child([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    peltalib::set_clock_function(graphics_test::fixed_clock);
+    peltalib::dopegra_(17, path);
+    peltalib::dclogra_();
+  });
+  EXPECT_EQ(r.status, 1);
+  const std::string partial = testing_support::scratch_path("page.partial.ps");
+  EXPECT_EQ(r.err, "PELTALIB: cannot write the graphical file " + path +
+                       ": File too large\nthe unfinished file is kept as " + partial + "; " + path +
+                       " is left as it was\n");
+  EXPECT_EQ(testing_support::read_file(path), "%!PS the good page\n");
+  EXPECT_EQ(testing_support::read_file(partial).size(), 4096u);
 }
 
 }  // namespace

@@ -80,13 +80,30 @@ TEST(LineAttributes, StoredColourAndLetters) {
   EXPECT_NEAR(blue, 0.25f, 1e-6f);
 }
 
-TEST(LineAttributes, AllZeroDashIsFatal) {
-  const auto run = run_document("dash.ps", [] { peltalib::dlindas_(0, 0, 0, 0); }, false);
-  EXPECT_EQ(run.child.status, 1);
-  EXPECT_NE(run.child.out.find(" PELTALIB/dlindas_: size or blank too small\n" +
-                               common::list_text("size1 = ", 0.0f) + "\n"),
-            std::string::npos);
-  EXPECT_NE(run.child.out.find("     dlindas_: size or blank too small\n"), std::string::npos);
+// A pattern whose lengths all write as 0.0 point is refused by an
+// interpreter: it stops as an all-zero one does.
+TEST(LineAttributes, DashWrittenAllZeroIsFatal) {
+  const float fatal[][4] = {{0, 0, 0, 0}, {0.001f, 0, 0, 0}, {0.0017f, 0.0017f, 0.0017f, 0.0017f}};
+  for (const auto& d : fatal) {
+    const auto run = run_document(
+        "dash.ps", [&] { peltalib::dlindas_(d[0], d[1], d[2], d[3]); }, false);
+    EXPECT_EQ(run.child.status, 1) << d[0];
+    EXPECT_NE(run.child.out.find(" PELTALIB/dlindas_: size or blank too small\n" +
+                                 common::list_text("size1 = ", d[0]) + "\n"),
+              std::string::npos)
+        << run.child.out;
+    EXPECT_NE(run.child.out.find("     dlindas_: size or blank too small\n"), std::string::npos);
+    EXPECT_EQ(run.ps.find("setdash"), std::string::npos);
+  }
+  // The smallest length that writes as 0.1 point is a valid pattern.
+  const auto run = run_document("dash.ps", [] {
+    peltalib::dlindas_(0.002f, 0, 0, 0);
+    peltalib::dpagppo_(1, 1);
+    peltalib::ppagpmo_(5, 5);
+  });
+  EXPECT_EQ(run.child.status, 0);
+  EXPECT_NE(run.ps.find("[ 0.1  0.0  0.0  0.0] 0 setdash"), std::string::npos);
+  testing_support::expect_ghostscript_accepts(run.path);
 }
 
 TEST(LineAttributes, ColourCodes) {

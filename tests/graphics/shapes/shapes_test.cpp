@@ -68,7 +68,7 @@ void expect_fatal_document(const std::string& name, const std::function<void()>&
   const std::string tail = detail + fatal_tail(message);
   ASSERT_GE(run.child.out.size(), tail.size()) << run.child.out;
   EXPECT_EQ(run.child.out.substr(run.child.out.size() - tail.size()), tail);
-  EXPECT_EQ(run.child.err, "*** error PELTALIB - see outpout\n");
+  EXPECT_EQ(run.child.err, graphics_test::stopped_with(run));
   testing_support::expect_ghostscript_accepts(run.path);
 }
 
@@ -369,6 +369,24 @@ TEST(ArcThroughTwoPoints, CircleAndEllipse) {
     EXPECT_NEAR(yc, c.yc, 1e-5f) << c.x1 << " " << c.y1;
     EXPECT_NEAR(tet1, c.tet1, 1e-3f) << c.x1 << " " << c.y1;
     EXPECT_NEAR(tet2, c.tet2, 1e-3f) << c.x1 << " " << c.y1;
+  }
+}
+
+// The same quarter circle and quarter ellipse at every scale: the centres
+// found from the two ends agree only to the precision of the coordinates.
+TEST(ArcThroughTwoPoints, SolvedAtEveryScale) {
+  for (const float s : {1.0f, 10.0f, 100.0f, 1000.0f, 1.0e4f, 1.0e5f}) {
+    float xc = -1, yc = -1, tet1 = 0, tet2 = 0;
+    peltalib::ccirarc_(s, 0, 0, s, s, xc, yc, tet1, tet2);
+    EXPECT_NEAR(xc, 0, 1e-5f * s) << s;
+    EXPECT_NEAR(yc, 0, 1e-5f * s) << s;
+    EXPECT_NEAR(tet1, 0, 1e-3f) << s;
+    EXPECT_NEAR(tet2, 90, 1e-3f) << s;
+    peltalib::cellarc_(2 * s + 3 * s, s, 2 * s, s + s, 3 * s, s, xc, yc, tet1, tet2);
+    EXPECT_NEAR(xc, 2 * s, 1e-5f * s) << s;
+    EXPECT_NEAR(yc, s, 1e-5f * s) << s;
+    EXPECT_NEAR(tet1, 0, 1e-3f) << s;
+    EXPECT_NEAR(tet2, 90, 1e-3f) << s;
   }
 }
 

@@ -112,6 +112,25 @@ TEST(TextLine, ParenthesesAndBackslashesAreEscaped) {
   testing_support::expect_ghostscript_accepts(run.path);
 }
 
+// A raw line end would split the document line and could start a DSC
+// comment; a raw CR would be read as a line end.
+TEST(TextLine, ControlBytesAreWrittenAsOctalEscapes) {
+  const auto run = run_document("control.ps", [] {
+    peltalib::ppagcha_(0.2f, 0.2f, -1, 0.3f, 0.3f, 0.0f, "a\tb\rc\n%%EOF");
+    peltalib::ppagcha_(0.2f, 0.2f, -1, 0.3f, 0.3f, 0.0f, std::string_view("\x01\x1f\0x\x7f", 5));
+    peltalib::ppagcha_(0.2f, 0.2f, -1, 0.3f, 0.3f, 0.0f, std::string(255, '\n'));
+  });
+  const auto lines = text_lines(run);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "(a\\011b\\015c\\012%%EOF) 28.35 28.35 MTS");
+  EXPECT_EQ(lines[1], "(\\001\\037\\000x\x7f) 28.35 28.35 MTS");
+  std::string escapes;  // as many whole escapes as 255 characters hold
+  for (int i = 0; i < 63; ++i) escapes += "\\012";
+  EXPECT_EQ(lines[2], "(" + escapes + ") 28.35 28.35 MTS");
+  EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), "%%EOF"), 1);
+  testing_support::expect_ghostscript_accepts(run.path);
+}
+
 TEST(TextLine, LongTextsAreCutWithoutALoneEscapeAtTheEnd) {
   const std::string parens(255, '(');
   const std::string last_paren = std::string(254, 'a') + ")";
@@ -146,9 +165,9 @@ TEST(TextLine, EveryCodeInEveryFontKeepsTheDocumentValid) {
     }
   });
   ASSERT_EQ(run.child.status, 0) << run.child.out;
-  // Bytes 128..255 reach the document as they are.
-  EXPECT_NE(run.ps.find("\xC0\xC1\xC2"), std::string::npos);
-  EXPECT_NE(run.ps.find(std::string("(a\0b)", 5)), std::string::npos);
+  // Bytes 128..255 reach the document as they are, control bytes as escapes.
+  EXPECT_NE(run.ps.find("\x80\x81\x82"), std::string::npos);
+  EXPECT_NE(run.ps.find("(a\\000b)"), std::string::npos);
   testing_support::expect_ghostscript_accepts(run.path);
 }
 
