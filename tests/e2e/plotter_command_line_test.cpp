@@ -223,11 +223,11 @@ TEST(PlotterCommandLine, OutputNameAndFormatChooseTheDocument) {
       {"--output=pages/p.pdf", "pages/p.pdf", "pdf"},
       {"-o pages/p.SVG", "pages/p.SVG", "svg"},
       {"-o pages/p.png", "pages/p.png", "png"},
+      {"-o pages/p72.PNG --dpi 72", "pages/p72.PNG", "png"},
       {"-f ps", stem(kFormatCases) + ".ps", "ps"},
       {"-f pdf", stem(kFormatCases) + ".pdf", "pdf"},
       {"--format=SVG", stem(kFormatCases) + ".svg", "svg"},
       {"-f png", stem(kFormatCases) + ".png", "png"},
-      {"-o pages/p72.PNG --dpi 72", "pages/p72.PNG", "png"},
   };
   bool waiting_for_driver = false;
   for (const Case& c : cases) {
