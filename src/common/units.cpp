@@ -138,6 +138,11 @@ void mark_unit_unfinished(int unit) {
   if (it != table().end()) it->second.unfinished = true;
 }
 
+bool unit_marked_unfinished(int unit) {
+  auto it = table().find(unit);
+  return it != table().end() && it->second.unfinished;
+}
+
 void set_unit_finisher(int unit, std::function<void()> finisher) {
   auto it = table().find(unit);
   if (it != table().end()) it->second.finisher = std::move(finisher);

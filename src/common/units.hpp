@@ -46,6 +46,9 @@ bool close_unit(int unit);
 // The next close of the unit keeps the written file under its unfinished
 // name and leaves the target as it was (a document closed after a failure).
 void mark_unit_unfinished(int unit);
+// Whether the next close of the unit keeps its file as unfinished (after
+// mark_unit_unfinished, or at a stop that found it open).
+bool unit_marked_unfinished(int unit);
 
 // What finishes the file on the unit validly (a document's trailer) when a
 // stop finds it still open; it closes the unit itself.

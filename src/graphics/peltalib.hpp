@@ -1,6 +1,7 @@
 // Peltalib, the PostScript figure library: pages and figures in centimetres,
 // fonts with width tables, colours and colour maps, axes, number formats,
-// shapes, symbols and images, written into one PostScript document at a time.
+// shapes, symbols and images, written into one document at a time:
+// PostScript, or PDF, SVG or PNG when the document's name ends so.
 // All state lives in the blocks of state.hpp; every validation failure ends
 // the run through uperror_, which first closes the document validly.
 //

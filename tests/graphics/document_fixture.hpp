@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/list_output.hpp"
+#include "common/output_file.hpp"
 #include "graphics/peltalib.hpp"
 #include "support/test_support.hpp"
 
@@ -37,10 +38,14 @@ inline DocumentRun run_document(const std::string& name, const std::function<voi
     body();
     if (close) peltalib::dclogra_();
   });
+  // A PostScript name without ".ps" gets it; PDF, SVG and PNG names stay.
   std::string actual = run.path;
-  if (actual.size() < 3 || actual.substr(actual.size() - 3) != ".ps") actual += ".ps";
+  const std::string ext = actual.size() < 4 ? "" : actual.substr(actual.size() - 4);
+  const bool other_format = ext == ".pdf" || ext == ".svg" || ext == ".png";
+  if (!other_format && (actual.size() < 3 || actual.substr(actual.size() - 3) != ".ps"))
+    actual += ".ps";
   // A stopped run keeps its document under the unfinished name.
-  if (run.child.status != 0) actual = actual.substr(0, actual.size() - 3) + ".partial.ps";
+  if (run.child.status != 0) actual = common::unfinished_name(actual);
   run.path = actual;
   run.ps = testing_support::read_file(actual);
   run.lines = testing_support::split_lines(run.ps);

@@ -60,7 +60,8 @@ void dopegra_(std::int32_t ifc, std::string_view psfile) {
   common::print_line(line_of('=', 79));
   common::print_line(" PELTALIB / time " + time + " : Running PELTALIB V " +
                      common::format_f(version, 4, 1) + " " + usdate);
-  common::print_line(std::string(25, ' ') + " : Opening PostScript file " +
+  const std::string kind(driver::format_name(driver::format_for(psfile)));
+  common::print_line(std::string(25, ' ') + " : Opening " + kind + " file " +
                      std::string(psfile.substr(0, static_cast<std::size_t>(statim.nc))) +
                      " (unit " + common::format_i(ifc, 2) + ")");
   common::print_line(line_of('-', 79));
@@ -165,7 +166,8 @@ void dclogra_() {
   common::print_line(kTen + "/ nb vectors    :" + common::format_i(numvec.nbtpo + numvec.nbtmo, 8) +
                      common::format_i(numvec.nbtpo, 8) + " up," +
                      common::format_i(numvec.nbtmo, 8) + " down");
-  common::print_line(" PELTALIB / time " + time + " : Close PostScript file " +
+  const std::string kind(driver::format_name(driver::format_for(npsfil.psfil.view())));
+  common::print_line(" PELTALIB / time " + time + " : Close " + kind + " file " +
                      std::string(npsfil.psfil.trimmed()));
   common::print_line(std::string(28, ' ') + "---> Ready to print");
   common::print_line(line_of('=', 79));

@@ -1,9 +1,19 @@
 // The sdr_ routines that write into a document, each handing its command to
-// the active driver; and the choice of that driver when a document opens.
-// The computations of the driver layer that write nothing (point conversion,
-// page extents, font widths) stay with the library.
+// the active driver; and the choice of that driver when a document opens,
+// by the end of the document's name. The computations of the driver layer
+// that write nothing (point conversion, page extents, font widths) stay with
+// the library.
+#include <cctype>
+#include <string>
+
+#include "common/fixed_text.hpp"
+#include "common/stop.hpp"
 #include "graphics/driver/driver.hpp"
 #include "graphics/peltalib.hpp"
+
+#ifdef PELTALIB_WITH_CAIRO
+#include "graphics/driver/cairo/cairo_driver.hpp"
+#endif
 
 namespace peltalib {
 namespace driver {
@@ -11,11 +21,52 @@ namespace {
 
 Driver* active_driver = nullptr;
 
+bool ends_with_extension(std::string_view name, std::string_view ext) {
+  if (name.size() < ext.size()) return false;
+  const std::string_view end = name.substr(name.size() - ext.size());
+  for (std::size_t i = 0; i < ext.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(end[i])) != ext[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 Driver& active() { return active_driver != nullptr ? *active_driver : postscript(); }
 
-void select_driver_for(std::string_view name) { active_driver = &postscript(); }
+Format format_for(std::string_view name) {
+  const std::string_view n = common::trimmed(name);
+  if (ends_with_extension(n, ".pdf")) return Format::pdf;
+  if (ends_with_extension(n, ".svg")) return Format::svg;
+  if (ends_with_extension(n, ".png")) return Format::png;
+  return Format::postscript;
+}
+
+std::string_view format_name(Format format) {
+  switch (format) {
+    case Format::pdf: return "PDF";
+    case Format::svg: return "SVG";
+    case Format::png: return "PNG";
+    case Format::postscript: break;
+  }
+  return "PostScript";
+}
+
+void select_driver_for(std::string_view name) {
+  const Format format = format_for(name);
+  if (format == Format::postscript) {
+    active_driver = &postscript();
+    return;
+  }
+#ifdef PELTALIB_WITH_CAIRO
+  active_driver = &cairo_driver(format);
+#else
+  active_driver = &postscript();
+  common::stop_run("PELTALIB: cannot write " + std::string(common::trimmed(name)) + ": " +
+                   std::string(format_name(format)) +
+                   " documents need the figure library built with cairo (Debian package "
+                   "libcairo2-dev); this build writes PostScript only (a name ending in .ps)");
+#endif
+}
 
 }  // namespace driver
 

@@ -92,6 +92,20 @@ void sdr_updbbox() {
 
 namespace peltalib::driver {
 
+void begin_document_state(std::int32_t unit) {
+  fontes.nbfont = 43;
+  for (std::size_t i = 0; i < kPaperLines.size(); ++i) {
+    const std::string_view line = kPaperLines[i];
+    papall.papcara[i] = line.substr(0, 9);
+    papall.papcarx[i] = std::stoi(std::string(line.substr(10, 5)));
+    papall.papcary[i] = std::stoi(std::string(line.substr(16, 5)));
+  }
+  sdrbbo.xmip = sdrbbo.ymip = sdrbbo.xmimip = sdrbbo.ymimip = 1.0e9f;
+  sdrbbo.xmap = sdrbbo.ymap = sdrbbo.xmamap = sdrbbo.ymamap = 0.0f;
+  sdrcom.ifc = unit;
+  sdrcom.numpag = 0;
+}
+
 Driver& postscript() {
   static PostScriptDriver driver;
   return driver;
@@ -108,17 +122,7 @@ void PostScriptDriver::open_document(std::int32_t ifcps, std::string_view psfile
     upwarni_("name of graphical file must be a .ps file, suffix .ps added");
     name += ".ps";
   }
-  fontes.nbfont = 43;
-  for (std::size_t i = 0; i < kPaperLines.size(); ++i) {
-    const std::string_view line = kPaperLines[i];
-    papall.papcara[i] = line.substr(0, 9);
-    papall.papcarx[i] = std::stoi(std::string(line.substr(10, 5)));
-    papall.papcary[i] = std::stoi(std::string(line.substr(16, 5)));
-  }
-  sdrbbo.xmip = sdrbbo.ymip = sdrbbo.xmimip = sdrbbo.ymimip = 1.0e9f;
-  sdrbbo.xmap = sdrbbo.ymap = sdrbbo.xmamap = sdrbbo.ymamap = 0.0f;
-  sdrcom.ifc = ifcps;
-  sdrcom.numpag = 0;
+  begin_document_state(ifcps);
 
   if (common::open_unit_for_writing(ifcps, name) == nullptr) {
     const int err = common::unit_error();

@@ -1,7 +1,8 @@
 // The one interface between the figure library and the file it writes. Every
 // sdr_ routine hands its command to the driver of the document being written;
 // a driver is the only code that writes into a document. The PostScript
-// driver draws every document whose name does not ask for another format.
+// driver draws every document whose name does not ask for another format;
+// the cairo driver draws PDF, SVG and PNG documents the same way.
 // Coordinates arrive in sheet centimetres (after the landscape rotation), as
 // the sdr_ routines receive them; the pending-stroke and fill-zone state the
 // commands share lives in sdrcom, which every driver keeps as the PostScript
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace peltalib::driver {
@@ -60,10 +62,35 @@ class Driver {
 // is open).
 Driver& active();
 
-// Chooses the driver for a document about to be opened under `name`.
+// The format of a document: a name ending in ".pdf", ".svg" or ".png" (in
+// any case, trailing blanks aside) asks for that format; any other name is
+// PostScript.
+enum class Format { postscript, pdf, svg, png };
+Format format_for(std::string_view name);
+// "PostScript", "PDF", "SVG" or "PNG", as the run report names it.
+std::string_view format_name(Format format);
+
+// Chooses the driver for a document about to be opened under `name`. A
+// build without cairo stops the run for a PDF, SVG or PNG name.
 void select_driver_for(std::string_view name);
 
 // The PostScript driver.
 Driver& postscript();
+
+// ----- Shared by the drivers -----
+
+// What opening a document sets in the driver blocks whatever the format:
+// the font count, the paper table parsed into papall, the extents, the unit
+// and the page count.
+void begin_document_state(std::int32_t unit);
+
+// The bytes a text line shows: the text cut at 255 characters and escaped as
+// the PostScript string of the text line is (so the same characters survive
+// the same cuts), then read back.
+std::string shown_text(std::string_view chast);
+
+// The checks every image placement passes before anything is drawn (corner
+// and size in points, columns); each failure ends the run through uperror_.
+void check_image_placement(float xp, float yp, float wp, float hp, std::int32_t nx);
 
 }  // namespace peltalib::driver

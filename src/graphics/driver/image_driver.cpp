@@ -42,6 +42,20 @@ void write_pixels(std::span<const std::int32_t> image, std::int32_t nx, std::int
 
 }  // namespace
 
+void check_image_placement(float xp, float yp, float wp, float hp, std::int32_t nx) {
+  // Written the negated way round, these tests also stop a value that is
+  // not a number.
+  if (xp < 0.0f) uperror_("sps_ppagima: origine x negative");
+  if (yp < 0.0f) uperror_("sps_ppagima: origine y negative");
+  if (!(xp <= 9999.0f)) uperror_("sps_ppagima: origine x too big");
+  if (!(yp <= 9999.0f)) uperror_("sps_ppagima: origine y too big");
+  if (wp < 0.0f) uperror_("sps_ppagima: scale x negative");
+  if (hp < 0.0f) uperror_("sps_ppagima: scale y negative");
+  if (!(wp <= 9999.0f)) uperror_("sps_ppagima: scale x too big");
+  if (!(hp <= 9999.0f)) uperror_("sps_ppagima: scale y too big");
+  if (nx > 300000) uperror_("sps_ppagima: nx > 300000");
+}
+
 void PostScriptDriver::image(float x1, float y1, float sizx, float sizy, float apl,
                              std::span<const std::int32_t> image, std::int32_t nx,
                              std::int32_t ny) {
@@ -56,17 +70,7 @@ void PostScriptDriver::image(float x1, float y1, float sizx, float sizy, float a
   float xp = 0, yp = 0, wp = 0, hp = 0;
   sdr_tcmiups(x1, y1, xp, yp);
   sdr_tcmiups(sizx, sizy, wp, hp);
-  // Written the negated way round, these tests also stop a value that is
-  // not a number.
-  if (xp < 0.0f) uperror_("sps_ppagima: origine x negative");
-  if (yp < 0.0f) uperror_("sps_ppagima: origine y negative");
-  if (!(xp <= 9999.0f)) uperror_("sps_ppagima: origine x too big");
-  if (!(yp <= 9999.0f)) uperror_("sps_ppagima: origine y too big");
-  if (wp < 0.0f) uperror_("sps_ppagima: scale x negative");
-  if (hp < 0.0f) uperror_("sps_ppagima: scale y negative");
-  if (!(wp <= 9999.0f)) uperror_("sps_ppagima: scale x too big");
-  if (!(hp <= 9999.0f)) uperror_("sps_ppagima: scale y too big");
-  if (nx > 300000) uperror_("sps_ppagima: nx > 300000");
+  check_image_placement(xp, yp, wp, hp, nx);
 
   const bool rotated = std::fabs(apl) > 0.01f;
   put_line(" ");

@@ -28,6 +28,12 @@ void stroke_if_pending(bool empty_line_after = true);
 std::string wide_fixed(float v, int w, int d);
 std::string wide_integer(std::int32_t v, int w);
 
+// The text of a text line: cut at 255 characters with "(", ")" and "\"
+// escaped, itself cut at 255 characters and without trailing blanks. An
+// escape whose character falls beyond the cut is dropped with it: a lone "\"
+// at the end would swallow the closing parenthesis of the string.
+std::string escaped_text(std::string_view chast);
+
 // Appends a coordinate in points with two decimals in the compact field:
 // 4 to 7 characters for positive values, 5 to 8 for zero and negative ones,
 // values beyond +-9999.9 written as +-9999.90.

@@ -12,7 +12,6 @@
 #include "graphics/peltalib.hpp"
 
 namespace peltalib::driver {
-namespace {
 
 // The text cut at 255 characters with "(", ")" and "\" escaped and control
 // bytes (codes below 32) written as "\ooo", itself cut at 255 characters and
@@ -44,7 +43,40 @@ std::string escaped_text(std::string_view chast) {
   return out;
 }
 
-}  // namespace
+std::string shown_text(std::string_view chast) {
+  // The string literal read back as the PostScript scanner reads it.
+  const std::string literal = escaped_text(chast);
+  std::string out;
+  out.reserve(literal.size());
+  for (std::size_t i = 0; i < literal.size(); ++i) {
+    const char c = literal[i];
+    if (c != '\\' || i + 1 == literal.size()) {
+      out += c;
+      continue;
+    }
+    const char e = literal[++i];
+    switch (e) {
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      case 'b': out += '\b'; break;
+      case 'f': out += '\f'; break;
+      case '\n': break;  // a line continued
+      default:
+        if (e >= '0' && e <= '7') {
+          int v = e - '0';
+          for (int k = 0; k < 2 && i + 1 < literal.size() && literal[i + 1] >= '0' &&
+                          literal[i + 1] <= '7';
+               ++k)
+            v = v * 8 + (literal[++i] - '0');
+          out += static_cast<char>(v & 0xff);
+        } else {
+          out += e;
+        }
+    }
+  }
+  return out;
+}
 
 void PostScriptDriver::font(std::int32_t numfon, float rap, float bodfon) {
   stroke_if_pending();

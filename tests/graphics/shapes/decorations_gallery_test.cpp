@@ -12,116 +12,13 @@
 #include <vector>
 
 #include "graphics/document_fixture.hpp"
+#include "graphics/gallery_pages.hpp"
 #include "graphics/raster.hpp"
 
 namespace {
 
 using namespace peltalib;
-
-const char* const kCodes[] = {"tria", "carr", "plus", "croi", "octo", "dode",
-                              "diam", "star", "pota", "circ", "hmar", "vmar"};
-
-// Where the pieces stand, page cm.
-constexpr float kLogoX = 0.8f, kLogoY = 24.0f, kLogoW = 7.36f, kLogoH = 2.0f;
-constexpr float kSunX = 16.8f, kSunY = 24.8f, kSunR = 0.75f, kRayR = 1.5f;
-constexpr float kHistX = 1.8f, kHistY = 6.2f;
-
-void draw_gallery_page() {
-  ppaghea_("Peltalib gallery");
-  ppagfoo_("Gallery of decorations, symbols and axes -");
-  ppagcor_();
-
-  // The logo, a leaf with its label, the sun.
-  ppagptl_(kLogoX, kLogoY, -1, kLogoW, kLogoH, 0.0f, 0.6f, 1.0f);
-  dlincol_("g");
-  dlinwid_(3);
-  ppaglea_(13.2f, 23.0f, 4.6f, 3.0f, -1);
-  dlinwid_(1);
-  dlincol_("n");
-  float sxe = 0, sye = 0, x1 = 0, x2 = 0, y1 = 0, y2 = 0, yt = 0;
-  gleadim_(13.2f, 23.0f, 4.6f, 3.0f, -1, sxe, sye, x1, x2, y1, y2, yt);
-  ppagcha_(0.5f * (x1 + x2), 0.5f * (y1 + y2), 0, 2.0f * yt, 2.0f * yt, 0.0f, "Leaf");
-  ppagsun_(kSunX, kSunY, kSunR, kRayR, 12, 0.15f, 1.0f, 0.08f, 1.0f);
-
-  // Every symbol with its code.
-  for (int i = 0; i < 12; ++i) {
-    const float x = 1.2f + 1.55f * static_cast<float>(i);
-    ppagsym_(x, 21.5f, 0, 0.7f, 0.7f, kCodes[i]);
-    ppagcha_(x, 20.7f, 0, 0.3f, 0.3f, 0.0f, kCodes[i]);
-  }
-
-  // A quick plot of three curves.
-  const float t[] = {0.0f, 0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 4.5f, 5.0f};
-  float c1[11], c2[11], c3[11];
-  for (int i = 0; i < 11; ++i) {
-    c1[i] = std::sin(t[i]);
-    c2[i] = 0.5f * std::cos(1.5f * t[i]);
-    c3[i] = 0.3f * t[i] - 0.8f;
-  }
-  ppagfig3(1.8f, 14.2f, 7.0f, 5.0f, "Time", "Signal", "Quick plot (ppagfig3)", t, c1, c2, c3, 11);
-
-  // Curves with markers and their legend.
-  const float x[] = {0.5f, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f, 6.5f};
-  const float m1[] = {1.2f, 2.9f, 4.1f, 4.6f, 4.4f, 3.6f, 2.2f};
-  const float m2[] = {0.4f, 0.9f, 1.7f, 2.6f, 3.4f, 4.9f, 6.8f};
-  dfigori_(11.2f, 14.2f);
-  dfigsiz_(7.0f, 5.0f);
-  dfiglim_(0.0f, 7.0f, 0.0f, 8.0f);
-  pfiggrax(0.0f, 1.0f, 0.5f, "(i1)");
-  pfiggray(0.0f, 2.0f, 1.0f, "(i1)");
-  pfigtit_("Legend");
-  pfigcurs(x, m1, 7, 0, 0.3f, 0.3f, "circ", "r");
-  pfigcurs(x, m2, 7, 0, 0.3f, 0.3f, "tria", "b");
-  pfigleg_(0.5f, 7.2f, 0, 0.3f, 0.3f, "circ", "r", 0.3f, 0.3f, "first run");
-  pfigleg_(0.5f, 6.3f, 0, 0.3f, 0.3f, "tria", "b", 0.3f, 0.3f, "second run");
-
-  // A histogram filled in cyan with its mean as a level bar.
-  const float counts[] = {1, 3, 6, 9, 7, 4, 2, 1};
-  dfigori_(kHistX, kHistY);
-  dfigsiz_(7.0f, 5.0f);
-  dfiglim_(0.0f, 8.0f, 0.0f, 10.0f);
-  pfiggrax(0.0f, 1.0f, 1.0f, "(i1)");
-  pfiggray(0.0f, 2.0f, 1.0f, "(i2)");
-  pfigtit_("Histogram");
-  pfighis_(0.5f, 1.0f, counts, 8, "c");
-  pfigsta_(33.0f / 8.0f, 0.0f, 8.0f, 6, "r");
-
-  // Decade axes with a power law.
-  dfigori_(11.2f, 6.2f);
-  dfigsiz_(7.0f, 5.0f);
-  dgrasty_(1, 1);
-  dfiglim_(1.0f, 1.0e4f, 1.0e-2f, 1.0e2f);
-  pfiggrlx(1);
-  pfiggrly(1);
-  pfiglab_("Frequency", "Power");
-  pfigtit_("Decade axes");
-  float f[41], p[41];
-  for (int i = 0; i <= 40; ++i) {
-    f[i] = std::pow(10.0f, 0.1f * static_cast<float>(i));
-    p[i] = 50.0f / std::pow(f[i], 0.7f);
-  }
-  dlincol_("m");
-  pfigcur_(f, p, 41);
-  dlincol_("n");
-  dgrasty_(0, 0);
-
-  // A time axis along a strip, ticks on both sides.
-  dfigori_(1.8f, 2.2f);
-  dfigsiz_(16.4f, 1.0f);
-  dgrasiz_(0.3f, 0.3f);
-  dlabsiz_(0.35f, 0.35f);
-  dtitsiz_(0.35f);
-  dfiglim_(10.0f, 11.5f, 0.0f, 1.0f);
-  float t1 = 10.0f, t2 = 11.5f, valdt = 0;
-  std::vector<float> valgra(40);
-  std::vector<std::string> titgra(40, std::string(8, ' '));
-  std::int32_t nbgma = 40, nbpma = 0;
-  cfiggrah(t1, t2, valgra, titgra, valdt, nbgma, nbpma);
-  pfiggrah(valgra, titgra, valdt, nbgma, nbpma);
-  pfiglabx("UT");
-  pfigtit_("Time axis");
-  pfigfra_();
-}
+using namespace gallery;
 
 TEST(GalleryPage, PageRendersWithLogoSunAndFills) {
   // Opened by its bare name from its own directory, so that the footer
@@ -131,7 +28,7 @@ TEST(GalleryPage, PageRendersWithLogoSunAndFills) {
     if (chdir(path.substr(0, path.rfind('/')).c_str()) != 0) std::_Exit(3);
     set_clock_function(graphics_test::fixed_clock);
     dopegra_(17, "gallery.ps");
-    draw_gallery_page();
+    gallery::draw_decorations_page();
     dclogra_();
   });
   ASSERT_EQ(child.status, 0) << child.out;
