@@ -1,14 +1,15 @@
-# Thin wrapper around CMake: `make demo`, `make test`, `make bench`.
+# Thin wrapper around CMake: `make demo`, `make python`, `make test`, `make bench`.
 SHELL := /bin/bash
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
+TSAN_BUILD ?= build-tsan
 BENCH_BUILD ?= build-bench
-FUZZ_SECONDS ?= 60
+FUZZ_SECONDS ?= 20
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CTEST_ARGS ?= --output-on-failure -j $(JOBS)
 
-.PHONY: all build demo test test-release test-sanitize test-fuzz bench clean
+.PHONY: all build demo python test test-release test-sanitize test-tsan test-fuzz bench clean
 
 all: build
 
@@ -26,10 +27,17 @@ demo:
 	cmake --build $(BUILD) -j $(JOBS) --target $(DEMO_PROGRAMS)
 	./tools/run-demo $(BUILD)
 
+# The Python module fieldplot in $(BUILD)/python (PYTHONPATH=$(BUILD)/python),
+# without the tests: it needs python3-dev, python3-numpy and pybind11-dev.
+python:
+	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DFIELDPLOT_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target fieldplot_python
+
 # Every test suite, once in the release build and once under
-# AddressSanitizer and UndefinedBehaviorSanitizer; then, with clang, each fuzz
-# target for FUZZ_SECONDS seconds (built in the sanitizer build).
-test: test-release test-sanitize test-fuzz
+# AddressSanitizer and UndefinedBehaviorSanitizer; the tests of the tracing
+# threads under ThreadSanitizer; then, with clang, each fuzz target for
+# FUZZ_SECONDS seconds (built in the sanitizer build).
+test: test-release test-sanitize test-tsan test-fuzz
 
 test-release: build
 	cd $(BUILD) && ctest $(CTEST_ARGS)
@@ -47,15 +55,25 @@ test-sanitize:
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest $(CTEST_ARGS)
 
+# A build of its own, with only what the tests of the tracing threads need.
+test-tsan:
+	cmake -S . -B $(TSAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DFIELDPLOT_TSAN=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_tracing_threads
+	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest $(CTEST_ARGS)
+
+# Each reader of outside input has a target; FUZZ_TARGETS="grid_file" picks
+# some. An input that takes more than 10 s counts as a hang.
+FUZZ_TARGETS ?= field_line_file file_name grid_file seed_file bmp_file free_form iso_datetime interactive_readers
+
 test-fuzz:
 	@if [ -z "$(CLANG)" ]; then echo "clang++ is not installed: fuzzing skipped"; exit 0; fi; \
 	set -e; \
 	cmake -S . -B $(SAN_BUILD) $(GENERATOR) $(SAN_FLAGS) > /dev/null; \
-	cmake --build $(SAN_BUILD) -j $(JOBS) --target fuzz_field_line_file fuzz_file_name; \
-	for t in field_line_file file_name; do \
+	cmake --build $(SAN_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS)); \
+	for t in $(FUZZ_TARGETS); do \
 	  mkdir -p $(SAN_BUILD)/corpus/$$t; \
 	  echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
-	  $(SAN_BUILD)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+	  $(SAN_BUILD)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 \
 	      -print_final_stats=1 $(SAN_BUILD)/corpus/$$t tests/fuzz/corpus/$$t 2>&1 | tail -n 12; \
 	  test $${PIPESTATUS[0]} -eq 0; \
 	done
@@ -66,4 +84,4 @@ bench:
 	./bench/run-benchmarks $(BENCH_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD) $(BENCH_BUILD)

@@ -44,8 +44,8 @@ struct SeedPoint {
   float x, y, z;  // Earth radii, GSM
 };
 
-// At most this many seeds: each gives two lines and the plotter reads 5000.
-constexpr std::int32_t kMaxSeeds = 2500;
+// At most this many seeds: one line each, and the plotter reads 5000.
+constexpr std::int32_t kMaxSeeds = 5000;
 
 // Seeds on the sphere of the given radius, on the noon-midnight meridian of
 // both hemispheres, at `count` magnetic latitudes from lat_from every
@@ -55,28 +55,38 @@ constexpr std::int32_t kMaxSeeds = 2500;
 std::vector<SeedPoint> footpoint_seeds(std::int32_t tilt, float lat_from, float lat_step,
                                        std::int32_t count, float radius);
 
-// Seeds read from a free-form file, X Y Z per record. Stops the run with a
-// message naming the file (and the line) when it cannot be opened, holds a
-// value that is not a number, ends inside a seed, holds no seed or more than
-// kMaxSeeds.
+// Seeds read from a file: one seed point per line, three numbers X Y Z
+// separated by blanks or a comma (a repeat r*c counts as r copies of c);
+// blank lines are skipped. Stops the run with a message naming the file (and
+// the line) when it cannot be opened, a line holds a value that is not a
+// number, a null value or other than three numbers, or the file holds no
+// seed or more than kMaxSeeds.
 std::vector<SeedPoint> read_seed_file(const std::string& path);
 
+// The number of cores this process may run on (its affinity mask), at least 1.
+std::int32_t available_cores();
+
 struct TraceSettings {
-  std::int32_t tilt = 0;   // dipole tilt of the grid, degrees: the file name
-  float rint = 0.0f;       // interpolation radius; 0: the largest cell size
-  float step = 0.1f;       // nominal step of the tracer, Earth radii
-  float r0 = 1.0f;         // inner sphere where the lines end, Earth radii
-  std::string label;       // activity label of the file name, 3 characters
-  std::string output_dir;  // directory of the field-line file
+  std::int32_t tilt = 0;    // dipole tilt of the grid, degrees: the file name
+  float rint = 0.0f;        // interpolation radius; 0: the largest cell size
+  float step = 0.1f;        // nominal step of the tracer, Earth radii
+  float r0 = 1.0f;          // inner sphere where the lines end, Earth radii
+  std::string label;        // activity label of the file name, 3 characters
+  std::string output_dir;   // directory of the field-line file
+  std::int32_t threads = 0;  // tracing threads; 0: available_cores()
 };
 
-// Loads the grid, traces every seed against the field and then along it
-// with trace_kv, and writes each trace as a line of a field-line file named
-// by field_line_file_name in settings.output_dir, with the model field at
-// each point. A line ends before its first point where the model has no
-// field; a trace left with fewer than 2 points, or whose only step leads
-// into the inner sphere, is skipped and counted. Progress on standard output.
-// Returns the path written.
+// Checks that settings.output_dir is a directory, loads the grid (stopping with
+// a message naming the file and the place when it is cut short or holds a
+// record that cannot be read), traces each seed against the field and along
+// it with trace_kv, and writes one line per seed to a field-line file named
+// by field_line_file_name in settings.output_dir: from the end reached
+// against the field, through the seed, to the end reached along it, with the
+// model field at each point. A trace ends before its first point where the
+// model has no field; a seed left with fewer than 2 points, or with one step
+// into the inner sphere, gives no line, and the report says why. The seeds
+// are traced on settings.threads threads; the file and the report are the
+// same for any number. Progress on standard output. Returns the path written.
 std::string trace_field_lines(const std::string& grid_path, std::span<const SeedPoint> seeds,
                               const TraceSettings& settings);
 

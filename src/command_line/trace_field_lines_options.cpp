@@ -20,11 +20,12 @@ from the cell counts of the grid, the tilt angle and the label.
 By default the seeds are footpoints on the Earth's surface on the noon and
 midnight meridians of both hemispheres, at magnetic latitudes from 30 to 85
 degrees every 5 degrees (the magnetic equator is turned by the tilt about the
-Y axis of the GSM frame). Each seed is traced against the field and then
-along it, until the line enters the Earth (1 Earth radius), leaves the grid
-or its data, or holds 999 points; each trace is one field line of the file,
-with the model field at each point. A trace with fewer than 2 points, or
-whose only step leads into the Earth, is skipped and counted.
+Y axis of the GSM frame). Each seed gives one field line of the file: from
+the end reached against the field, through the seed, to the end reached
+along it, with the model field at each point. Each direction is traced until
+it enters the Earth (1 Earth radius), leaves the grid or its data, or holds
+999 points. A seed left with fewer than 2 points, or with a single step into
+the Earth, gives no line; the report says why.
 
 The model averages the field over about a cell: lines are faithful where the
 cells are small next to the distance from the Earth. On coarse grids, seeds
@@ -53,7 +54,7 @@ int trace_field_lines(int argc, char** argv) {
                     kDescription, kExample);
   CLI::App& app = cl.app();
   std::string tilt, seeds_file, latitudes_text = "30,85,5", radius_text = "1", rint_text,
-                    step_text = "0.1", label = "DIP", output_dir = ".";
+                    step_text = "0.1", label = "DIP", output_dir = ".", threads;
   std::vector<std::string> operands;
   app.add_option("--tilt", tilt,
                  "dipole tilt angle of the grid, whole degrees from -99 to 99; required, the "
@@ -61,8 +62,8 @@ int trace_field_lines(int argc, char** argv) {
       ->type_name("DEG")
       ->check(whole_number(-99, 99, "a whole number of degrees from -99 to 99"));
   CLI::Option* seeds = app.add_option("--seeds", seeds_file,
-                                      "seed points from FILE instead: X Y Z per record, Earth "
-                                      "radii, GSM frame (at most 2500)")
+                                      "seed points from FILE instead: one per line, X Y Z in "
+                                      "Earth radii, GSM frame (at most 5000)")
                            ->type_name("FILE");
   CLI::Option* latitudes =
       app.add_option("--latitudes", latitudes_text,
@@ -100,6 +101,11 @@ int trace_field_lines(int argc, char** argv) {
                  "directory of the field-line file (default: the current directory)")
       ->type_name("DIR")
       ->check(text_where([](const std::string& d) { return !d.empty(); }, "a directory"));
+  app.add_option("--threads", threads,
+                 "trace on N threads, 1 to 256 (default: the cores this process may run on); "
+                 "the file and the report are the same for any N")
+      ->type_name("N")
+      ->check(whole_number(1, 256, "a whole number from 1 to 256"));
   app.add_option("GRID_FILE", operands)
       ->group("")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
@@ -111,7 +117,7 @@ int trace_field_lines(int argc, char** argv) {
   settings.tilt = integer_value(tilt);
 
   const std::vector<float> lat = real_values(latitudes_text);
-  // Four seeds per latitude and two lines per seed: the plotter reads 5000.
+  // Four seeds per latitude and one line per seed: the plotter reads 5000.
   // The last latitude may fall a hair beyond TO by rounding.
   const double latitude_count =
       std::floor((static_cast<double>(lat[1]) - lat[0]) / lat[2] + 1.0e-3) + 1.0;
@@ -124,6 +130,8 @@ int trace_field_lines(int argc, char** argv) {
   settings.step = real_value(step_text);
   settings.label = label;
   settings.output_dir = output_dir;
+  // No --threads: as many as the cores the process may run on.
+  settings.threads = threads.empty() ? 0 : integer_value(threads);
 
   if (operands.empty()) cl.usage_error("no grid file given");
   if (operands.size() > 1) cl.usage_error("more than one grid file given");

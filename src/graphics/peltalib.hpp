@@ -27,6 +27,16 @@ void cchalen_(std::string_view chast, std::int32_t& nbcha);
 // Fatal error: six lines on standard output, the document closed validly,
 // the run stopped (status 1).
 [[noreturn]] void uperror_(std::string_view com);
+// For a host that goes on after a stop (the Python module): closes validly a
+// document the stop left open, makes the fatal path whole again and resets
+// the run state (reset_run_state), so that the next dopegra_ starts as in a
+// new run.
+void recover_after_stop();
+// Forgets what the library keeps from one document to the next (the
+// driver's font cache), so that the next document is written as the first
+// of a run. For hosts that draw one document after another as separate runs
+// (the Python module); within a run the cache lives across documents.
+void reset_run_state();
 void upwarni_(std::string_view com);
 void urinbel_();
 void gvernum_(float& ver);

@@ -16,6 +16,11 @@ namespace fieldmodel {
 // on standard output. Runs once per process.
 void read_3d_grid(std::int32_t ifc, std::string_view grid_name);
 
+// Empties dim_grid as it is at the start of a run, so that read_3d_grid can
+// load another grid. For hosts that read several grids in one process (the
+// Python module); the programs load one grid per run.
+void release_grid();
+
 // Creates the cell-centre arrays gri_px, gri_py, gri_pz and recomputes the
 // cell sizes. After read_3d_grid; runs once per process.
 void alloc_grid1d();
@@ -40,6 +45,60 @@ void step_kv(float& x, float& y, float& z, float& ds, float errin, std::int32_t&
 // data, or holds 999 points. xx, yy, zz hold at least 999 values.
 void trace_kv(float xi, float yi, float zi, float dir, float r0, std::span<float> xx,
               std::span<float> yy, std::span<float> zz, std::int32_t& l);
+
+// The re-entrant core under give_model_b, rhand_kv, step_kv and trace_kv,
+// which are this core run on dim_grid, rweigh.rint and geopack1.ds3. A
+// GridField only reads the grid, so any number of threads may query and trace
+// through one at once, each with its own TraceState and its own arrays.
+
+class GridField {
+ public:
+  // The grid must stay as it is while the field is in use. A field that
+  // cannot answer (rint not positive or not a number, cell arrays or centres
+  // missing) stops the run at its first query inside the grid, as
+  // give_model_b does; check() stops at once instead.
+  GridField(const DimGrid& grid, float rint);
+  void check() const;
+  // The point lies in a cell of the grid (a point less than one cell below a
+  // lower limit falls in the first cell).
+  bool contains(float x, float y, float z) const;
+  // give_model_b's answer.
+  void field(float x, float y, float z, float& vx, float& vy, float& vz, std::int32_t& iout) const;
+
+ private:
+  [[noreturn]] void stop_unusable() const;
+
+  float x1_, y1_, z1_, dx_, dy_, dz_, rint_;
+  std::int32_t nx_, ny_, nz_;
+  bool usable_ = false;
+  const std::int32_t* nval_ = nullptr;
+  const float *vx_ = nullptr, *vy_ = nullptr, *vz_ = nullptr;
+  const float *px_ = nullptr, *py_ = nullptr, *pz_ = nullptr;
+};
+
+// The tracer's own state, one per thread.
+struct TraceState {
+  float ds3 = 0.0f;  // -(step)/3 of the last step tried; the next trace starts with it
+};
+
+// What a trace took from the one before it and leaves to the next. The
+// margin is the only thing a trace takes from the ds3 it starts with: two
+// starts with the same margin give the same points.
+struct TraceStart {
+  float margin = 0.0f;   // radial margin it started with, 0.01 or -0.01 (0: no field at the start)
+  bool stepped = false;  // it tried a step, so the ds3 it leaves is its own
+};
+
+void rhand_kv(const GridField& field, const TraceState& state, float x, float y, float z,
+              float& r1, float& r2, float& r3, std::int32_t& iout);
+void step_kv(const GridField& field, TraceState& state, float& x, float& y, float& z, float& ds,
+             float errin, std::int32_t& iout);
+TraceStart trace_kv(const GridField& field, TraceState& state, float xi, float yi, float zi,
+                    float dir, float r0, std::span<float> xx, std::span<float> yy,
+                    std::span<float> zz, std::int32_t& l);
+
+// The margin a trace from (x, y, z) starts with after a trace that left ds3.
+float trace_start_margin(const GridField& field, float ds3, float x, float y, float z);
 
 // Fills geopack1 (but ds3 and ba) and geopack2 for a date and time (UT).
 // Years outside 1965-2005 are clamped, with a warning.

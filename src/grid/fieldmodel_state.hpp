@@ -1,10 +1,12 @@
 // The process-wide state of the gridded field model and the tracer: the grid
 // (dim_grid), the interpolation radius (rweigh) and the geodipole blocks
-// (geopack1, geopack2). One instance each; members keep their declared order.
+// (geopack1, geopack2), and how the last grid read ended (grid_read). One
+// instance each; members keep their declared order.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace fieldmodel {
@@ -89,7 +91,18 @@ struct Geopack2 {
   std::array<float, 66> rec{};  // recursion coefficients of the Legendre functions (recalc)
 };
 
+// How the last read_3d_grid ended. The reader goes on with a grid read in
+// part; a program that must not can tell from this, and say where.
+struct GridRead {
+  std::int64_t records = 0;  // cell records read (read_3d_grid)
+  std::int32_t status = 0;   // 0: every record read; -1: the file ended before the last; else the status printed after "iosta2=" (read_3d_grid)
+  std::int64_t line = 0;     // line of the last value read, or of the value that could not be read (read_3d_grid)
+  std::string text;          // the value that is not a number, when that stopped the reading (read_3d_grid)
+  bool null_value = false;   // that value is a null one (",," or "r*") (read_3d_grid)
+};
+
 extern DimGrid dim_grid;
+extern GridRead grid_read;
 extern Rweigh rweigh;
 extern Geopack1 geopack1;
 extern Geopack2 geopack2;

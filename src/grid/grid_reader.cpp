@@ -1,8 +1,9 @@
 // Loading a grid file into dim_grid, and the cell centres. The header is
-// checked before anything is allocated; the cell arrays are allocated once at
-// full size and filled in one pass over the file (Z index fastest in the file,
-// X index fastest in memory).
+// checked, against the size of the file too, before anything is allocated;
+// the cell arrays are allocated once at full size and filled in one pass over
+// the file (Z index fastest in the file, X index fastest in memory).
 #include <sys/mman.h>
+#include <sys/stat.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -39,13 +40,32 @@ constexpr int kReadSystemError = 5000;
 // No grid may take more memory than this, whatever its header says.
 constexpr std::int64_t kMaxGridBytes = std::int64_t{8} << 30;
 
+// nx * ny * nz of three 32-bit sizes as the header gives them needs up to
+// 94 bits.
+using Wide = __int128;
+
+std::string wide_text(Wide v) {
+  unsigned __int128 u = v < 0 ? -static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v);
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(u % 10)));
+    u /= 10;
+  } while (u != 0);
+  return v < 0 ? "-" + digits : digits;
+}
+
 // A free-form integer field, widened when the value needs more than 32 bits.
-std::string int_field(std::int64_t v) {
+std::string int_field(Wide v) {
   if (v >= std::numeric_limits<std::int32_t>::min() &&
       v <= std::numeric_limits<std::int32_t>::max()) {
     return common::list_field(static_cast<std::int32_t>(v));
   }
-  return common::format_i(v, 20);
+  if (v >= std::numeric_limits<std::int64_t>::min() &&
+      v <= std::numeric_limits<std::int64_t>::max()) {
+    return common::format_i(static_cast<std::int64_t>(v), 20);
+  }
+  const std::string text = wide_text(v);
+  return std::string(text.size() < 20 ? 20 - text.size() : 0, ' ') + text;
 }
 
 [[noreturn]] void stop_header(std::string_view name, const common::FreeFormReader& in,
@@ -62,10 +82,10 @@ std::string int_field(std::int64_t v) {
 }
 
 // One cell record: nreal reals and one integer. Nothing is kept of a record
-// that is cut by the end of the file or holds a value that is not a number;
-// for a null value, `place` gets its line and text.
+// that is cut by the end of the file or holds a value that is not a number.
+// That value goes to `bad`; for a null value, `place` gets its line and text.
 int read_record(common::FreeFormReader& in, int nreal, float* v, std::int32_t& n,
-                std::string& place) {
+                std::string& bad, std::string& place) {
   std::string_view tok;
   for (int m = 0; m <= nreal; ++m) {
     if (in.next(tok) == common::FreeFormReader::Next::end_of_file) {
@@ -73,6 +93,7 @@ int read_record(common::FreeFormReader& in, int nreal, float* v, std::int32_t& n
     }
     const bool ok = m < nreal ? common::parse_real(tok, v[m]) : common::parse_int(tok, n);
     if (!ok) {
+      bad.assign(tok);
       if (in.null_value()) {
         place = in.name() + ", line " + std::to_string(in.line()) + ": " +
                 common::null_value_message(tok);
@@ -256,21 +277,32 @@ void read_3d_grid(std::int32_t ifc, std::string_view grid_name) {
   g.ny = header[1];
   g.nz = header[2];
   g.nbvec = header[3];
-  const std::int64_t ncells = std::int64_t{g.nx} * g.ny * g.nz;  // cannot overflow 64 bits
+  const Wide cells = Wide{g.nx} * g.ny * g.nz;
   common::print_line(common::list_text("nx,ny,nz,nbvec=", g.nx, g.ny, g.nz, g.nbvec, " ie ntot=") +
-                     " " + int_field(ncells));
+                     " " + int_field(cells));
   if (g.nbvec != 4 && g.nbvec != 7) common::stop_run("nbvec only 4 or 7");
+  const std::string place = "read_3d_grid: " + name + ", line " + std::to_string(in->line()) + ": ";
   if (g.nx <= 0 || g.ny <= 0 || g.nz <= 0) {
-    common::stop_run("read_3d_grid: the grid sizes must be positive, nx,ny,nz= " +
+    common::stop_run(place + "the grid sizes must be positive, nx,ny,nz= " +
                      std::to_string(g.nx) + " " + std::to_string(g.ny) + " " +
                      std::to_string(g.nz));
   }
   const std::int64_t arrays = g.nbvec + 1;
-  if (ncells > std::numeric_limits<std::int32_t>::max() ||
-      ncells > kMaxGridBytes / (arrays * 4)) {
-    common::stop_run("read_3d_grid: a grid of " + std::to_string(ncells) + " cells with " +
+  if (cells > std::numeric_limits<std::int32_t>::max() || cells > kMaxGridBytes / (arrays * 4)) {
+    common::stop_run(place + "a grid of " + wide_text(cells) + " cells with " +
                      std::to_string(g.nbvec) + " values is larger than the " +
                      std::to_string(kMaxGridBytes >> 30) + " GiB allowed");
+  }
+  const auto ncells = static_cast<std::int64_t>(cells);
+  // Each record takes a line of its own, at least one character and its line
+  // end (the last may lack it): a header that announces more records than
+  // the file can hold is wrong, and nothing is allocated for it.
+  struct stat file {};
+  if (::stat(name.c_str(), &file) == 0 && S_ISREG(file.st_mode) &&
+      ncells > (static_cast<std::int64_t>(file.st_size) + 1) / 2) {
+    common::stop_run(place + "the header announces " + std::to_string(ncells) +
+                     " cells, more records than the " + std::to_string(file.st_size) +
+                     " bytes of the file can hold");
   }
   g.dx = (g.x2 - g.x1) / static_cast<float>(g.nx);
   g.dy = (g.y2 - g.y1) / static_cast<float>(g.ny);
@@ -310,7 +342,12 @@ void read_3d_grid(std::int32_t ifc, std::string_view grid_name) {
       ipcp = ipc;
       for (std::int32_t j = 1; j <= g.ny; ++j) {
         for (std::int32_t k = 1; k <= g.nz; ++k) {
-          const int status = read_record(*in, g.nbvec, v, count, place);
+          const int status = read_record(*in, g.nbvec, v, count, grid_read.text, place);
+          if (status != kReadOk) {
+            grid_read.status = status;
+            grid_read.line = in->line();
+            grid_read.null_value = !place.empty();
+          }
           if (status == kReadEnd) return;
           if (status != kReadOk) {
             if (!place.empty()) common::list_print(place);
@@ -332,8 +369,11 @@ void read_3d_grid(std::int32_t ifc, std::string_view grid_name) {
     common::stop_run("read_3d_grid: not enough memory to read a grid of " + std::to_string(ncells) +
                      " cells");
   }
+  grid_read = GridRead{};
   read_cells(*out);
   out->flush();
+  grid_read.records = ntot;
+  if (grid_read.status == kReadOk) grid_read.line = in->line();
 
   common::print_line("read !!!     " + common::format_i(100, 3) + " %");
   common::list_print();
@@ -342,6 +382,8 @@ void read_3d_grid(std::int32_t ifc, std::string_view grid_name) {
                      int_field(ntot));
   print_dashes(53);
 }
+
+void release_grid() { dim_grid = DimGrid{}; }
 
 void alloc_grid1d() {
   DimGrid& g = dim_grid;

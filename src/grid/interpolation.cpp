@@ -1,6 +1,8 @@
 // The field of the gridded model at any point: a weighted average over the
 // cells holding data within rint of the point, each component weighted along
-// its own axis only. Single precision, sums in the loop order i, j, k.
+// its own axis only. Single precision, sums in the loop order i, j, k. The
+// grid is only read here: GridField is shared by the tracing threads.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -31,60 +33,86 @@ std::int32_t box_index(float q, std::int32_t n) {
   return static_cast<std::int32_t>(c > n ? n : (c < 1 ? 1 : c));
 }
 
-// The arrays must cover the grid before any cell is read.
-void require_grid(const DimGrid& g) {
-  const auto cells = static_cast<std::size_t>(g.nx) * static_cast<std::size_t>(g.ny) *
-                     static_cast<std::size_t>(g.nz);
-  if (g.gri_px.size() < static_cast<std::size_t>(g.nx) ||
-      g.gri_py.size() < static_cast<std::size_t>(g.ny) ||
-      g.gri_pz.size() < static_cast<std::size_t>(g.nz)) {
-    common::stop_run("give_model_b: no cell centres, alloc_grid1d must run before the first query");
-  }
-  if (g.nval.size() < cells || g.grid_vx.size() < cells || g.grid_vy.size() < cells ||
-      g.grid_vz.size() < cells) {
-    common::stop_run("give_model_b: the cell arrays do not cover the grid");
-  }
-}
-
 }  // namespace
 
-void give_model_b(float x, float y, float z, float& vx, float& vy, float& vz, std::int32_t& iout) {
-  const DimGrid& g = dim_grid;
-  const float rint = rweigh.rint;
-  if (!(rint > 0.0f)) {
+GridField::GridField(const DimGrid& g, float rint)
+    : x1_(g.x1), y1_(g.y1), z1_(g.z1), dx_(g.dx), dy_(g.dy), dz_(g.dz), rint_(rint),
+      nx_(g.nx), ny_(g.ny), nz_(g.nz) {
+  // Every cell of the grid is in the arrays: no query reads past them.
+  const auto cells = static_cast<std::size_t>(std::max(g.nx, 0)) *
+                     static_cast<std::size_t>(std::max(g.ny, 0)) *
+                     static_cast<std::size_t>(std::max(g.nz, 0));
+  const bool centres = g.gri_px.size() >= static_cast<std::size_t>(std::max(g.nx, 0)) &&
+                       g.gri_py.size() >= static_cast<std::size_t>(std::max(g.ny, 0)) &&
+                       g.gri_pz.size() >= static_cast<std::size_t>(std::max(g.nz, 0));
+  const bool arrays = g.nval.size() >= cells && g.grid_vx.size() >= cells &&
+                      g.grid_vy.size() >= cells && g.grid_vz.size() >= cells;
+  usable_ = rint > 0.0f && centres && arrays;
+  nval_ = g.nval.data();
+  vx_ = g.grid_vx.data();
+  vy_ = g.grid_vy.data();
+  vz_ = g.grid_vz.data();
+  px_ = g.gri_px.data();
+  py_ = g.gri_py.data();
+  pz_ = g.gri_pz.data();
+  if (!centres) px_ = nullptr;  // tells stop_unusable which fault it is
+}
+
+void GridField::stop_unusable() const {
+  if (!(rint_ > 0.0f)) {
     common::stop_run("give_model_b: the interpolation radius rint must be positive, rint=" +
-                     common::list_field(rint));
+                     common::list_field(rint_));
   }
+  if (px_ == nullptr) {
+    common::stop_run("give_model_b: no cell centres, alloc_grid1d must run before the first query");
+  }
+  common::stop_run("give_model_b: the cell arrays do not cover the grid");
+}
+
+void GridField::check() const {
+  if (!usable_) stop_unusable();
+}
+
+bool GridField::contains(float x, float y, float z) const {
   std::int32_t ix = 0, jy = 0, kz = 0;
-  if (!cell_index((x - g.x1) / g.dx, g.nx, ix) || !cell_index((y - g.y1) / g.dy, g.ny, jy) ||
-      !cell_index((z - g.z1) / g.dz, g.nz, kz)) {
+  return cell_index((x - x1_) / dx_, nx_, ix) && cell_index((y - y1_) / dy_, ny_, jy) &&
+         cell_index((z - z1_) / dz_, nz_, kz);
+}
+
+void GridField::field(float x, float y, float z, float& vx, float& vy, float& vz,
+                      std::int32_t& iout) const {
+  // The radius is checked before anything else, the arrays only for a point
+  // inside the grid.
+  if (!(rint_ > 0.0f)) stop_unusable();
+  if (!contains(x, y, z)) {
     iout = 1;
     return;
   }
-  require_grid(g);
-  const std::int32_t ixr1 = box_index(((x - rint) - g.x1) / g.dx, g.nx);
-  const std::int32_t ixr2 = box_index(((x + rint) - g.x1) / g.dx, g.nx);
-  const std::int32_t jyr1 = box_index(((y - rint) - g.y1) / g.dy, g.ny);
-  const std::int32_t jyr2 = box_index(((y + rint) - g.y1) / g.dy, g.ny);
-  const std::int32_t kzr1 = box_index(((z - rint) - g.z1) / g.dz, g.nz);
-  const std::int32_t kzr2 = box_index(((z + rint) - g.z1) / g.dz, g.nz);
+  if (!usable_) stop_unusable();
+  const float rint = rint_;
+  const std::int32_t ixr1 = box_index(((x - rint) - x1_) / dx_, nx_);
+  const std::int32_t ixr2 = box_index(((x + rint) - x1_) / dx_, nx_);
+  const std::int32_t jyr1 = box_index(((y - rint) - y1_) / dy_, ny_);
+  const std::int32_t jyr2 = box_index(((y + rint) - y1_) / dy_, ny_);
+  const std::int32_t kzr1 = box_index(((z - rint) - z1_) / dz_, nz_);
+  const std::int32_t kzr2 = box_index(((z + rint) - z1_) / dz_, nz_);
 
   float somvx = 0.0f, somvy = 0.0f, somvz = 0.0f;
   float somwx = 0.0f, somwy = 0.0f, somwz = 0.0f;
-  const auto sy = static_cast<std::size_t>(g.nx);
-  const std::size_t sz = sy * static_cast<std::size_t>(g.ny);
+  const auto sy = static_cast<std::size_t>(nx_);
+  const std::size_t sz = sy * static_cast<std::size_t>(ny_);
   for (std::int32_t i = ixr1; i <= ixr2; ++i) {
-    const float wx = std::fmax(1.0f - std::fabs(g.gri_px[static_cast<std::size_t>(i - 1)] - x) / rint, 0.0f);
+    const float wx = std::fmax(1.0f - std::fabs(px_[i - 1] - x) / rint, 0.0f);
     for (std::int32_t j = jyr1; j <= jyr2; ++j) {
-      const float wy = std::fmax(1.0f - std::fabs(g.gri_py[static_cast<std::size_t>(j - 1)] - y) / rint, 0.0f);
+      const float wy = std::fmax(1.0f - std::fabs(py_[j - 1] - y) / rint, 0.0f);
       std::size_t c = static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(j - 1) * sy +
                       static_cast<std::size_t>(kzr1 - 1) * sz;
       for (std::int32_t k = kzr1; k <= kzr2; ++k, c += sz) {
-        if (g.nval[c] == 0) continue;
-        const float wz = std::fmax(1.0f - std::fabs(g.gri_pz[static_cast<std::size_t>(k - 1)] - z) / rint, 0.0f);
-        somvx += wx * g.grid_vx[c];
-        somvy += wy * g.grid_vy[c];
-        somvz += wz * g.grid_vz[c];
+        if (nval_[c] == 0) continue;
+        const float wz = std::fmax(1.0f - std::fabs(pz_[k - 1] - z) / rint, 0.0f);
+        somvx += wx * vx_[c];
+        somvy += wy * vy_[c];
+        somvz += wz * vz_[c];
         somwx += wx;
         somwy += wy;
         somwz += wz;
@@ -95,6 +123,10 @@ void give_model_b(float x, float y, float z, float& vx, float& vy, float& vz, st
   vy = somwy > 0.0f ? somvy / somwy : 0.0f;
   vz = somwz > 0.0f ? somvz / somwz : 0.0f;
   iout = (somwx <= 0.0f || somwy <= 0.0f || somwz <= 0.0f) ? 1 : 0;
+}
+
+void give_model_b(float x, float y, float z, float& vx, float& vy, float& vz, std::int32_t& iout) {
+  GridField(dim_grid, rweigh.rint).field(x, y, z, vx, vy, vz, iout);
 }
 
 }  // namespace fieldmodel

@@ -5,6 +5,7 @@
 namespace fieldmodel {
 
 DimGrid dim_grid;
+GridRead grid_read;
 Rweigh rweigh;
 Geopack1 geopack1;
 Geopack2 geopack2;

@@ -80,6 +80,8 @@ void plot_line_in_frame(std::span<const float> xx, std::span<const float> zz,
   }
 }
 
+void reset_line_hue() { huep = 1.0f; }
+
 void set_up_figure() { set_up_figure(PageOptions{}); }
 
 void set_up_figure(const PageOptions& options) {

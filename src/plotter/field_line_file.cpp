@@ -108,7 +108,7 @@ bool read_field_lines(common::FreeFormReader& reader, const std::string& path,
         }
       }
       reader.end_statement();
-      store.add_point(v[0], v[2], std::sqrt((v[3] * v[3] + v[4] * v[4]) + v[5] * v[5]));
+      store.add_point(v[0], v[1], v[2], v[3], v[4], v[5]);
     }
   }
   if (reader.error() != 0) {

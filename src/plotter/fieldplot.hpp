@@ -4,6 +4,7 @@
 // and the polygon areas offered beside them.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -70,6 +71,21 @@ void plot_field_lines_xz(const PageOptions& options = PageOptions{});
 // changed only by `options`. Returns only after a successful run.
 void plot_field_line_file(std::string_view typed, const PageOptions& options);
 
+// The page of the run in two halves, for the run and for hosts that draw
+// lines they hold (the Python module): open_page sets the figure limits,
+// opens the document named by fields.psfile and draws the fixed parts that
+// come before the lines; finish_page selects the lines of the store, draws
+// them with their counts on standard output, draws the Earth and the frame
+// and closes the document. Any number of pages may follow one another in a
+// process; each is the page a run of the program draws for the same lines
+// (open_page starts from the state of a new run: line hue, font cache).
+// The options change the page as they change the program's.
+struct NameFields;
+class FieldLineStore;
+void open_page(const NameFields& fields, const PageOptions& options = PageOptions{});
+void finish_page(const NameFields& fields, FieldLineStore& store,
+                 const PageOptions& options = PageOptions{});
+
 // ----- The file name -----
 
 // What the plotter takes from the typed file name.
@@ -93,6 +109,13 @@ std::string output_beside(std::string_view flpath, std::string_view extension);
 // Splits the typed name into its fields. False when characters 19-20 are not
 // an integer; `error` then says why.
 bool parse_name_fields(std::string_view typed, NameFields& fields, std::string& error);
+
+// The fields of a page drawn without a typed name: the document (its name,
+// cut at 255 characters, is also the title, as in the run), the tilt angle
+// in degrees, the activity label and the quantity letter ('J' scales the
+// magnitudes by 50).
+NameFields page_fields(std::string_view document, float tilt, std::string_view label,
+                       char quantity);
 
 // What a name that does not follow the pattern makes the plotter assume: a
 // sign letter other than p or m at character 18, or characters 19-20 that
@@ -131,6 +154,13 @@ class FieldLineStore {
     p[line.room] = z;
     p[2 * static_cast<std::size_t>(line.room)] = b0;
     ++line.count;
+  }
+  // Adds a point from its position and field, as the file gives them.
+  void add_point(float x, float y, float z, float bx, float by, float bz) {
+    add_point(x, z, field_magnitude(bx, by, bz));
+  }
+  static float field_magnitude(float bx, float by, float bz) {
+    return std::sqrt((bx * bx + by * by) + bz * bz);
   }
   // Multiplies every stored magnitude by `factor`.
   void scale_magnitudes(float factor);
@@ -189,6 +219,9 @@ void plot_line(std::span<const float> xx, std::span<const float> zz, std::span<c
 // outside the figure limits are left out.
 void plot_line_in_frame(std::span<const float> xx, std::span<const float> zz,
                         std::span<const float> b0, std::int32_t k);
+
+// Sets the previous hue of plot_line back to its value at the start of a run.
+void reset_line_hue();
 
 // The figure of the X-Z plane: placed as figure_placement.hpp says (18 x 18 cm
 // at (1.7, 4.5) cm, smaller with the colour bar), limits from dim_grid.

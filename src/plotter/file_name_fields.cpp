@@ -70,6 +70,25 @@ std::string output_beside(std::string_view flpath, std::string_view extension) {
   return common::padded(stem + std::string(extension), kNameLength);
 }
 
+NameFields page_fields(std::string_view document, float tilt, std::string_view label,
+                       char quantity) {
+  NameFields f;
+  f.flpath = common::padded(document.substr(0, std::min(document.size(), kNameLength)), kNameLength);
+  const std::size_t slash = f.flpath.rfind('/');
+  f.flname = common::padded(
+      slash == std::string::npos ? std::string_view(f.flpath)
+                                 : std::string_view(f.flpath).substr(slash + 1),
+      kNameLength);
+  f.bj = quantity;
+  f.pm = tilt < 0.0f ? 'm' : 'p';
+  f.dta = tilt;
+  f.idta = 0;
+  f.ckp = common::padded(label.substr(0, std::min<std::size_t>(label.size(), 3)), 3);
+  f.valdip = common::format_f(f.dta, 5, 1);
+  f.psfile = f.flpath;
+  return f;
+}
+
 std::vector<std::string> name_field_warnings(const NameFields& f) {
   auto at = [&](std::size_t position) { return f.flname[position - 1]; };
   const auto tilt = static_cast<std::int32_t>(f.dta);

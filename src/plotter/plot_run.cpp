@@ -84,15 +84,6 @@ void plot_field_line_file(std::string_view typed, const PageOptions& options) {
   common::list_print(dashes);
   common::list_print("valdip=", f.valdip);
 
-  const Extent extent = options.extent.value_or(Extent{-20.0f, 20.0f, -20.0f, 20.0f});
-  auto& g = fieldmodel::dim_grid;
-  g.x1 = extent.xmin;
-  g.x2 = extent.xmax;
-  g.y1 = extent.zmin;
-  g.y2 = extent.zmax;
-  g.z1 = extent.zmin;
-  g.z2 = extent.zmax;
-
   // The field-line file is checked and opened before anything is created.
   const std::string path(common::trimmed(f.flpath));
   struct stat st {};
@@ -120,11 +111,7 @@ void plot_field_line_file(std::string_view typed, const PageOptions& options) {
     common::stop_run("plot_field_lines_xz: " + path +
                      ": the page would be written over the field-line file itself");
   }
-
-  if (options.dpi) peltalib::dpagres_(*options.dpi);
-  peltalib::dopegra_(kDocumentUnit, f.psfile);
-  set_up_figure(options);
-  draw_fixed_parts_before_lines(f, options);
+  open_page(f, options);
 
   common::list_print("---------");
   common::list_print("read field lines", f.dta);
@@ -134,9 +121,29 @@ void plot_field_line_file(std::string_view typed, const PageOptions& options) {
   // A stop closes the document begun with its trailer and keeps it under its
   // unfinished name, leaving any earlier page of that name untouched.
   if (!read_field_lines(reader, path, store, read_error)) common::stop_run(read_error);
-  const std::int32_t nl = store.size();
-  common::list_print("nb lus    =", nl);
+  common::list_print("nb lus    =", store.size());
+  finish_page(f, store, options);
+}
 
+void open_page(const NameFields& f, const PageOptions& options) {
+  const Extent extent = options.extent.value_or(Extent{-20.0f, 20.0f, -20.0f, 20.0f});
+  auto& g = fieldmodel::dim_grid;
+  g.x1 = extent.xmin;
+  g.x2 = extent.xmax;
+  g.y1 = extent.zmin;
+  g.y2 = extent.zmax;
+  g.z1 = extent.zmin;
+  g.z2 = extent.zmax;
+  reset_line_hue();
+  peltalib::reset_run_state();
+  if (options.dpi) peltalib::dpagres_(*options.dpi);
+  peltalib::dopegra_(kDocumentUnit, f.psfile);
+  set_up_figure(options);
+  draw_fixed_parts_before_lines(f, options);
+}
+
+void finish_page(const NameFields& f, FieldLineStore& store, const PageOptions& options) {
+  const std::int32_t nl = store.size();
   banner("select field lines");
   const float seuil = 0.6f;
   std::int32_t nbeli = 0;

@@ -10,9 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "chain/fieldchain.hpp"
 #include "support/test_support.hpp"
 
 namespace {
@@ -212,6 +214,26 @@ TEST(MakeDipoleGrid, CommandLineConventions) {
   EXPECT_TRUE(version.out.starts_with("make_dipole_grid (fieldplot) ")) << version.out;
 }
 
+// Where each seed lies on its line: the report's "the seed at point k", in
+// seed order (0 for a seed without a line).
+std::vector<std::size_t> seed_positions(const std::string& report, std::size_t seeds) {
+  std::vector<std::size_t> at;
+  for (const std::string& line : testing_support::split_lines(report)) {
+    if (line.rfind(" seed ", 0) != 0) continue;
+    const std::size_t k = line.find("the seed at point ");
+    at.push_back(k == std::string::npos ? 0 : std::stoul(line.substr(k + 18)));
+  }
+  EXPECT_EQ(at.size(), seeds) << report;
+  return at;
+}
+
+// The file holds the shortest text of each float: it reads back exactly.
+void expect_point_is_seed(const Point& p, const fieldchain::SeedPoint& s, std::size_t n) {
+  EXPECT_EQ(static_cast<float>(p[0]), s.x) << "line " << n + 1;
+  EXPECT_EQ(static_cast<float>(p[1]), s.y) << "line " << n + 1;
+  EXPECT_EQ(static_cast<float>(p[2]), s.z) << "line " << n + 1;
+}
+
 // Seeds at 4 Earth radii, where the cells are small next to the distance
 // from the Earth: the gridded model then follows the dipole within a few
 // percent (near the Earth, a grid this coarse cannot).
@@ -232,24 +254,28 @@ TEST(TraceFieldLines, DipoleLinesCrossTheEquatorAtRadiusOverCosSquaredLatitude) 
         tilt == 0 ? "FL_BXZ_064064064_p00_DIP.dat" : "FL_BXZ_064064064_m20_DIP.dat";
     EXPECT_NE(r.out.find(" field-line file: " + dir + "/" + name + "\n"), std::string::npos);
     const auto lines = read_lines(dir + "/" + name);
-    ASSERT_EQ(lines.size(), 48u);  // 6 latitudes, 4 seeds each, 2 directions
+    ASSERT_EQ(lines.size(), 24u);  // 6 latitudes, 4 seeds each, one line per seed
+    const auto seeds = fieldchain::footpoint_seeds(tilt, 20.0f, 5.0f, 6, 4.0f);
+    const auto at = seed_positions(r.out, seeds.size());
 
     const double st = std::sin(tilt * std::numbers::pi / 180),
                  ct = std::cos(tilt * std::numbers::pi / 180);
     auto z_sm = [&](const Point& p) { return p[0] * st + p[2] * ct; };
     auto x_sm = [&](const Point& p) { return p[0] * ct - p[2] * st; };
-    int crossings = 0;
     for (std::size_t n = 0; n < lines.size(); ++n) {
       const auto& line = lines[n];
-      ASSERT_GE(line.size(), 2u);
-      const double lat = std::atan2(z_sm(line[0]), std::fabs(x_sm(line[0])));
+      ASSERT_GE(at[n], 2u);
+      ASSERT_LT(at[n], line.size());
+      expect_point_is_seed(line[at[n] - 1], seeds[n], n);
+      // A whole line: from the Earth in one hemisphere to the Earth in the
+      // other, crossing the magnetic equator once.
+      EXPECT_LT(radius(line.front()), 1.0) << "line " << n + 1;
+      EXPECT_LT(radius(line.back()), 1.0) << "line " << n + 1;
+      const double lat = std::atan2(z_sm(line[at[n] - 1]), std::fabs(x_sm(line[at[n] - 1])));
       const double expected = kSeedRadius / (std::cos(lat) * std::cos(lat));
-      std::size_t p = 1;
-      while (p < line.size() && (z_sm(line[p - 1]) < 0) == (z_sm(line[p]) < 0)) ++p;
-      if (p == line.size()) {
-        // Towards the pole: down to the Earth in the seed's hemisphere.
-        EXPECT_LT(radius(line.back()), 1.0) << "line " << n + 1;
-      } else {
+      int crossings = 0;
+      for (std::size_t p = 1; p < line.size(); ++p) {
+        if ((z_sm(line[p - 1]) < 0) == (z_sm(line[p]) < 0)) continue;
         ++crossings;
         const double f = z_sm(line[p - 1]) / (z_sm(line[p - 1]) - z_sm(line[p]));
         Point c{};
@@ -257,9 +283,9 @@ TEST(TraceFieldLines, DipoleLinesCrossTheEquatorAtRadiusOverCosSquaredLatitude) 
         EXPECT_NEAR(radius(c), expected, kTolerance * expected)
             << "line " << n + 1 << ", latitude " << lat * 180 / std::numbers::pi;
       }
-      // Each point carries the field there: the odd lines are traced against
-      // it, the even ones along it.
-      const double sense = n % 2 == 0 ? -1 : 1;
+      EXPECT_EQ(crossings, 1) << "line " << n + 1;
+      // Each point carries the field there, and the line runs along it: the
+      // trace against the field backwards, then the trace along it.
       for (std::size_t q = 1; q < line.size(); ++q) {
         double step[3], b[3], ls = 0, lb = 0, dot = 0;
         for (int a = 0; a < 3; ++a) {
@@ -269,73 +295,127 @@ TEST(TraceFieldLines, DipoleLinesCrossTheEquatorAtRadiusOverCosSquaredLatitude) 
           lb += b[a] * b[a];
           dot += step[a] * b[a];
         }
-        ASSERT_GT(sense * dot / std::sqrt(ls * lb), 0.9) << "line " << n + 1 << ", point " << q;
+        ASSERT_GT(dot / std::sqrt(ls * lb), 0.9) << "line " << n + 1 << ", point " << q;
       }
     }
-    EXPECT_EQ(crossings, 24);
   }
 }
 
-TEST(TraceFieldLines, FootpointLinesAreReadBackByThePlotter) {
+// Footpoints on the Earth and on a sphere of 2 Earth radii (the README's
+// advice for coarse grids): every seed gives one line through it, and no line
+// stops in mid-space: each end lies in the Earth or at the edge of the grid,
+// where a southward interplanetary field opens the lines of high latitudes.
+TEST(TraceFieldLines, FootpointLinesEndInTheEarthOrAtTheGridEdgeAndAreReadBackByThePlotter) {
   const std::string grid = make_grid("--cells 48 --tilt 15 --imf 0,0,-5");
-  const std::string dir = scratch_dir();
-  ProgramRun r;
-  r.status = testing_support::run_command(
-      "cd " + quoted(dir) + " && " + quoted(TRACE_FIELD_LINES) + " --tilt 15 --label AKp grid.dat",
-      "", r.out, r.err);
-  ASSERT_EQ(r.status, 0) << r.err;
-  const std::string path = dir + "/FL_BXZ_048048048_p15_AKp.dat";
-  EXPECT_NE(r.out.find(" field-line file: ./FL_BXZ_048048048_p15_AKp.dat\n"), std::string::npos);
-  EXPECT_NE(r.out.find(" tracing          48 seed points against the field, then along it\n"),
-            std::string::npos);
-  const auto lines = read_lines(path);
-  const std::size_t at = r.out.find(" lines written:");
-  ASSERT_NE(at, std::string::npos);
-  const std::size_t written = std::stoul(r.out.substr(at + 15, 12));
-  EXPECT_EQ(written, lines.size());
-  // Every footpoint, on the Earth's surface and not a hair below it as the
-  // tracer measures it, starts at least one line; none is a mere step into
-  // the Earth.
-  auto float_radius = [](const Point& p) {
-    const auto x = static_cast<float>(p[0]), y = static_cast<float>(p[1]),
-               z = static_cast<float>(p[2]);
-    return std::sqrt(x * x + (y * y + z * z));
-  };
-  std::vector<std::array<double, 3>> starts;
-  for (const auto& line : lines) {
-    ASSERT_GE(line.size(), 2u);
-    EXPECT_FALSE(line.size() == 2 && radius(line[1]) < 1.0);
-    EXPECT_GE(float_radius(line[0]), 1.0f);
-    EXPECT_LT(radius(line[0]), 1.0 + 1e-6);
-    const std::array<double, 3> s{line[0][0], line[0][1], line[0][2]};
-    if (std::find(starts.begin(), starts.end(), s) == starts.end()) starts.push_back(s);
+  for (const char* radius_option : {"", " --seed-radius 2"}) {
+    SCOPED_TRACE(radius_option);
+    const std::string dir = scratch_dir() + (*radius_option ? "/r2" : "/r1");
+    fs::create_directories(dir);
+    ProgramRun r;
+    r.status = testing_support::run_command(
+        "cd " + quoted(dir) + " && " + quoted(TRACE_FIELD_LINES) + " --tilt 15 --label AKp" +
+            radius_option + " ../grid.dat",
+        "", r.out, r.err);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string path = dir + "/FL_BXZ_048048048_p15_AKp.dat";
+    EXPECT_NE(r.out.find(" field-line file: ./FL_BXZ_048048048_p15_AKp.dat\n"), std::string::npos);
+    EXPECT_NE(r.out.find(" tracing          48 seed points, one line each: from the end reached "
+                         "against the field, through the seed, to the end reached along it\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(" lines written:          48\n seeds without a line:           0\n"),
+              std::string::npos)
+        << r.out;
+    const auto lines = read_lines(path);
+    ASSERT_EQ(lines.size(), 48u);
+    const auto seeds = fieldchain::footpoint_seeds(15, 30.0f, 5.0f, 12, *radius_option ? 2.0f : 1.0f);
+    const auto at = seed_positions(r.out, seeds.size());
+    auto float_radius = [](const Point& p) {
+      const auto x = static_cast<float>(p[0]), y = static_cast<float>(p[1]),
+                 z = static_cast<float>(p[2]);
+      return std::sqrt(x * x + (y * y + z * z));
+    };
+    auto at_an_end = [](const Point& p) {
+      return radius(p) < 1.0 || std::max({std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])}) > 18.0;
+    };
+    int open = 0;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+      const auto& line = lines[n];
+      ASSERT_GE(line.size(), 3u) << "line " << n + 1;
+      ASSERT_GE(at[n], 1u);
+      ASSERT_LE(at[n], line.size());
+      expect_point_is_seed(line[at[n] - 1], seeds[n], n);
+      // The footpoint is on the sphere, not a hair below it as the tracer
+      // measures it.
+      EXPECT_GE(float_radius(line[at[n] - 1]), *radius_option ? 2.0f : 1.0f);
+      EXPECT_TRUE(at_an_end(line.front())) << "line " << n + 1 << " starts at radius " << radius(line.front());
+      EXPECT_TRUE(at_an_end(line.back())) << "line " << n + 1 << " ends at radius " << radius(line.back());
+      open += radius(line.front()) >= 1.0 || radius(line.back()) >= 1.0;
+    }
+    EXPECT_GT(open, 0);
+    EXPECT_LT(open, 48);
+    EXPECT_EQ(plot(path), 48);
   }
-  EXPECT_EQ(starts.size(), 48u);
-  EXPECT_EQ(plot(path), static_cast<int>(lines.size()));
 }
 
-TEST(TraceFieldLines, SeedFileGivesTwoLinesPerSeedInsideTheGrid) {
+TEST(TraceFieldLines, SeedFileGivesOneLinePerSeedInsideTheGrid) {
   const std::string grid = make_grid("--cells 32 --tilt -35");
   const std::string dir = scratch_dir();
-  write_file(dir + "/seeds.txt", "5 0 3\n-8, 0, -2   extra text\n25 0\n0\n");
+  write_file(dir + "/seeds.txt", "5 0 3\n\n-8, 0, -2\n25 0 0\r\n");
   const ProgramRun r =
       run(TRACE_FIELD_LINES, "--tilt -35 --seeds " + quoted(dir + "/seeds.txt") + " --output-dir " +
                                  quoted(dir) + " " + quoted(grid));
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find(" seed 3 of 3 at (  25.000,   0.000,   0.000): against the field 0 points "
-                       "(skipped), along it 0 points (skipped)\n"),
+  EXPECT_NE(r.out.find(" seed 3 of 3 at (  25.000,   0.000,   0.000): no line, outside the grid\n"),
             std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find(" lines written:           4\n traces skipped:           2 (fewer than 2 "
-                       "points, or straight into the inner sphere)\n"),
+  EXPECT_NE(r.out.find(" lines written:           2\n seeds without a line:           1\n"),
             std::string::npos)
       << r.out;
   const std::string path = dir + "/FL_BXZ_032032032_m35_DIP.dat";
   const auto lines = read_lines(path);
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[0][0], (Point{5, 0, 3, lines[0][0][3], lines[0][0][4], lines[0][0][5]}));
-  EXPECT_EQ(lines[2][0], (Point{-8, 0, -2, lines[2][0][3], lines[2][0][4], lines[2][0][5]}));
-  EXPECT_EQ(plot(path), 4);
+  ASSERT_EQ(lines.size(), 2u);
+  const auto at = seed_positions(r.out, 3);
+  expect_point_is_seed(lines[0][at[0] - 1], {5, 0, 3}, 0);
+  expect_point_is_seed(lines[1][at[1] - 1], {-8, 0, -2}, 1);
+  EXPECT_EQ(at[2], 0u);
+  EXPECT_EQ(plot(path), 2);
+}
+
+// Seeds that give no line, each with its reason, in a grid of 4 x 4 x 4 cells
+// of 10 Earth radii: a uniform field along +Z where X > 0, no data where
+// X < 0 but in the layer of cells at the top, whose field is zero.
+TEST(TraceFieldLines, TheReportSaysWhyASeedGaveNoLine) {
+  const std::string dir = scratch_dir();
+  std::string grid = "4 4 4 4\n";
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      for (int k = 0; k < 4; ++k) {
+        grid += i >= 2 ? "0 0 1 1 1\n" : k == 3 ? "0 0 0 0 1\n" : "0 0 0 0 0\n";
+      }
+    }
+  }
+  write_file(dir + "/grid.dat", grid);
+  write_file(dir + "/seeds.txt",
+             "0.5 0 0\n"      // inside the Earth, at the first trace of the run
+             "-15 -15 -5\n"   // no data within rint (10) along X
+             "-15 0 15\n"     // data, but a zero field
+             "10 0 0\n"       // a line
+             "20 0 0\n");     // on the upper limit: outside
+  const ProgramRun r = run(TRACE_FIELD_LINES, "--tilt 0 --seeds " + quoted(dir + "/seeds.txt") +
+                                                  " --output-dir " + quoted(dir) + " " +
+                                                  quoted(dir + "/grid.dat"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const char* const expected[] = {
+      " seed 1 of 5 at (   0.500,   0.000,   0.000): no line, inside the inner sphere\n",
+      " seed 2 of 5 at ( -15.000, -15.000,  -5.000): no line, no data in the cells around it\n",
+      " seed 3 of 5 at ( -15.000,   0.000,  15.000): no line, no field direction there (zero or "
+      "not a number)\n",
+      " seed 5 of 5 at (  20.000,   0.000,   0.000): no line, outside the grid\n",
+      " lines written:           1\n seeds without a line:           4\n",
+  };
+  for (const char* e : expected) EXPECT_NE(r.out.find(e), std::string::npos) << e << r.out;
+  EXPECT_EQ(read_lines(dir + "/FL_BXZ_004004004_p00_DIP.dat").size(), 1u);
 }
 
 TEST(TraceFieldLines, HelpAndErrors) {
@@ -351,7 +431,16 @@ TEST(TraceFieldLines, HelpAndErrors) {
   write_file(dir + "/wide.dat", wide);
   write_file(dir + "/bad.txt", "1 2 3\n4 x 6\n");
   write_file(dir + "/cut.txt", "1 2 3\n4 5\n");
+  write_file(dir + "/split.txt", "1 2\n3 4 5\n");
+  write_file(dir + "/four.txt", "1 2 3\n\n1 2 3 4\n");
+  write_file(dir + "/extra.txt", "1 2 3 extra\n");
+  write_file(dir + "/null.txt", "1,,2,3\n");
+  write_file(dir + "/comma.txt", "1,2,3,\n");
+  write_file(dir + "/repeat.txt", "3*1\n1 3*2\n");
   write_file(dir + "/empty.txt", "\n");
+  std::string many;
+  for (int i = 0; i <= 5000; ++i) many += "1 2 3\n";
+  write_file(dir + "/many.txt", many);
   const std::string usage = "\nTry 'trace_field_lines --help'.";
   struct Case {
     std::string args, message;
@@ -380,8 +469,8 @@ TEST(TraceFieldLines, HelpAndErrors) {
        "--latitudes: \"0,80,0\" is not FROM,TO,STEP in degrees with 0 <= FROM <= TO < 90, STEP > "
        "0" +
            usage},
-      {"--tilt 0 --latitudes 0,80,0.1 g",
-       "--latitudes: 0,80,0.1 gives more than 625 latitudes (the plotter reads at most 5000 "
+      {"--tilt 0 --latitudes 0,80,0.05 g",
+       "--latitudes: 0,80,0.05 gives more than 1250 latitudes (the plotter reads at most 5000 "
        "lines)" +
            usage},
       {"--tilt 0 --label AB g", "--label: \"AB\" is not 3 letters or digits" + usage},
@@ -393,12 +482,33 @@ TEST(TraceFieldLines, HelpAndErrors) {
       {"--tilt 0 --seeds " + quoted(dir + "/bad.txt") + " g",
        dir + "/bad.txt, line 2: \"x\" is not a number"},
       {"--tilt 0 --seeds " + quoted(dir + "/cut.txt") + " g",
-       dir + "/cut.txt: end of file inside seed point 2"},
+       dir + "/cut.txt, line 2: 2 numbers where a seed point is three, X Y Z on one line"},
+      {"--tilt 0 --seeds " + quoted(dir + "/split.txt") + " g",
+       dir + "/split.txt, line 1: 2 numbers where a seed point is three, X Y Z on one line"},
+      {"--tilt 0 --seeds " + quoted(dir + "/four.txt") + " g",
+       dir + "/four.txt, line 3: 4 numbers where a seed point is three, X Y Z on one line"},
+      {"--tilt 0 --seeds " + quoted(dir + "/extra.txt") + " g",
+       dir + "/extra.txt, line 1: \"extra\" is not a number"},
+      {"--tilt 0 --seeds " + quoted(dir + "/null.txt") + " g",
+       dir + "/null.txt, line 1: null value \",,\" (no value between two commas); every value "
+             "must be given"},
+      {"--tilt 0 --seeds " + quoted(dir + "/repeat.txt") + " g",
+       dir + "/repeat.txt, line 2: 4 numbers where a seed point is three, X Y Z on one line"},
+      {"--tilt 0 --seeds " + quoted(dir + "/comma.txt") + " g",
+       dir + "/comma.txt, line 1: an empty value after the last comma"},
+      {"--tilt 0 --seeds " + quoted(dir + "/many.txt") + " g",
+       dir + "/many.txt, line 5001: more than 5000 seed points (the plotter reads at most 5000 "
+             "lines)"},
+      {"--tilt 0 --threads 0 g", "--threads: \"0\" is not a whole number from 1 to 256" + usage},
+      {"--tilt 0 --threads 257 g", "--threads: \"257\" is not a whole number from 1 to 256" + usage},
+      {"--tilt 0 --threads two g", "--threads: \"two\" is not a whole number from 1 to 256" + usage},
       {"--tilt 0 --seeds " + quoted(dir + "/empty.txt") + " g", dir + "/empty.txt: no seed point"},
       {"--tilt 0 --seeds " + quoted(dir + "/none.txt") + " g",
        dir + "/none.txt: cannot open: No such file or directory"},
       {"--tilt 0 --output-dir " + quoted(dir + "/none") + " " + quoted(grid),
-       "cannot write " + dir + "/none/FL_BXZ_004004004_p00_DIP.dat: No such file or directory"},
+       "cannot write the field-line file in " + dir + "/none: No such file or directory"},
+      {"--tilt 0 --output-dir " + quoted(dir + "/bad.txt") + " " + quoted(grid),
+       "cannot write the field-line file in " + dir + "/bad.txt: Not a directory"},
       {"--tilt 0 --output-dir " + quoted(dir) + " " + quoted(dir + "/wide.dat"),
        dir + "/wide.dat: a grid of 1000 x 1 x 1 cells does not fit the field-line file name (at "
              "most 999 per axis)"},
@@ -412,6 +522,91 @@ TEST(TraceFieldLines, HelpAndErrors) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err,
             "trace_field_lines: " + dir + "/none.dat: cannot open: No such file or directory\n");
+}
+
+// A grid file cut short or holding a record that cannot be read stops the run
+// with status 1, naming the file and the place, before any field-line file
+// is created; so does a header the reader refuses, with a line of the
+// program's own. The output directory is checked before the grid is read.
+TEST(TraceFieldLines, ACutOrCorruptGridStopsNamingTheFileAndThePlace) {
+  const std::string dir = scratch_dir();
+  const std::string out_dir = dir + "/out";
+  fs::create_directories(out_dir);
+  const std::string five = "2 2 2 4\n0 0 1 1 1\n0 0 1 1 1\n0 0 1 1 1\n0 0 1 1 1\n0 0 1 1 1\n";
+  // The first 10 kB of a grid of 32 cells per axis: the header announces
+  // more records than the bytes left can hold, so nothing is read past it.
+  const std::string whole = read_file(make_grid("--cells 32"));
+  const std::string cut = whole.substr(0, whole.find(' ', 10240));  // after a whole value
+  struct Case {
+    std::string name, content, message;
+  };
+  const Case cases[] = {
+      {"five.dat", five, "five.dat, line 6: the file ends after 5 of 8 cell records"},
+      {"five_cut.dat", five + "0 0\n", "five_cut.dat, line 7: the file ends after 5 of 8 cell records"},
+      {"cut32.dat", cut,
+       "read_3d_grid: " + dir + "/cut32.dat, line 1: the header announces 32768 cells, more "
+       "records than the " + std::to_string(cut.size()) + " bytes of the file can hold\n"
+       "trace_field_lines: " + dir + "/cut32.dat: not a grid file that can be read"},
+      {"letter.dat", "2 2 2 4\n0 0 1 1 1\n0 0 1 1 1\n0 x 1 1 1\n",
+       "letter.dat, line 4: cell record 3 of 8: \"x\" is not a number"},
+      {"null.dat", "2 2 2 4\n0 0 1 1 1\n0,,1 1 1\n",
+       "null.dat, line 3: cell record 2 of 8: null value \",,\" (no value between two commas); "
+       "every value must be given"},
+      {"nbvec.dat", "2 2 2 5\n", "nbvec only 4 or 7\ntrace_field_lines: " + dir +
+                                     "/nbvec.dat: its header gives 5 values per cell, a grid file "
+                                     "has 4 or 7"},
+      {"empty.dat", "",
+       "read_3d_grid: cannot read the header of " + dir +
+           "/empty.dat: end of file\ntrace_field_lines: " + dir +
+           "/empty.dat: not a grid file that can be read"},
+  };
+  for (const Case& c : cases) {
+    write_file(dir + "/" + c.name, c.content);
+    const ProgramRun r = run(TRACE_FIELD_LINES, "--tilt 0 --output-dir " + quoted(out_dir) + " " +
+                                                    quoted(dir + "/" + c.name));
+    EXPECT_EQ(r.status, 1) << c.name;
+    const std::string expected =
+        c.message.rfind("nbvec", 0) == 0 || c.message.rfind("read_3d_grid", 0) == 0
+            ? c.message + "\n"
+            : "trace_field_lines: " + dir + "/" + c.message + "\n";
+    EXPECT_EQ(r.err, expected) << c.name;
+    EXPECT_TRUE(fs::is_empty(out_dir)) << c.name;
+  }
+  // The cut grid is not read at all when the output directory is wrong.
+  const ProgramRun r = run(TRACE_FIELD_LINES, "--tilt 0 --output-dir " + quoted(dir + "/none") +
+                                                  " " + quoted(dir + "/cut32.dat"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "trace_field_lines: cannot write the field-line file in " + dir +
+                       "/none: No such file or directory\n");
+}
+
+// One line per seed, in seed order, whatever the number of threads: the
+// file and the report are those of one thread.
+TEST(TraceFieldLines, OneTwoAndThreeThreadsWriteTheSameFileAndReport) {
+  const std::string grid = make_grid("--cells 40 --tilt 25 --imf 1,0,-3");
+  const std::string dir = scratch_dir();
+  std::string first_out, first_file;
+  for (const char* threads : {"1", "2", "3"}) {
+    const std::string out_dir = dir + "/threads" + threads;
+    fs::create_directories(out_dir);
+    ProgramRun r;
+    r.status = testing_support::run_command(
+        "cd " + quoted(out_dir) + " && " + quoted(TRACE_FIELD_LINES) +
+            " --tilt 25 --seed-radius 1.5 --latitudes 10,80,10 --threads " + threads + " " +
+            quoted(grid),
+        "", r.out, r.err);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string file = read_file(out_dir + "/FL_BXZ_040040040_p25_DIP.dat");
+    if (first_out.empty()) {
+      first_out = r.out;
+      first_file = file;
+      EXPECT_EQ(read_lines(out_dir + "/FL_BXZ_040040040_p25_DIP.dat").size(), 32u);
+    } else {
+      EXPECT_EQ(r.out, first_out) << threads << " threads";
+      EXPECT_TRUE(file == first_file) << threads << " threads: the files differ";
+    }
+  }
 }
 
 }  // namespace

@@ -160,6 +160,34 @@ TEST(ReadGrid, EarlyEndOrUnreadableRecordKeepsTheRestEmpty) {
   }
 }
 
+TEST(ReadGrid, GridReadTellsHowAndWhereTheReadingEnded) {
+  struct Case {
+    const char* name;
+    std::string content;
+    const char* expected;  // records status line "text" null
+  };
+  const std::string header_and_4 = "2 2 2 4\n1 1 1 1 1\n1 1 1 1 1\n\n1 1 1 1 1\n1 1 1 1 1\n";
+  const Case cases[] = {
+      {"whole", kEightRecords, "8 0 10 \"\" 0"},
+      {"ends after record 4", header_and_4, "4 -1 6 \"\" 0"},
+      {"record 5 cut", header_and_4 + "1 1\n 1", "4 -1 8 \"\" 0"},
+      {"letter in record 5", header_and_4 + "1 1 1\n 1 x\n1 1 1 1 1\n", "4 5010 8 \"x\" 0"},
+      {"null in record 5", header_and_4 + "1 1 1\n 1,,2\n1 1 1 1 1\n", "4 5010 8 \",,\" 1"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = grid_file("ends.dat", c.content);
+    const auto r = run_in_child([&] {
+      fieldmodel::read_3d_grid(kUnit, path);
+      const fieldmodel::GridRead& e = fieldmodel::grid_read;
+      std::printf("== %lld %d %lld \"%s\" %d\n", static_cast<long long>(e.records), e.status,
+                  static_cast<long long>(e.line), e.text.c_str(), e.null_value ? 1 : 0);
+    });
+    const auto at = r.out.find("== ");
+    ASSERT_NE(at, std::string::npos) << c.name << r.err;
+    EXPECT_EQ(r.out.substr(at), std::string("== ") + c.expected + "\n") << c.name;
+  }
+}
+
 // A grid file whose writer compressed repeated values reads as the file
 // written out in full; a null value is an unreadable record, and its place
 // is named.
@@ -292,12 +320,21 @@ TEST(ReadGrid, BadHeadersStopBeforeAnythingIsAllocated) {
   const Case cases[] = {
       {"2 2 2 1\n", "nbvec only 4 or 7\n"},
       {"2 2 2 5\n", "nbvec only 4 or 7\n"},
-      {"0 4 4 4\n", "read_3d_grid: the grid sizes must be positive, nx,ny,nz= 0 4 4\n"},
-      {"4 -2 4 7\n", "read_3d_grid: the grid sizes must be positive, nx,ny,nz= 4 -2 4\n"},
+      {"0 4 4 4\n", ", line 1: the grid sizes must be positive, nx,ny,nz= 0 4 4\n"},
+      {"4 -2\n4 7\n", ", line 2: the grid sizes must be positive, nx,ny,nz= 4 -2 4\n"},
       {"2000 2000 2000 4\n",
-       "read_3d_grid: a grid of 8000000000 cells with 4 values is larger than the 8 GiB allowed\n"},
+       ", line 1: a grid of 8000000000 cells with 4 values is larger than the 8 GiB allowed\n"},
       {"1000 1000 300 7\n",
-       "read_3d_grid: a grid of 300000000 cells with 7 values is larger than the 8 GiB allowed\n"},
+       ", line 1: a grid of 300000000 cells with 7 values is larger than the 8 GiB allowed\n"},
+      // Sizes whose product needs more than 64 bits (a fuzzing find).
+      {"2137121\n-7371201\n-737120\n4\n",
+       ", line 4: the grid sizes must be positive, nx,ny,nz= 2137121 -7371201 -737120\n"},
+      {"2000000000 2000000000 2000000000 4\n",
+       ", line 1: a grid of 8000000000000000000000000000 cells with 4 values is larger than the "
+       "8 GiB allowed\n"},
+      // Each record needs a line of at least two bytes: 14 bytes hold at most 7.
+      {"2 2 2 4\n1 2 3\n", ", line 1: the header announces 8 cells, more records than the 14 "
+                          "bytes of the file can hold\n"},
   };
   for (const Case& c : cases) {
     const std::string path = grid_file("bad-header.dat", c.header);
@@ -306,7 +343,8 @@ TEST(ReadGrid, BadHeadersStopBeforeAnythingIsAllocated) {
       std::printf("returned\n");
     });
     EXPECT_EQ(r.status, 1) << c.header;
-    EXPECT_EQ(r.err, c.err) << c.header;
+    EXPECT_EQ(r.err, c.err.find("nbvec") == 0 ? c.err : "read_3d_grid: " + path + c.err)
+        << c.header;
     const auto lines = testing_support::split_lines(r.out);
     ASSERT_EQ(lines.size(), 3u) << r.out;  // dashes, file name, header
     EXPECT_EQ(lines[2].compare(0, 16, " nx,ny,nz,nbvec="), 0) << r.out;
@@ -315,6 +353,10 @@ TEST(ReadGrid, BadHeadersStopBeforeAnythingIsAllocated) {
     fieldmodel::read_3d_grid(kUnit, grid_file("huge.dat", "2000 2000 2000 4\n"));
   });
   EXPECT_NE(r.out.find(" ie ntot=           8000000000\n"), std::string::npos) << r.out;
+  const auto wide = run_in_child([&] {
+    fieldmodel::read_3d_grid(kUnit, grid_file("wide.dat", "2137121 -7371201 737120 4\n"));
+  });
+  EXPECT_NE(wide.out.find(" ie ntot= -11611960787174855520\n"), std::string::npos) << wide.out;
 }
 
 TEST(ReadGrid, UnreadableHeaderOrMissingFileStops) {
@@ -364,7 +406,9 @@ TEST(ReadGrid, EachRoutineRunsOncePerProcess) {
 }
 
 TEST(AllocGrid1d, CentresOfFourCellsPerAxis) {
-  const std::string path = grid_file("g444.dat", "4 4 4 4\n");  // no records: all cells empty
+  std::string records;
+  for (int i = 0; i < 64; ++i) records += "0 0 0 0 0\n";  // every cell empty
+  const std::string path = grid_file("g444.dat", "4 4 4 4\n" + records);
   const auto r = run_in_child([&] {
     fieldmodel::read_3d_grid(kUnit, path);
     fieldmodel::alloc_grid1d();
@@ -375,7 +419,7 @@ TEST(AllocGrid1d, CentresOfFourCellsPerAxis) {
     std::printf("\n");
   });
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find(" read, nvt,ntot=           0           0\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" read, nvt,ntot=           0          64\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("== 10 10 10 | -15 -5 5 15 -15 -5 5 15 -15 -5 5 15\n"), std::string::npos)
       << r.out;
 }
@@ -394,3 +438,23 @@ TEST(AllocGrid1d, CentresOfTheStandardGrid) {
 }
 
 }  // namespace
+
+TEST(ReleaseGrid, AnotherGridLoadsAfterIt) {
+  const std::string first = grid_file("release1.dat", "1 1 1 4\n1 2 3 4 5\n");
+  const std::string second = grid_file("release2.dat", "2 1 1 4\n6 7 8 9 1\n0 0 0 0 0\n");
+  const auto r = run_in_child([&] {
+    fieldmodel::read_3d_grid(kUnit, first);
+    fieldmodel::alloc_grid1d();
+    fieldmodel::release_grid();
+    const auto& g = dim_grid;
+    std::printf("== released %d %d %d %zu %zu %g\n", g.nx, g.ny, g.nz, g.nval.size(),
+                g.gri_px.size(), g.dx);
+    fieldmodel::read_3d_grid(kUnit, second);
+    fieldmodel::alloc_grid1d();
+    std::printf("== %d %d %d %g %g %g\n", g.nx, g.nval[0], g.nval[1], g.grid_vx[0], g.gri_px[0],
+                g.gri_px[1]);
+  });
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("== released 0 0 0 0 0 0\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("== 2 1 0 6 -10 10\n"), std::string::npos) << r.out;
+}

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "common/stop.hpp"
@@ -26,6 +27,10 @@ std::string scratch_dir() {
   for (char& c : leaf)
     if (c == '/') c = '_';
   fs::path dir = root / (leaf + "." + std::to_string(::getpid()));
+  // A process id comes back: what an earlier run of the same test left under
+  // it (another checkout's run, a crash) must not meet this one.
+  static std::set<std::string> emptied;
+  if (emptied.insert(dir.string()).second) fs::remove_all(dir);
   fs::create_directories(dir);
   return dir.string();
 }
@@ -123,6 +128,59 @@ void expect_ghostscript_accepts(const std::string& ps_path) {
   EXPECT_EQ(status, 0) << "Ghostscript rejected " << ps_path << "\n" << out << err;
   EXPECT_EQ(out.find("Error"), std::string::npos) << out;
   EXPECT_EQ(err.find("Error"), std::string::npos) << err;
+}
+
+std::vector<std::string> ghostscript_errors(const std::vector<std::string>& ps_paths) {
+  if (!have_program("gs")) return {};
+  // One run of the interpreter: a document's error is caught by `stopped`,
+  // reported with the document's index, and its traces undone by `restore`.
+  std::string program =
+      "/fieldplot_check {\n"
+      "  /fieldplot_index exch def /fieldplot_name exch def\n"
+      "  save /fieldplot_job exch def\n"
+      "  fieldplot_name { run } stopped {\n"
+      "    (FIELDPLOT-ERROR ) print fieldplot_index =only ( /) print\n"
+      "    $error /errorname get =only ( in ) print $error /command get =only (\\n) print\n"
+      "    flush $error /newerror false put\n"
+      "  } if\n"
+      "  clear cleardictstack fieldplot_job restore\n"
+      "} bind def\n";
+  std::string dirs;
+  for (std::size_t i = 0; i < ps_paths.size(); ++i) {
+    std::string quoted;
+    for (const char c : ps_paths[i]) {
+      if (c == '(' || c == ')' || c == '\\') quoted += '\\';
+      quoted += c;
+    }
+    program += "(" + quoted + ") " + std::to_string(i) + " fieldplot_check\n";
+    const std::string dir = fs::path(ps_paths[i]).parent_path().string() + "/";
+    if (dirs.find("'--permit-file-read=" + dir + "'") == std::string::npos)
+      dirs += " '--permit-file-read=" + dir + "'";
+  }
+  const std::string script = scratch_path("ghostscript_batch.ps");
+  write_file(script, program);
+  std::string out, err;
+  const int status = run_command(
+      "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage" + dirs + " '" + script + "'", "", out,
+      err);
+  std::vector<std::string> errors(ps_paths.size());
+  if (status != 0) {
+    for (auto& e : errors) e = "Ghostscript ended with status " + std::to_string(status) + ": " + err;
+    return errors;
+  }
+  std::istringstream lines(out);
+  std::string line;
+  const std::string marker = "FIELDPLOT-ERROR ";
+  while (std::getline(lines, line)) {
+    if (line.rfind(marker, 0) != 0) continue;
+    std::istringstream fields(line.substr(marker.size()));
+    std::size_t index = 0;
+    std::string rest;
+    fields >> index;
+    std::getline(fields >> std::ws, rest);
+    if (index < errors.size()) errors[index] = rest;
+  }
+  return errors;
 }
 
 std::optional<std::string> run_fortran(const std::string& source) {

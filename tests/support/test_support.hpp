@@ -34,6 +34,13 @@ std::string mask_clock(const std::string& text);
 void expect_ghostscript_accepts(const std::string& ps_path);
 bool have_program(const std::string& name);
 
+// Runs Ghostscript once over many documents (absolute paths), each inside a
+// save and restore of its own, and returns for each the PostScript error it
+// raised ("/nocurrentpoint in lineto"), or "" when it ran cleanly. For
+// tests that check hundreds of documents; empty when Ghostscript is not
+// installed (the test then reports itself skipped).
+std::vector<std::string> ghostscript_errors(const std::vector<std::string>& ps_paths);
+
 // Compiles and runs a Fortran program with gfortran and returns its standard
 // output; nullopt when gfortran is not installed.
 std::optional<std::string> run_fortran(const std::string& source);

@@ -8,6 +8,7 @@
 #include "common/number_format.hpp"
 #include "common/stop.hpp"
 #include "common/units.hpp"
+#include "graphics/driver/driver.hpp"
 #include "graphics/peltalib.hpp"
 
 namespace peltalib {
@@ -40,6 +41,22 @@ void uperror_(std::string_view com) {
     sdr_dclogra();
   }
   common::stop_run("*** error PELTALIB - see outpout");
+}
+
+void recover_after_stop() {
+  in_fatal_error = true;  // a failure while closing stops here, once
+  try {
+    sdr_dclogra();  // nothing to do when no document is open
+  } catch (const common::RunStopped&) {
+    // The document could not be written out; the host closes its unit.
+  }
+  in_fatal_error = false;
+  reset_run_state();
+}
+
+void reset_run_state() {
+  driver::postscript().forget_run_state();
+  driver::active().forget_run_state();
 }
 
 void upwarni_(std::string_view com) {

@@ -12,16 +12,17 @@
 namespace peltalib::driver {
 namespace {
 
-float clamp01(float v) { return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v; }
-
-void write_width(float width) {
-  stroke_if_pending();
-  put_line(wide_fixed(0.24f * width, 7, 2) + " setlinewidth");
-}
+// A negative zero becomes 0 too ("-0.00" fills its field and would run
+// into the number before it), and so does a NaN that a caller of the sdr_
+// routines let through.
+float clamp01(float v) { return !(v > 0.0f) ? 0.0f : v > 1.0f ? 1.0f : v; }
 
 }  // namespace
 
-void PostScriptDriver::line_width(float width) { write_width(width); }
+void PostScriptDriver::line_width(float width) {
+  stroke_if_pending();
+  put_line(wide_fixed(0.24f * width, 7, 2) + " setlinewidth");
+}
 
 void PostScriptDriver::colour(std::string_view mode, float c1, float c2, float c3) {
   stroke_if_pending();

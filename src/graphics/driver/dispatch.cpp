@@ -68,6 +68,11 @@ void select_driver_for(std::string_view name) {
 #endif
 }
 
+void pen_point(float& pox, float& poy) {
+  float apl = 0;
+  uporlan(penpos.pepox, penpos.pepoy, 0.0f, pox, poy, apl);
+}
+
 }  // namespace driver
 
 void sdr_dopegra(std::int32_t ifcps, std::string_view psfile) {

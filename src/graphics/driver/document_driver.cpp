@@ -122,6 +122,8 @@ void PostScriptDriver::open_document(std::int32_t ifcps, std::string_view psfile
     upwarni_("name of graphical file must be a .ps file, suffix .ps added");
     name += ".ps";
   }
+  current_point_ = false;
+  saved_points_.clear();
   begin_document_state(ifcps);
 
   if (common::open_unit_for_writing(ifcps, name) == nullptr) {
@@ -212,6 +214,8 @@ void PostScriptDriver::new_page(std::int32_t& nupa) {
   write_lines({"%%PageBoundingBox: (atend)", "save", "", "0 setlinejoin", "0 setlinecap"});
   sdrbbo.xmip = sdrbbo.ymip = 1.0e9f;
   sdrbbo.xmap = sdrbbo.ymap = 0.0f;
+  current_point_ = false;  // showpage, or the page's save before any drawing
+  saved_points_.clear();
   sdrcom.lc = 0;
   sdrcom.is = 0;
 }

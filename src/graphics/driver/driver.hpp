@@ -27,12 +27,20 @@ class Driver {
   virtual void new_page(std::int32_t& nupa) = 0;
   virtual void close_document() = 0;
   // "%PELTALIB: " comment of a routine, and a comment line written as it is.
+  // Forgets what the driver keeps from one document to the next (the
+  // PostScript driver's font cache), as at the start of a run.
+  virtual void forget_run_state() {}
   virtual void routine_comment(std::string_view com) = 0;
   virtual void comment_line(std::string_view line) = 0;
   virtual void paper_type(std::string_view paptyp) = 0;
 
   // The pen: a pen-down move (lineto), a pen-up move (moveto, or the next
   // corner of a fill zone or image outline), a fill zone begun and filled.
+  // A pen-down move that finds no current point in the document (the page
+  // has just begun, or a stroke, fill or image outline ended the path since
+  // the last move) first moves to pen_point(), exactly as move_to would, so
+  // that the segment starts where the library's pen is; with a current point
+  // nothing is added.
   virtual void draw_to(float pox, float poy) = 0;
   virtual void move_to(float pox, float poy) = 0;
   virtual void begin_fill_zone() = 0;
@@ -57,6 +65,10 @@ class Driver {
   virtual void image(float x1, float y1, float sizx, float sizy, float apl,
                      std::span<const std::int32_t> image, std::int32_t nx, std::int32_t ny) = 0;
 };
+
+// The pen position the library keeps (penpos), rotated for landscape pages:
+// in the coordinates draw_to and move_to receive.
+void pen_point(float& pox, float& poy);
 
 // The driver of the document being written (the PostScript driver when none
 // is open).

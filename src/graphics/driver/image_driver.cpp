@@ -63,9 +63,15 @@ void PostScriptDriver::image(float x1, float y1, float sizx, float sizy, float a
   if (sdrcom.lc == 1 && sdrcom.is != 1) {
     put_line("stroke");
     put_line("");
+    current_point_ = false;
   }
   // An outline begun by dimasha_ and one pen-up move clips the image.
-  put_line(sdrcom.is == 2 ? "clip" : "gsave");
+  if (sdrcom.is == 2) {
+    put_line("clip");
+  } else {
+    put_line("gsave");
+    saved_points_.push_back(current_point_);
+  }
 
   float xp = 0, yp = 0, wp = 0, hp = 0;
   sdr_tcmiups(x1, y1, xp, yp);
@@ -93,6 +99,10 @@ void PostScriptDriver::image(float x1, float y1, float sizx, float sizy, float a
   if (rotated) put_line(wide_fixed(-apl, 8, 2) + " rotate");
   put_line("grestore");
   put_line("");
+  // A grestore without its gsave on this page goes back to the page's save,
+  // which had no current point.
+  current_point_ = !saved_points_.empty() && saved_points_.back();
+  if (!saved_points_.empty()) saved_points_.pop_back();
   sdrcom.lc = 0;
   sdrcom.is = 0;
 }
@@ -103,6 +113,8 @@ void PostScriptDriver::begin_image_outline() {
   put_line("% PELTALIB / sps_dimasha: system_drv, define_image_shape");
   put_line("gsave");
   put_line("newpath");
+  saved_points_.push_back(current_point_);
+  current_point_ = false;
   sdrcom.is = 1;
   sdrcom.lc = 0;
 }

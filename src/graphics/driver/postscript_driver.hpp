@@ -4,6 +4,8 @@
 // text, images); ps_output.hpp holds what they share.
 #pragma once
 
+#include <vector>
+
 #include "graphics/driver/driver.hpp"
 
 namespace peltalib::driver {
@@ -13,6 +15,7 @@ class PostScriptDriver final : public Driver {
   void open_document(std::int32_t unit, std::string_view name) override;
   void new_page(std::int32_t& nupa) override;
   void close_document() override;
+  void forget_run_state() override { font_cache_ = {}; }
   void routine_comment(std::string_view com) override;
   void comment_line(std::string_view line) override;
   void paper_type(std::string_view paptyp) override;
@@ -36,6 +39,20 @@ class PostScriptDriver final : public Driver {
              std::span<const std::int32_t> image, std::int32_t nx, std::int32_t ny) override;
 
  private:
+  // "stroke" when one is pending (followed by an empty line unless told
+  // otherwise); the pending flag is cleared in every case.
+  void stroke_if_pending(bool empty_line_after = true);
+  // The moveto that starts a path, or the next corner of a fill zone or
+  // image outline (a lineto once the zone has its first corner).
+  void write_move(float pox, float poy);
+
+  // Whether the document has a current point: a lineto without one is a
+  // PostScript error. Set by moveto, lineto and text; cleared by stroke,
+  // fill, newpath and a new page; a gsave keeps it and its grestore gives it
+  // back (saved_points_ holds one entry per gsave still open on the page).
+  bool current_point_ = false;
+  std::vector<bool> saved_points_;
+
   // The font command is written only when the font, body or ratio differs
   // from the last one written; the cache lives for the whole run, across
   // pages and documents.

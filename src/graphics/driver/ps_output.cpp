@@ -15,14 +15,6 @@ void put_line(std::string_view line) {
   if (auto* w = document()) w->line(line);
 }
 
-void stroke_if_pending(bool empty_line_after) {
-  if (sdrcom.lc == 1) {
-    put_line("stroke");
-    if (empty_line_after) put_line("");
-  }
-  sdrcom.lc = 0;
-}
-
 std::string wide_fixed(float v, int w, int d) {
   std::string s = common::format_f(v, w, d);
   if (s.find('*') == std::string::npos) return s;

@@ -1,6 +1,6 @@
 // The output side of the driver layer: the document writer on the unit held
-// in sdrcom, the pending-stroke rule shared by every non-path command, and the
-// compact coordinate fields. Only driver routines (sdr_...) include this file.
+// in sdrcom and the compact coordinate fields. Only driver routines (sdr_...)
+// include this file.
 #pragma once
 
 #include <cstdint>
@@ -17,10 +17,6 @@ common::TextWriter* document();
 
 // Writes one line into the document (nothing when none is open).
 void put_line(std::string_view line);
-
-// When a stroke is pending: "stroke" and, unless told otherwise, an empty
-// line; the pending flag is cleared in every case.
-void stroke_if_pending(bool empty_line_after = true);
 
 // Fw.d and Iw as in every other line of the library, except that a value too
 // wide for its field is written with the digits it needs instead of

@@ -111,6 +111,7 @@ void PostScriptDriver::text(std::string_view chast, float pox, float poy, float 
   append_coordinate(line, y);
   line += std::fabs(angle) > 0.1f ? " MTRS" : " MTS";
   put_line(line);
+  current_point_ = true;  // the end of the text shown
   sdrcom.lc = 0;
 }
 

@@ -3,7 +3,10 @@
 // kept both as red-green-blue and as hue-saturation-brightness, converted
 // with the library's own pair of conversions.
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "common/list_output.hpp"
 #include "common/number_format.hpp"
@@ -12,7 +15,22 @@
 namespace peltalib {
 namespace {
 
-float clamp01(float v) { return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v; }
+// A negative zero becomes 0 too: "-0.00" would fill its whole field.
+float clamp01(float v) { return v <= 0.0f ? 0.0f : v > 1.0f ? 1.0f : v; }
+
+// Warns about each argument that is not a number ("<routine>: <name> is
+// NaN"); true when there was one, and the call then changes nothing, so
+// that no NaN reaches the document.
+bool any_nan(std::string_view routine, std::initializer_list<std::pair<std::string_view, float>> args) {
+  bool found = false;
+  for (const auto& [name, value] : args) {
+    if (std::isnan(value)) {
+      upwarni_(std::string(routine) + ": " + std::string(name) + " is NaN");
+      found = true;
+    }
+  }
+  return found;
+}
 
 struct NamedColour {
   char letter;
@@ -33,6 +51,10 @@ void dlinwid_(std::int32_t iwidth) {
 }
 
 void dlinwidr(float width) {
+  if (!std::isfinite(width)) {
+    upwarni_("dlinwidr: width is not a finite number, width unchanged");
+    return;
+  }
   linwid.rwid = width;
   sdr_dlinwidr(width);
 }
@@ -63,6 +85,7 @@ void dlincol_(std::string_view col) {
 }
 
 void dlinrgb_(float r, float g, float b) {
+  if (any_nan("dlinrgb_", {{"r", r}, {"g", g}, {"b", b}})) return;
   lincol.rc = clamp01(r);
   lincol.gc = clamp01(g);
   lincol.bc = clamp01(b);
@@ -71,6 +94,7 @@ void dlinrgb_(float r, float g, float b) {
 }
 
 void dlinhsb_(float h, float s, float b) {
+  if (any_nan("dlinhsb_", {{"h", h}, {"s", s}, {"b", b}})) return;
   lincol.hue = clamp01(h);
   lincol.sat = clamp01(s);
   lincol.bri = clamp01(b);
@@ -98,6 +122,8 @@ void glinhsb_(float& h, float& s, float& b) {
 }
 
 void dlindas_(float size1, float blank1, float size2, float blank2) {
+  if (any_nan("dlindas_", {{"size1", size1}, {"size2", size2}, {"blank1", blank1}, {"blank2", blank2}}))
+    return;
   if (size1 < 0) upwarni_("dlindas_: size1  <0, abs() taken");
   if (size2 < 0) upwarni_("dlindas_: size2  <0, abs() taken");
   if (blank1 < 0) upwarni_("dlindas_: blank1 <0, abs() taken");

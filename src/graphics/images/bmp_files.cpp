@@ -3,6 +3,8 @@
 // carry the padding to a multiple of 4 bytes that the format prescribes, so
 // that other programs read the files as written. Nothing is read into or
 // written from beyond nx x ny of the caller's array, whatever a header says.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -84,6 +86,28 @@ void check_extent(const std::string& routine, std::size_t array_size, std::int32
   }
 }
 
+// Size of a file in bytes; -1 when it is not a regular file (then unknown).
+std::int64_t bytes_on_disk(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+// Whether nx x ny pixels of `bits` bits, rows padded to 4 bytes as the format
+// prescribes, from byte `offset` on, lie within a file of `bytes` bytes.
+// Computed without a product that could overflow.
+bool pixels_fit(std::int64_t bytes, std::int32_t offset, std::int32_t nx, std::int32_t ny,
+                std::int32_t bits) {
+  if (nx == 0 || ny == 0) return true;
+  const std::int64_t room = bytes - offset;
+  if (offset < 0 || room < 0) return false;
+  const std::int64_t b = std::max<std::int32_t>(bits, 1);
+  const std::int64_t row = (nx * b + 31) / 32 * 4;
+  const std::int64_t last_row = (nx * b + 7) / 8;
+  if (last_row > room) return false;
+  return (room - last_row) / row >= ny - 1;
+}
+
 // A byte shown as a character in the diagnostics; control bytes as ".".
 std::string shown(std::int32_t byte) {
   return std::string(1, byte >= 32 && byte < 127 ? static_cast<char>(byte) : '.');
@@ -137,6 +161,17 @@ void rdimbmp_(std::int32_t ifc, std::string_view fichbmp, std::int32_t& nx, std:
     uperror_("rdimbmp_: error in open bmp file");
   }
   ima_bmp.numoct = 0;
+  // The size on disk, not the one the header claims, bounds what it may
+  // announce; a file too short for the signature or the header stops here.
+  const std::int64_t bytes = bytes_on_disk(path);
+  const auto check_header_room = [&](std::int64_t needed) {
+    if (bytes >= 0 && bytes < needed) {
+      common::list_print("*** rdimbmp_: file ", fichbmp, " holds only",
+                         static_cast<std::int32_t>(bytes), "bytes, less than a bmp header");
+      uperror_("rdimbmp_: bmp file not correct");
+    }
+  };
+  check_header_room(2);
   std::int32_t i1 = 0, i2 = 0;
   read_byte(ifc, i1);
   read_byte(ifc, i2);
@@ -154,6 +189,7 @@ void rdimbmp_(std::int32_t ifc, std::string_view fichbmp, std::int32_t& nx, std:
     common::list_print("numoct last=", ima_bmp.numoct);
     uperror_("rdimbmp_: bmp file not correct");
   }
+  check_header_room(kHeaderBytes);
   std::int32_t file_size = 0, reserved = 0, header_size = 0, planes = 0, compression = 0,
                image_size = 0, xres = 0, yres = 0, colours = 0, important = 0;
   read_word(ifc, file_size);
@@ -188,6 +224,16 @@ void rdimbmp_(std::int32_t ifc, std::string_view fichbmp, std::int32_t& nx, std:
   common::close_unit(ifc);
   // A top-down bitmap (negative height) or a corrupt width is not read.
   if (nx < 0 || ny < 0) uperror_("rdimbmp_: negative size in bmp header");
+  // The caller makes an array of nx x ny codes from these sizes: they must
+  // fit the file before it does.
+  if (bytes >= 0 && !pixels_fit(bytes, ima_bmp.noff, nx, ny, ima_bmp.nbbits)) {
+    common::list_print("*** rdimbmp_: file ", fichbmp, " holds",
+                       static_cast<std::int32_t>(std::min<std::int64_t>(bytes, INT32_MAX)),
+                       "bytes, too few for");
+    common::list_print("*** nx,ny=", nx, ny, "pixels of", ima_bmp.nbbits, "bits from byte",
+                       ima_bmp.noff);
+    uperror_("rdimbmp_: bmp file shorter than its header says");
+  }
 }
 
 void rimabmp_(std::int32_t ifc, std::string_view fichbmp, std::span<std::int32_t> imaico,
@@ -209,7 +255,8 @@ void rimabmp_(std::int32_t ifc, std::string_view fichbmp, std::span<std::int32_t
   const bool four_bytes = ima_bmp.nbbits == 32;
   const auto padding = static_cast<std::int32_t>(
       four_bytes ? 0 : row_bytes_24(nx) - 3 * static_cast<std::int64_t>(nx));
-  for (std::int32_t iy = 1; iy <= ny; ++iy) {
+  // Rows of no pixel hold nothing to read, however many the header says.
+  for (std::int32_t iy = 1; iy <= (nx > 0 ? ny : 0); ++iy) {
     const auto row = static_cast<std::size_t>(iy - 1) * static_cast<std::size_t>(nx);
     for (std::int32_t ix = 1; ix <= nx; ++ix) {
       std::int32_t b = 0, g = 0, r = 0, code = 0;
@@ -270,7 +317,7 @@ void wimabmp_(std::int32_t ifc, std::string_view fichbmp, std::span<const std::i
 
   common::list_print("    write image in rgb format");
   const auto padding = static_cast<std::int32_t>(row_bytes - 3 * static_cast<std::int64_t>(nx));
-  for (std::int32_t iy = 1; iy <= ny; ++iy) {
+  for (std::int32_t iy = 1; iy <= (nx > 0 ? ny : 0); ++iy) {
     const auto row = static_cast<std::size_t>(iy - 1) * static_cast<std::size_t>(nx);
     for (std::int32_t ix = 1; ix <= nx; ++ix) {
       std::int32_t r = 0, g = 0, b = 0;

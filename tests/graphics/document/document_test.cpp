@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 
+#include "common/output_file.hpp"
+#include "common/stop.hpp"
 #include "graphics/document_fixture.hpp"
 
 namespace {
@@ -170,6 +173,53 @@ TEST(Document, FatalErrorReportsClosesTheDocumentAndStops) {
   EXPECT_EQ(body[body.size() - 1], "stroke");
   EXPECT_EQ(run.lines.back(), "%%EOF");
   testing_support::expect_ghostscript_accepts(run.path);
+}
+
+TEST(Document, RecoveryAfterStopsClosesWhatIsOpenAndRearmsTheFatalPath) {
+  // A host that goes on after stops (the Python module): after a fatal error
+  // the next one closes its document again, and the next document is a
+  // fresh run's, font command included.
+  const std::string left = testing_support::scratch_path("left_open.ps");
+  const std::string fatal = testing_support::scratch_path("second_fatal.ps");
+  const std::string after = testing_support::scratch_path("recovered.ps");
+  const auto r = testing_support::run_in_child([&] {
+    peltalib::set_clock_function(graphics_test::fixed_clock);
+    auto stopped = [](const std::function<void()>& f) {
+      try {
+        f();
+      } catch (const common::RunStopped&) {
+        peltalib::recover_after_stop();
+      }
+    };
+    stopped([] { peltalib::uperror_("first"); });
+    stopped([&] {
+      peltalib::dopegra_(17, left);
+      peltalib::dpagppo_(1, 1);
+      peltalib::ppagpmo_(2, 2);
+      common::stop_run("stopped elsewhere");
+    });
+    stopped([&] {
+      peltalib::dopegra_(17, fatal);
+      peltalib::uperror_("second");
+    });
+    peltalib::dopegra_(17, after);
+    peltalib::dclogra_();
+  });
+  ASSERT_EQ(r.status, 0) << r.err;
+  // Both stopped documents are ended validly and kept as unfinished.
+  for (const std::string& name : {left, fatal}) {
+    const std::string path = common::unfinished_name(name);
+    const auto lines = testing_support::split_lines(read_file(path));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "%%EOF") << path;
+    testing_support::expect_ghostscript_accepts(path);
+  }
+  EXPECT_NE(read_file(common::unfinished_name(left)).find("stroke\n"), std::string::npos);
+  std::string recovered = read_file(after);
+  const auto fresh = run_document("plot.ps", [] {});
+  for (std::size_t p; (p = recovered.find(after)) != std::string::npos;)
+    recovered.replace(p, after.size(), fresh.path);
+  EXPECT_EQ(recovered, fresh.ps);
 }
 
 TEST(Document, FatalErrorBeforeAnyDocumentStillReportsAndStops) {

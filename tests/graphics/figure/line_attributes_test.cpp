@@ -2,6 +2,7 @@
 // the colour and the library's own colour conversions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "graphics/document_fixture.hpp"
@@ -52,6 +53,31 @@ TEST(LineAttributes, PendingStrokeBeforeWidthButNotBeforeDash) {
   EXPECT_EQ(body_lines(run), (Lines{"22.68 22.68 STP moveto", "51.02 51.02 STP lineto",
                                     "[ 5.7  2.8  5.7  2.8] 0 setdash", "stroke", "",
                                     "   0.72 setlinewidth"}));
+}
+
+// No NaN and no infinite width reaches the document: such a call warns and
+// changes nothing. A negative zero is written as 0, not as "-0.00", which
+// would run into the number before it.
+TEST(LineAttributes, ValuesThatAreNotNumbersChangeNothing) {
+  const auto run = run_document("nan_attr.ps", [] {
+    peltalib::dlinrgb_(0.5f, NAN, 0.2f);
+    peltalib::dlinhsb_(NAN, 1, NAN);
+    peltalib::dlinwidr(INFINITY);
+    peltalib::dlinwidr(NAN);
+    peltalib::dlindas_(0.2f, NAN, 0.2f, 0.1f);
+    peltalib::dlinrgb_(0.59f, 0.17f, -0.0f);
+    common::list_print("rgb", peltalib::lincol.rc, peltalib::lincol.gc, peltalib::lincol.bc);
+  });
+  EXPECT_EQ(body_lines(run), (Lines{" 0.59 0.17 0.00 setrgbcolor"}));
+  for (const char* warning :
+       {"dlinrgb_: g is NaN", "dlinhsb_: h is NaN", "dlinhsb_: b is NaN",
+        "dlinwidr: width is not a finite number, width unchanged", "dlindas_: blank1 is NaN"}) {
+    EXPECT_NE(run.child.out.find(std::string(" PELTALIB: *** WARNING ") + warning + "\n"),
+              std::string::npos)
+        << warning;
+  }
+  EXPECT_EQ(std::count(run.child.out.begin(), run.child.out.end(), '*'), 3 * 6) << run.child.out;
+  testing_support::expect_ghostscript_accepts(run.path);
 }
 
 TEST(LineAttributes, StoredColourAndLetters) {

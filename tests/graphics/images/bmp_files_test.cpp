@@ -223,14 +223,22 @@ TEST(BmpFiles, UntrustedFilesStopWithAClearMessage) {
       {"header larger than the array", good, 7,
        " nx,ny=           4           2 size of image array=           7\n" +
            fatal_tail("rimabmp_: image array smaller than nx*ny")},
+      // A file shorter than its header says stops before the caller makes an
+      // array of the sizes it announces.
       {"pixels cut short", good.substr(0, 70), 8,
-       " *** roctfil_: on file           20\n *** roctfil_: at rec=          71   ios=          "
-       "-1\n" +
-           fatal_tail("roctfil_: error on read octet")},
+       " holds          70 bytes, too few for\n"
+       " *** nx,ny=           4           2 pixels of          24 bits from byte          54\n" +
+           fatal_tail("rdimbmp_: bmp file shorter than its header says")},
+      {"hostile sizes", header(78, 40000, 40000, 24) + std::string(24, '\x7f'), 8,
+       " holds          78 bytes, too few for\n"
+       " *** nx,ny=       40000       40000 pixels of          24 bits from byte          54\n" +
+           fatal_tail("rdimbmp_: bmp file shorter than its header says")},
       {"header cut short", good.substr(0, 30), 8,
-       " *** roctfil_: on file           20\n *** roctfil_: at rec=          31   ios=          "
-       "-1\n" +
-           fatal_tail("roctfil_: error on read octet")},
+       " holds only          30 bytes, less than a bmp header\n" +
+           fatal_tail("rdimbmp_: bmp file not correct")},
+      {"one byte", "B", 8,
+       " holds only           1 bytes, less than a bmp header\n" +
+           fatal_tail("rdimbmp_: bmp file not correct")},
       {"negative width", negative_width, 8, fatal_tail("rdimbmp_: negative size in bmp header")},
       {"negative height", negative_height, 8, fatal_tail("rdimbmp_: negative size in bmp header")},
       {"palette image", eight_bits, 8,

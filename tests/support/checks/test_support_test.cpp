@@ -1,6 +1,7 @@
 // The helpers every suite leans on: a golden comparison that fails on a
 // difference and, when rewriting the file, reports the test skipped rather
-// than passed; a Ghostscript check that skips the test when gs is missing.
+// than passed; a Ghostscript check that skips the test when gs is missing,
+// and its batch form for hundreds of documents.
 // Each case runs in a child process, so that the outcome it provokes is
 // read there and does not become this test's own.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "support/test_support.hpp"
 
@@ -81,6 +83,20 @@ TEST(Ghostscript, MissingProgramSkipsTheTest) {
   write_file(ps, "%!PS\nnot_an_operator\nshowpage\n");
   EXPECT_EQ(outcome_of([&] { testing_support::expect_ghostscript_accepts(ps); }),
             "skipped=0 failed=1");
+}
+
+// Many documents in one run of Ghostscript: each error is told apart, and a
+// document's error or leftovers do not spill into the next one.
+TEST(Ghostscript, BatchReportsEachDocumentsError) {
+  if (!testing_support::have_program("gs")) GTEST_SKIP() << "Ghostscript is not installed";
+  const std::string good = scratch_path("good (1).ps"), bad = scratch_path("bad.ps"),
+                    messy = scratch_path("messy.ps");
+  write_file(good, "%!PS\nnewpath 1 1 moveto 2 2 lineto stroke showpage\n");
+  write_file(bad, "%!PS\nnewpath 3 3 lineto showpage\n");
+  write_file(messy, "%!PS\nsave 1 2 3 gsave 0 dict begin not_an_operator\n");
+  EXPECT_EQ(testing_support::ghostscript_errors({good, bad, messy, good}),
+            (std::vector<std::string>{"", "/nocurrentpoint in lineto",
+                                      "/undefined in not_an_operator", ""}));
 }
 
 }  // namespace
