@@ -321,10 +321,12 @@ class Grid:
         where the lines end.
 
         Returns the list of lines trace_field_lines would write for these
-        seeds, in its order, each a float32 array (n, 6) of X Y Z BX BY BZ:
-        the positions and the model field there. A trace with fewer than
-        2 points, or whose one step leads into the inner sphere, gives no
-        line. With return_seeds, also the index of the seed of each line."""
+        seeds, one a seed in seed order, each a float32 array (n, 6) of
+        X Y Z BX BY BZ: the positions and the model field there, from the
+        end reached against the field, through the seed, to the end reached
+        along it. A seed left with fewer than 2 points, or whose one step
+        leads into the inner sphere, gives no line. With return_seeds, also
+        the index of the seed of each line."""
         s = _np.asarray(seeds, dtype=_np.float32)
         if s.shape == (3,):
             s = s.reshape(1, 3)

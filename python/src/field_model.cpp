@@ -62,9 +62,9 @@ class Grid {
   }
 
   // Each seed traced against the field and then along it with trace_kv, as
-  // trace_field_lines traces them: the lines it would write, in its order,
-  // each (n, 6) with the model field at every point, and the seed each came
-  // from.
+  // trace_field_lines traces them: the lines it would write, one a seed in
+  // seed order, each (n, 6) with the model field at every point, and the
+  // seed each came from.
   py::tuple trace(const FloatArray& seeds, float step, float r0, float rint) {
     check_points(seeds, "seeds");
     const py::ssize_t n = seeds.shape(0);
@@ -75,27 +75,45 @@ class Grid {
       Lent lent(grid_, rint);
       // The tracer's step carries from one trace to the next: start as a run does.
       fieldmodel::geopack1.ds3 = 0.0f;
-      std::vector<float> xx(kTraceSize), yy(kTraceSize), zz(kTraceSize);
+      // Each half: the points of one trace, up to the first without field.
+      struct Half {
+        std::vector<float> x = std::vector<float>(kTraceSize), y = x, z = x;
+        std::vector<float> b = std::vector<float>(3 * kTraceSize);
+        std::size_t n = 0;
+      } against, along;
       for (py::ssize_t i = 0; i < n; ++i) {
-        for (float dir : {step, -step}) {
+        for (Half* h : {&against, &along}) {
+          const float dir = h == &against ? step : -step;
           std::int32_t l = 0;
-          fieldmodel::trace_kv(s[3 * i], s[3 * i + 1], s[3 * i + 2], dir, r0, xx, yy, zz, l);
-          std::vector<float> line;
-          std::int32_t k = 0;
-          for (; k < l; ++k) {
-            const auto p = static_cast<std::size_t>(k);
-            float bx = 0.0f, by = 0.0f, bz = 0.0f;
+          fieldmodel::trace_kv(s[3 * i], s[3 * i + 1], s[3 * i + 2], dir, r0, h->x, h->y, h->z, l);
+          for (h->n = 0; h->n < static_cast<std::size_t>(l); ++h->n) {
+            const std::size_t p = h->n;
             std::int32_t iout = 0;
-            fieldmodel::give_model_b(xx[p], yy[p], zz[p], bx, by, bz, iout);
+            fieldmodel::give_model_b(h->x[p], h->y[p], h->z[p], h->b[3 * p], h->b[3 * p + 1],
+                                     h->b[3 * p + 2], iout);
             if (iout != 0) break;
-            line.insert(line.end(), {xx[p], yy[p], zz[p], bx, by, bz});
           }
-          const bool into_sphere =
-              k == 2 && std::sqrt(xx[1] * xx[1] + (yy[1] * yy[1] + zz[1] * zz[1])) < r0;
-          if (k < 2 || into_sphere) continue;
-          lines.push_back(std::move(line));
-          from.push_back(static_cast<std::int32_t>(i));
         }
+        // One whole line a seed: the trace against the field back to the
+        // seed, then the trace along it from the point after the seed. A
+        // line of fewer than two points, or whose one step enters the inner
+        // sphere, is not written.
+        const std::size_t from_along = against.n > 0 && along.n > 0 ? 1 : 0;
+        const std::size_t points = against.n + along.n - from_along;
+        if (points < 2) continue;
+        if (points == 2) {
+          const Half& h = against.n == 2 ? against : along;
+          if (std::sqrt(h.x[1] * h.x[1] + (h.y[1] * h.y[1] + h.z[1] * h.z[1])) < r0) continue;
+        }
+        std::vector<float> line;
+        line.reserve(6 * points);
+        auto append = [&line](const Half& h, std::size_t p) {
+          line.insert(line.end(), {h.x[p], h.y[p], h.z[p], h.b[3 * p], h.b[3 * p + 1], h.b[3 * p + 2]});
+        };
+        for (std::size_t p = against.n; p-- > 0;) append(against, p);
+        for (std::size_t p = from_along; p < along.n; ++p) append(along, p);
+        lines.push_back(std::move(line));
+        from.push_back(static_cast<std::int32_t>(i));
       }
     });
     py::list out;
