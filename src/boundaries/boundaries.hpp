@@ -1,6 +1,7 @@
 // Magnetopause and bow-shock curves in the X-Z plane of the GSM frame, in
-// Earth radii. The shapes are fixed (no solar-wind parameters) and every value
-// is computed in single precision, so the curves are the same on every machine.
+// Earth radii: the fixed shapes of the field-line figure, and a magnetopause
+// and bow-shock stand-off that follow the solar wind. Every value is computed
+// in single precision, so the curves are the same on every machine.
 #pragma once
 
 #include <cstdint>
@@ -21,5 +22,29 @@ void cobowsho2(std::span<float> bowshox, std::span<float> bowshoz, std::int32_t&
 // negative; 2: the squared Z is negative (beyond the nose). z is written only
 // when ierr is 0.
 void co_zbowsho(float x, float& z, std::int32_t& ierr);
+
+// ----- Boundaries that follow the solar wind -----
+
+// The magnetopause of Shue et al. (1998), r = r0 (2 / (1 + cos theta))^alpha
+// with theta the angle from the +X axis: its stand-off r0 (Earth radii) and
+// flaring alpha for the solar wind's dynamic pressure pdyn (nPa, above 0)
+// and the interplanetary field's Z component bz (nT).
+void shue_parameters(float pdyn, float bz, float& r0, float& alpha);
+
+// Its distance from the Earth at the angle theta (radians) from +X.
+float shue_radius(float r0, float alpha, float theta);
+
+// Its points in the X-Z plane, one a degree from -160 to 160 degrees (321
+// points, from the southern tail through the nose to the northern tail); x
+// and z hold at least 321 values; n = 321.
+constexpr std::int32_t kShuePoints = 321;
+void shue_magnetopause(float r0, float alpha, std::span<float> x, std::span<float> z,
+                       std::int32_t& n);
+
+// Distance from the magnetopause nose to the bow-shock nose: the gas-dynamic
+// stand-off 1.1 r0 ((gamma - 1) M^2 + 2) / ((gamma + 1) (M^2 - 1)) with
+// gamma = 5/3 and the M^2 - 1 correction of Farris and Russell (1994), for
+// the magnetosonic Mach number mach (above 1).
+float bow_shock_standoff(float r0, float mach);
 
 }  // namespace boundaries

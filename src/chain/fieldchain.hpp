@@ -1,50 +1,16 @@
 // The chain from a gridded field model to field-line files, behind the
-// programs make_dipole_grid and trace_field_lines: their small command-line
-// parser, the dipole grid writer, the seeds and the tracing run. The files
-// written here are read back by the gridded model and by the plotter.
+// programs make_dipole_grid and trace_field_lines: the dipole grid writer,
+// the seeds and the tracing run. The files written here are read back by the
+// gridded model and by the plotter.
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace fieldchain {
-
-// The command line of the small programs: "--name VALUE" or "--name=VALUE"
-// for the options that take a value, "-h" or "--help", "--" before operands
-// that begin with "-". A later option of the same name overrides an earlier
-// one. Every error stops the run (status 1) with "<program>: <what>" and a
-// pointer to --help.
-class CommandLine {
- public:
-  CommandLine(std::string_view program, int argc, char** argv,
-              std::initializer_list<std::string_view> value_options);
-
-  bool help() const { return help_; }
-  const std::vector<std::string>& operands() const { return operands_; }
-  // The text given with the option, when it was given.
-  std::optional<std::string> value(std::string_view name) const;
-  // The option as one integer or one real; `what` completes the error
-  // message: "--name: "<text>" is not <what>". Range checks are the caller's.
-  std::optional<std::int32_t> integer(std::string_view name, std::string_view what) const;
-  std::optional<float> real(std::string_view name, std::string_view what) const;
-  // The option as exactly `count` reals separated by commas.
-  std::optional<std::vector<float>> reals(std::string_view name, std::size_t count,
-                                          std::string_view what) const;
-  // Stops the run with a usage error.
-  [[noreturn]] void fail(std::string_view what) const;
-
- private:
-  std::string program_;
-  bool help_ = false;
-  std::vector<std::pair<std::string, std::string>> values_;
-  std::vector<std::string> operands_;
-};
 
 // Appends the shortest text that reads back as exactly v (0 for -0): the
 // numbers of the files these programs write.

@@ -7,6 +7,7 @@
 #include "grid/fieldmodel.hpp"
 #include "plotter/fieldplot.hpp"
 #include "plotter/figure_placement.hpp"
+#include "plotter/frame_drawing.hpp"
 
 namespace fieldplot {
 namespace {
@@ -54,13 +55,41 @@ void plot_line(std::span<const float> xx, std::span<const float> zz, std::span<c
   }
 }
 
+void plot_line_in_frame(std::span<const float> xx, std::span<const float> zz,
+                        std::span<const float> b0, std::int32_t k) {
+  // The first segment's colour is set even when it matches huep, as above.
+  if (!hue_set && k >= 2) {
+    float hue = 0;
+    cocoul(b0[1], hue);
+    if (hue == huep) peltalib::dlinhsb_(hue, 1.0f, 1.0f);
+    hue_set = true;
+  }
+  FramePen pen;
+  pen.move(xx[0], zz[0]);
+  for (std::int32_t i = 1; i < k; ++i) {
+    const auto n = static_cast<std::size_t>(i);
+    float hue = 0;
+    cocoul(b0[n], hue);
+    if (hue != huep) {
+      // The colour command ends the path: the segment begins anew.
+      peltalib::dlinhsb_(hue, 1.0f, 1.0f);
+      pen.restart();
+    }
+    pen.draw(xx[n], zz[n]);
+    huep = hue;
+  }
+}
+
 void reset_line_hue() { huep = 1.0f; }
 
-void set_up_figure() {
+void set_up_figure() { set_up_figure(PageOptions{}); }
+
+void set_up_figure(const PageOptions& options) {
   const auto& g = fieldmodel::dim_grid;
   hue_set = false;
-  peltalib::dfigsiz_(kFigurePlacement.width, kFigurePlacement.height);
-  peltalib::dfigori_(kFigurePlacement.x0, kFigurePlacement.y0);
+  const FigurePlacement& p = figure_placement(options);
+  peltalib::dfigsiz_(p.width, p.height);
+  peltalib::dfigori_(p.x0, p.y0);
   peltalib::dfiglim_(g.x1, g.x2, g.y1, g.y2);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,11 +19,57 @@ namespace fieldplot {
 
 // ----- The run -----
 
+// A square region of the X-Z plane, Earth radii.
+struct Extent {
+  float xmin, xmax, zmin, zmax;
+};
+
+// The solar wind that shapes the magnetopause and places the bow shock.
+struct SolarWind {
+  float pdyn;         // dynamic pressure, nPa, above 0
+  float bz;           // Z component of the interplanetary field, nT
+  float mach = 8.0f;  // magnetosonic Mach number, above 1
+};
+
+// What a command line may change on the page and its document; the
+// defaults give the page of the dialogue.
+struct PageOptions {
+  // Name of the document, passed to the library as it stands (its
+  // extension chooses the format); empty: beside the input.
+  std::string output;
+  // Extension of a document written beside the input, in place of the last
+  // four characters of the input's name.
+  std::string extension = ".ps";
+  // Resolution of PNG pages in dots per inch; none: the library's.
+  std::optional<std::int32_t> dpi;
+  // The title in place of the document's name.
+  std::optional<std::string> title;
+  // A colour bar of the field-strength bands beside a smaller figure, and
+  // the units in the axis titles.
+  bool legend = false;
+  // The region shown in place of -20..20 on both axes; everything is then
+  // drawn inside the frame only.
+  std::optional<Extent> extent;
+  // Boundaries from the solar wind in place of the fixed shapes.
+  std::optional<SolarWind> solar_wind;
+  // The dipole tilt in place of the one the name gives, degrees.
+  std::optional<float> tilt;
+
+  // A page with a colour bar, another region or boundaries from the solar
+  // wind draws everything inside its frame only; the dialogue's page draws
+  // as it always has.
+  bool inside_frame_only() const { return legend || extent || solar_wind; }
+};
+
 // Runs the whole plotter: dialogue on standard input and output, the
-// field-line file, the page. Returns only after a successful run. The page
-// is written beside the input with the extension `extension` (".ps", or
-// ".pdf", ".svg", ".png" for the other formats of the figure library).
-void plot_field_lines_xz(std::string_view extension = ".ps");
+// field-line file, the page (the dialogue's page, unless the options say
+// otherwise). Returns only after a successful run.
+void plot_field_lines_xz(const PageOptions& options = PageOptions{});
+
+// Draws one field-line file as if its name had been typed at the prompt:
+// the same report lines (from the echo of the name on) and the same page,
+// changed only by `options`. Returns only after a successful run.
+void plot_field_line_file(std::string_view typed, const PageOptions& options);
 
 // The page of the run in two halves, for the run and for hosts that draw
 // lines they hold (the Python module): open_page sets the figure limits,
@@ -32,10 +79,12 @@ void plot_field_lines_xz(std::string_view extension = ".ps");
 // and closes the document. Any number of pages may follow one another in a
 // process; each is the page a run of the program draws for the same lines
 // (open_page starts from the state of a new run: line hue, font cache).
+// The options change the page as they change the program's.
 struct NameFields;
 class FieldLineStore;
-void open_page(const NameFields& fields);
-void finish_page(const NameFields& fields, FieldLineStore& store);
+void open_page(const NameFields& fields, const PageOptions& options = PageOptions{});
+void finish_page(const NameFields& fields, FieldLineStore& store,
+                 const PageOptions& options = PageOptions{});
 
 // ----- The file name -----
 
@@ -51,6 +100,11 @@ struct NameFields {
   std::string valdip;  // dta with one decimal in 5 columns
   std::string psfile;  // output name: flpath without its last four characters, + ".ps", 255
 };
+
+// The name of the document written beside the input: `flpath` without its
+// trailing blanks and its last four characters (none left when shorter),
+// then `extension`, blank-padded (or cut) to 255 characters.
+std::string output_beside(std::string_view flpath, std::string_view extension);
 
 // Splits the typed name into its fields. False when characters 19-20 are not
 // an integer; `error` then says why.
@@ -161,18 +215,27 @@ void cocoul(float b, float& hue);
 void plot_line(std::span<const float> xx, std::span<const float> zz, std::span<const float> b0,
                std::int32_t k);
 
+// Draws one field line as plot_line does, inside the frame only: the parts
+// outside the figure limits are left out.
+void plot_line_in_frame(std::span<const float> xx, std::span<const float> zz,
+                        std::span<const float> b0, std::int32_t k);
+
 // Sets the previous hue of plot_line back to its value at the start of a run.
 void reset_line_hue();
 
 // The figure of the X-Z plane: placed as figure_placement.hpp says (18 x 18 cm
-// at (1.7, 4.5) cm), limits from dim_grid.
+// at (1.7, 4.5) cm, smaller with the colour bar), limits from dim_grid.
 void set_up_figure();
+void set_up_figure(const PageOptions& options);
 
 // The fixed parts drawn before the field lines (title, shaded zones,
-// magnetopause, bow shock, axes, caption, arrows) and after them (the Earth
-// and the frame).
+// magnetopause, bow shock, axes, caption, arrows, and the colour bar and
+// the solar wind's caption when asked) and after them (the Earth and the
+// frame).
 void draw_fixed_parts_before_lines(const NameFields& fields);
+void draw_fixed_parts_before_lines(const NameFields& fields, const PageOptions& options);
 void draw_fixed_parts_after_lines();
+void draw_fixed_parts_after_lines(const PageOptions& options);
 
 // The title of the page: the output name, or its last component when the
 // whole name is wider than the page (to be drawn in the current font).

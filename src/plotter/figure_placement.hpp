@@ -3,6 +3,8 @@
 // resizing the figure moves its title with it.
 #pragma once
 
+#include "plotter/fieldplot.hpp"
+
 namespace fieldplot {
 
 // The figure frame on the page, in centimetres.
@@ -12,5 +14,13 @@ struct FigurePlacement {
 };
 
 inline constexpr FigurePlacement kFigurePlacement{1.7f, 4.5f, 18.0f, 18.0f};
+
+// With the colour bar beside it the figure leaves the right of the page to
+// the bar and its values, so that everything stays on the page.
+inline constexpr FigurePlacement kFigurePlacementWithLegend{1.7f, 5.5f, 15.0f, 15.0f};
+
+inline const FigurePlacement& figure_placement(const PageOptions& options) {
+  return options.legend ? kFigurePlacementWithLegend : kFigurePlacement;
+}
 
 }  // namespace fieldplot

@@ -60,10 +60,14 @@ bool parse_name_fields(std::string_view typed, NameFields& f, std::string& error
   }
   f.dta = f.pm == 'm' ? static_cast<float>(-f.idta) : static_cast<float>(f.idta);
   f.valdip = common::format_f(f.dta, 5, 1);
-  const std::size_t length = common::trimmed_length(f.flpath);
-  const std::string stem = length < 4 ? std::string() : f.flpath.substr(0, length - 4);
-  f.psfile = common::padded(stem + ".ps", kNameLength);
+  f.psfile = output_beside(f.flpath, ".ps");
   return true;
+}
+
+std::string output_beside(std::string_view flpath, std::string_view extension) {
+  const std::size_t length = common::trimmed_length(flpath);
+  const std::string stem(length < 4 ? std::string_view() : flpath.substr(0, length - 4));
+  return common::padded(stem + std::string(extension), kNameLength);
 }
 
 NameFields page_fields(std::string_view document, float tilt, std::string_view label,

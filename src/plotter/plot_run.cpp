@@ -6,12 +6,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/fixed_text.hpp"
 #include "common/free_form_reader.hpp"
 #include "common/list_output.hpp"
+#include "common/number_format.hpp"
 #include "common/stop.hpp"
 #include "graphics/peltalib.hpp"
 #include "grid/fieldmodel.hpp"
@@ -28,9 +30,29 @@ void banner(std::string_view title) {
   common::list_print("---------");
 }
 
+// The tilt given on the command line in place of the name's, with a
+// warning when the name gives another one.
+void use_tilt(NameFields& f, float tilt) {
+  const bool name_has_tilt = f.flname[18] != ' ' || f.flname[19] != ' ';
+  if (name_has_tilt && tilt != f.dta) {
+    auto degrees = [](float v) {
+      const std::string text = common::format_f(v, 5, 1);
+      return text.substr(text.find_first_not_of(' '));
+    };
+    const std::string warning = "plot_field_lines_xz: warning: " +
+                                std::string(common::trimmed(f.flname)) +
+                                ": the name gives a tilt of " + degrees(f.dta) +
+                                " degrees; drawn with --tilt " + degrees(tilt);
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", warning.c_str());
+  }
+  f.dta = tilt;
+  f.valdip = common::format_f(tilt, 5, 1);
+}
+
 }  // namespace
 
-void plot_field_lines_xz(std::string_view extension) {
+void plot_field_lines_xz(const PageOptions& options) {
   common::list_print(std::string(74, 'x'));
   common::list_print();
   common::list_print("FL file name? ex: Field_Lines/FL_BXZ_160160160_p00_AKp.dat");
@@ -38,7 +60,10 @@ void plot_field_lines_xz(std::string_view extension) {
   std::string typed;
   if (!common::stdin_reader().read_line(typed))
     common::stop_run("plot_field_lines_xz: no field-line file name on standard input");
+  plot_field_line_file(typed, options);
+}
 
+void plot_field_line_file(std::string_view typed, const PageOptions& options) {
   NameFields f;
   std::string error;
   const bool name_ok = parse_name_fields(typed, f, error);
@@ -46,6 +71,9 @@ void plot_field_lines_xz(std::string_view extension) {
   common::list_print("flname=", common::trimmed(f.flname));
   if (!name_ok) common::stop_run("plot_field_lines_xz: " + std::string(common::trimmed(f.flname)) +
                                  ": " + error);
+  if (!options.output.empty()) f.psfile = common::padded(options.output, 255);
+  else if (options.extension != ".ps") f.psfile = output_beside(f.flpath, options.extension);
+  if (options.tilt) use_tilt(f, *options.tilt);
 
   if (common::trimmed_length(f.flpath) == 0)
     common::stop_run("plot_field_lines_xz: no field-line file name was given");
@@ -68,19 +96,22 @@ void plot_field_lines_xz(std::string_view extension) {
   if (!reader.open(path))
     common::stop_run("plot_field_lines_xz: " + path + ": cannot open: " +
                      std::strerror(reader.error()));
-  for (const auto& warning : name_field_warnings(f)) {
+  // With --tilt the name's tilt is not used: use_tilt has said what differs.
+  for (const auto& warning : options.tilt ? std::vector<std::string>{} : name_field_warnings(f)) {
     const std::string line =
         "plot_field_lines_xz: warning: " + std::string(common::trimmed(f.flname)) + ": " + warning +
         "\n";
     std::fputs(line.c_str(), stderr);
   }
 
-  if (extension != ".ps") {
-    const std::string_view ps = common::trimmed(f.psfile);
-    f.psfile = common::padded(std::string(ps.substr(0, ps.size() - 3)) + std::string(extension),
-                              f.psfile.size());
+  // A name given on the command line may name the input itself (-f pdf on
+  // "x.pdf"): it would be emptied before it is read.
+  std::error_code same_error;
+  if (std::filesystem::equivalent(path, std::string(common::trimmed(f.psfile)), same_error)) {
+    common::stop_run("plot_field_lines_xz: " + path +
+                     ": the page would be written over the field-line file itself");
   }
-  open_page(f);
+  open_page(f, options);
 
   common::list_print("---------");
   common::list_print("read field lines", f.dta);
@@ -91,25 +122,27 @@ void plot_field_lines_xz(std::string_view extension) {
   // unfinished name, leaving any earlier page of that name untouched.
   if (!read_field_lines(reader, path, store, read_error)) common::stop_run(read_error);
   common::list_print("nb lus    =", store.size());
-  finish_page(f, store);
+  finish_page(f, store, options);
 }
 
-void open_page(const NameFields& f) {
+void open_page(const NameFields& f, const PageOptions& options) {
+  const Extent extent = options.extent.value_or(Extent{-20.0f, 20.0f, -20.0f, 20.0f});
   auto& g = fieldmodel::dim_grid;
-  g.x1 = -20.0f;
-  g.x2 = 20.0f;
-  g.y1 = -20.0f;
-  g.y2 = 20.0f;
-  g.z1 = -20.0f;
-  g.z2 = 20.0f;
+  g.x1 = extent.xmin;
+  g.x2 = extent.xmax;
+  g.y1 = extent.zmin;
+  g.y2 = extent.zmax;
+  g.z1 = extent.zmin;
+  g.z2 = extent.zmax;
   reset_line_hue();
   peltalib::reset_run_state();
+  if (options.dpi) peltalib::dpagres_(*options.dpi);
   peltalib::dopegra_(kDocumentUnit, f.psfile);
-  set_up_figure();
-  draw_fixed_parts_before_lines(f);
+  set_up_figure(options);
+  draw_fixed_parts_before_lines(f, options);
 }
 
-void finish_page(const NameFields& f, FieldLineStore& store) {
+void finish_page(const NameFields& f, FieldLineStore& store, const PageOptions& options) {
   const std::int32_t nl = store.size();
   banner("select field lines");
   const float seuil = 0.6f;
@@ -127,7 +160,12 @@ void finish_page(const NameFields& f, FieldLineStore& store) {
     // Every kept line is counted; one without points has nothing to draw.
     if (iplot[static_cast<std::size_t>(n)] == 1) {
       nbplo += 1;
-      if (store.count(n) >= 1) plot_line(store.x(n), store.z(n), store.b0(n), store.count(n));
+      if (store.count(n) < 1) continue;
+      if (options.inside_frame_only()) {
+        plot_line_in_frame(store.x(n), store.z(n), store.b0(n), store.count(n));
+      } else {
+        plot_line(store.x(n), store.z(n), store.b0(n), store.count(n));
+      }
     }
   }
 
@@ -136,7 +174,7 @@ void finish_page(const NameFields& f, FieldLineStore& store) {
   common::list_print("nb elimine=", nbeli);
   common::list_print("nb plot   =", nbplo);
 
-  draw_fixed_parts_after_lines();
+  draw_fixed_parts_after_lines(options);
   peltalib::dclogra_();
 }
 

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,62 @@ TEST(BoundaryCurves, ArraysTooShortStopTheRun) {
   std::vector<float> c(1072), d(1071);
   EXPECT_EXIT(testing_support::exit_as_program([&] { boundaries::cobowsho2(c, d, n); }), ::testing::ExitedWithCode(1),
               "^cobowsho2: bowshox, bowshoz hold fewer than 1072 values\n$");
+}
+
+}  // namespace
+
+namespace {
+
+// Shue et al. (1998), evaluated in single precision: the stand-off to 0.01
+// Earth radius and the flaring to 0.0005, the published example's rounding.
+TEST(SolarWindMagnetopause, StandOffAndFlaringOfThePublishedFit) {
+  float r0 = 0, alpha = 0;
+  boundaries::shue_parameters(2.0f, 0.0f, r0, alpha);
+  EXPECT_NEAR(r0, 10.25f, 0.01f);
+  EXPECT_NEAR(alpha, 0.590f, 0.0005f);
+  // A southward field erodes the nose and flares the tail.
+  float r0_south = 0, alpha_south = 0;
+  boundaries::shue_parameters(2.0f, -10.0f, r0_south, alpha_south);
+  EXPECT_LT(r0_south, r0);
+  EXPECT_GT(alpha_south, alpha);
+  EXPECT_NEAR(alpha_south, 0.65f * (1.0f + 0.024f * std::log(2.0f)), 1e-6f);
+  // A higher pressure compresses: r0 scales as pdyn^(-1/6.6).
+  float r0_high = 0, alpha_high = 0;
+  boundaries::shue_parameters(2.0f * 64.0f, 0.0f, r0_high, alpha_high);
+  EXPECT_NEAR(r0_high / r0, std::pow(64.0f, -1.0f / 6.6f), 1e-5f);
+}
+
+TEST(SolarWindMagnetopause, CurveThroughTheNoseAndTheFlanks) {
+  float r0 = 0, alpha = 0;
+  boundaries::shue_parameters(4.0f, -5.0f, r0, alpha);
+  std::vector<float> x(321, 99.0f), z(321, 99.0f);
+  std::int32_t n = 0;
+  boundaries::shue_magnetopause(r0, alpha, x, z, n);
+  ASSERT_EQ(n, 321);
+  EXPECT_EQ(x[160], r0);  // theta = 0: the nose
+  EXPECT_EQ(z[160], 0.0f);
+  // theta = +-90 degrees: r0 2^alpha, relative 1e-5.
+  const float flank = r0 * std::pow(2.0f, alpha);
+  EXPECT_NEAR(boundaries::shue_radius(r0, alpha, std::numbers::pi_v<float> / 2), flank,
+              1e-5f * flank);
+  EXPECT_NEAR(z[250], flank, 1e-5f * flank);
+  EXPECT_NEAR(x[250], 0.0f, 1e-5f * flank);
+  EXPECT_NEAR(z[70], -flank, 1e-5f * flank);
+  // The ends lie far down the tail, symmetric in Z.
+  EXPECT_LT(x[0], -30.0f);
+  EXPECT_NEAR(z[0], -z[320], 1e-4f * std::fabs(z[0]));
+  // The radius grows monotonically away from the nose.
+  for (std::size_t i = 161; i < 321; ++i)
+    EXPECT_GT(std::hypot(x[i], z[i]), std::hypot(x[i - 1], z[i - 1])) << i;
+}
+
+TEST(SolarWindBowShock, GasDynamicStandOffWithTheMachCorrection) {
+  // M = 8: 1.1 (2/3 64 + 2) / (8/3 63) = 0.29246 of r0.
+  EXPECT_NEAR(boundaries::bow_shock_standoff(10.0f, 8.0f), 2.9246f, 1e-4f);
+  // Strong shock: towards 1.1 (gamma - 1) / (gamma + 1) = 0.275 of r0.
+  EXPECT_NEAR(boundaries::bow_shock_standoff(10.0f, 1000.0f), 2.75f, 1e-3f);
+  // Weak shock: the stand-off grows without bound as M nears 1.
+  EXPECT_GT(boundaries::bow_shock_standoff(10.0f, 1.1f), 50.0f);
 }
 
 }  // namespace

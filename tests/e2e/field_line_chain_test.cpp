@@ -187,7 +187,7 @@ TEST(MakeDipoleGrid, HelpAndCommandLineErrors) {
   };
   for (const Case& c : cases) {
     const ProgramRun r = run(MAKE_DIPOLE_GRID, c.args + (c.with_file ? " " + quoted(path) : ""));
-    EXPECT_EQ(r.status, 1) << c.args;
+    EXPECT_EQ(r.status, 2) << c.args;  // a usage error
     EXPECT_EQ(r.err, "make_dipole_grid: " + c.message + "\nTry 'make_dipole_grid --help'.\n")
         << c.args;
     EXPECT_FALSE(fs::exists(path)) << c.args;
@@ -196,6 +196,22 @@ TEST(MakeDipoleGrid, HelpAndCommandLineErrors) {
   EXPECT_EQ(bad_dir.status, 1);
   EXPECT_EQ(bad_dir.err, "make_dipole_grid: cannot write " + scratch_dir() +
                              "/none/grid.dat: No such file or directory\n");
+}
+
+// Numbers read as in the files (a leading zero is not octal), a later
+// option overrides an earlier one, and "--" lets a name begin with "-".
+TEST(MakeDipoleGrid, CommandLineConventions) {
+  const std::string dir = scratch_dir();
+  std::string out, err;
+  ASSERT_EQ(testing_support::run_command("cd " + quoted(dir) + " && '" + MAKE_DIPOLE_GRID +
+                                             "' --cells 08 --cells=010 -- -grid.dat",
+                                         "", out, err),
+            0)
+      << err;
+  EXPECT_EQ(read_grid(dir + "/-grid.dat").nx, 10);
+  const ProgramRun version = run(MAKE_DIPOLE_GRID, "--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.out.starts_with("make_dipole_grid (fieldplot) ")) << version.out;
 }
 
 // Where each seed lies on its line: the report's "the seed at point k", in
@@ -499,7 +515,7 @@ TEST(TraceFieldLines, HelpAndErrors) {
   };
   for (const Case& c : cases) {
     const ProgramRun r = run(TRACE_FIELD_LINES, c.args);
-    EXPECT_EQ(r.status, 1) << c.args;
+    EXPECT_EQ(r.status, c.message.ends_with(usage) ? 2 : 1) << c.args;
     EXPECT_EQ(r.err, "trace_field_lines: " + c.message + "\n") << c.args;
   }
   const ProgramRun missing = run(TRACE_FIELD_LINES, "--tilt 0 " + quoted(dir + "/none.dat"));

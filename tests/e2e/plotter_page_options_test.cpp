@@ -1,0 +1,254 @@
+// The page options of the plotter's command line, checked on the page as
+// Ghostscript renders it: the colour bar's bands and bounds, the units in
+// the axis titles, the frame at the asked region with nothing drawn outside
+// it, the magnetopause of the solar wind with its nose at r0, the title and
+// the tilt. The dialogue's page is the golden of plotter_test.cpp.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "graphics/raster.hpp"
+#include "support/test_support.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using graphics_test::Raster;
+using graphics_test::Rgb;
+using testing_support::read_file;
+
+struct Page {
+  int status;
+  std::string out, err, ps;
+};
+
+// Draws the file (the bundled example, or `content` under `name`) with the
+// options into page.ps of a fresh directory.
+Page draw(const std::string& options, const std::string& name = "FL_BXZ_160160160_m20_AKp.dat",
+          const std::string* content = nullptr) {
+  const std::string dir = testing_support::scratch_dir() + "/work";
+  fs::create_directories(dir);
+  if (content) testing_support::write_file(dir + "/" + name, *content);
+  else
+    fs::copy_file(std::string(FIELDPLOT_SOURCE_DIR) + "/examples/" + name, dir + "/" + name,
+                  fs::copy_options::overwrite_existing);
+  Page p;
+  p.status = testing_support::run_command("cd '" + dir + "' && " + PLOT_FIELD_LINES_XZ + " -q " +
+                                              options + " -o page.ps " + name,
+                                          "", p.out, p.err);
+  p.ps = dir + "/page.ps";
+  return p;
+}
+
+// The texts of the page as Ghostscript lays them out, line by line.
+std::string page_text(const std::string& ps) {
+  std::string out, err;
+  EXPECT_EQ(testing_support::run_command(
+                "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile=- '" + ps + "'",
+                "", out, err),
+            0)
+      << err;
+  std::erase(out, '\r');  // txtwrite ends its lines with CR LF
+  return out;
+}
+
+// The graduation values of the X axis: the words of the line above the
+// X axis title.
+std::vector<std::string> x_values(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i].find("X GSM") == std::string::npos) continue;
+    std::istringstream words(lines[i - 1]);
+    std::vector<std::string> values;
+    for (std::string w; words >> w;) values.push_back(w);
+    return values;
+  }
+  return {};
+}
+
+using Words = std::vector<std::string>;
+
+bool near(const Rgb& a, const Rgb& b, int tolerance = 2) {
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(a[i] - b[i]) > tolerance) return false;
+  return true;
+}
+
+std::string show(const Rgb& c) {
+  return "(" + std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]) + ")";
+}
+
+// The figure of a page with or without the colour bar: page cm of a figure
+// point for limits lo..lo + span on both axes.
+struct Figure {
+  float x0, y0, size, xlo, zlo, span;
+  float px(float x) const { return x0 + (x - xlo) * size / span; }
+  float py(float z) const { return y0 + (z - zlo) * size / span; }
+};
+
+constexpr Rgb kOrange = {255, 170, 0};  // hue 1/9
+constexpr Rgb kGreen = {0, 255, 0};
+
+// The middle of the run of `colour` met first along a row (or column) of
+// page points, in page cm; -1 when none.
+float run_middle(const Raster& r, float from, float to, float fixed, bool along_x,
+                 const Rgb& colour) {
+  const float step = 1.0f / 28.346457f;  // one pixel
+  float first = -1, last = -1;
+  for (float v = from; v <= to; v += step) {
+    const Rgb c = along_x ? r.at_page_cm(v, fixed) : r.at_page_cm(fixed, v);
+    if (near(c, colour, 40)) {
+      if (first < 0) first = v;
+      last = v;
+    } else if (first >= 0) {
+      break;
+    }
+  }
+  return first < 0 ? -1.0f : (first + last) / 2.0f;
+}
+
+TEST(PlotterPage, LegendShowsTheSevenBandsInOrderWithTheirBoundsAndTheUnits) {
+  if (!testing_support::have_program("gs")) GTEST_SKIP() << "Ghostscript is not installed";
+  const Page p = draw("--legend");
+  ASSERT_EQ(p.status, 0) << p.err;
+  testing_support::expect_ghostscript_accepts(p.ps);
+  const Raster r = graphics_test::render(p.ps);
+  // The colour law's hues 12/18 .. 17/18 and 1 at full saturation and
+  // brightness, weakest at the bottom: blue through violet and magenta to red.
+  const Rgb bands[7] = {{0, 0, 255},   {85, 0, 255}, {170, 0, 255}, {255, 0, 255},
+                        {255, 0, 170}, {255, 0, 85}, {255, 0, 0}};
+  // The bar: 0.6 x 10.5 cm, 0.9 cm right of the 15 cm figure at (1.7, 5.5).
+  const float x = 1.7f + 15.0f + 0.9f + 0.3f, bottom = 5.5f + (15.0f - 10.5f) / 2.0f;
+  for (int k = 0; k < 7; ++k) {
+    const Rgb c = r.at_page_cm(x, bottom + (static_cast<float>(k) + 0.5f) * 1.5f);
+    EXPECT_TRUE(near(c, bands[k])) << "band " << k + 1 << ": " << show(c);
+  }
+  // The bounds beside the borders, from 500 at the top down to 10, the bar's
+  // title above them and the units in the axis titles.
+  const std::string text = page_text(p.ps);
+  std::size_t at = text.find("|B| (nT)");
+  EXPECT_NE(at, std::string::npos) << text;
+  for (const char* bound : {" 500\n", " 250\n", " 125\n", " 60\n", " 30\n", " 10\n"}) {
+    const std::size_t next = text.find(bound, at);
+    EXPECT_NE(next, std::string::npos) << bound << " after position " << at << "\n" << text;
+    at = next;
+  }
+  EXPECT_NE(text.find("X GSM (R_E)"), std::string::npos) << text;
+  EXPECT_NE(text.find("Z GSM (R_E)"), std::string::npos) << text;
+  // Everything on the page: nothing painted in the margin right of the
+  // usable page (19.4 cm wide from 0.8 cm in).
+  for (float y = 0.0f; y < 28.0f; y += 0.05f)
+    for (float sx = 20.25f; sx < 20.95f; sx += 0.05f)
+      ASSERT_EQ(r.at_cm(sx, y + 0.8f), graphics_test::kWhite) << "sheet " << sx << ", " << y + 0.8f;
+}
+
+TEST(PlotterPage, ExtentPutsTheFrameOnTheRegionAndDrawsNothingOutsideIt) {
+  if (!testing_support::have_program("gs")) GTEST_SKIP() << "Ghostscript is not installed";
+  const Page p = draw("--extent 0,10,-5,5");
+  ASSERT_EQ(p.status, 0) << p.err;
+  testing_support::expect_ghostscript_accepts(p.ps);
+  const Raster r = graphics_test::render(p.ps);
+  const Figure f{1.7f, 4.5f, 18.0f, 0.0f, -5.0f, 10.0f};
+  // The Earth's day half inside the frame; its night half, left of the
+  // frame, is not drawn.
+  EXPECT_EQ(r.at_page_cm(f.px(0.5f), f.py(0.25f)), (Rgb{255, 255, 0}));
+  EXPECT_EQ(r.at_page_cm(f.px(-0.17f), f.py(0.25f)), graphics_test::kWhite);
+  // The lines of the example run far beyond X = 10 and Z = 5: nothing right
+  // of the frame, nor between the frame and the title.
+  for (float y = f.py(-5.0f); y <= f.py(5.0f); y += 0.05f)
+    for (float x = f.px(10.0f) + 0.1f; x < 20.1f; x += 0.05f)
+      ASSERT_EQ(r.at_page_cm(x, y), graphics_test::kWhite) << x << ", " << y;
+  for (float x = f.px(0.0f) + 0.1f; x < f.px(10.0f); x += 0.05f)
+    for (float y = f.py(5.0f) + 0.1f; y < f.py(5.0f) + 0.6f; y += 0.05f)
+      ASSERT_EQ(r.at_page_cm(x, y), graphics_test::kWhite) << x << ", " << y;
+  // Graduations chosen for the region: every 2 Earth radii.
+  EXPECT_EQ(x_values(page_text(p.ps)), (Words{"0", "2", "4", "6", "8", "10"}));
+}
+
+TEST(PlotterPage, ExtentGraduationsFollowTheRegion) {
+  if (!testing_support::have_program("gs")) GTEST_SKIP() << "Ghostscript is not installed";
+  struct Case {
+    std::string extent;
+    Words values;
+  };
+  const Case cases[] = {
+      // The steps of the dialogue's page.
+      {"-20,20,-20,20", {"-20", "-15", "-10", "-5", "0", "5", "10", "15", "20"}},
+      {"-5,5,-5,5", {"-4", "-2", "0", "2", "4"}},
+      {"2.5,3.5,-0.5,0.5", {"2.5", "3.0", "3.5"}},
+  };
+  for (const Case& c : cases) {
+    const Page p = draw("--extent " + c.extent);
+    ASSERT_EQ(p.status, 0) << p.err;
+    EXPECT_EQ(x_values(page_text(p.ps)), c.values) << c.extent;
+  }
+}
+
+TEST(PlotterPage, SolarWindMagnetopauseHasItsNoseAtR0AndItsFlanksAtR0TimesTwoToAlpha) {
+  if (!testing_support::have_program("gs")) GTEST_SKIP() << "Ghostscript is not installed";
+  // No field lines, so that nothing hides the boundaries. PDYN 2 nPa, BZ 0:
+  // r0 = 10.249 and alpha = 0.5896; M = 8 puts the bow shock 0.2925 r0 out.
+  const std::string empty = "\n";
+  const float r0 = 10.249f, alpha = 0.5896f, shock = r0 * 1.29246f;
+  {
+    const Page p = draw("--solar-wind 2,0 --extent 5,15,-5,5", "FL_BXZ_160160160_p30_AKp.dat", &empty);
+    ASSERT_EQ(p.status, 0) << p.err;
+    const Raster r = graphics_test::render(p.ps);
+    const Figure f{1.7f, 4.5f, 18.0f, 5.0f, -5.0f, 10.0f};
+    // Along Z = 0 from the left edge: the magnetopause, then the bow shock;
+    // within 0.05 Earth radius (under two pixels at this scale).
+    EXPECT_NEAR(run_middle(r, f.px(5.0f), f.px(15.0f), f.py(0.0f), true, kOrange), f.px(r0), 0.09f);
+    EXPECT_NEAR(run_middle(r, f.px(5.0f), f.px(15.0f), f.py(0.0f), true, kGreen), f.px(shock),
+                0.09f);
+    const std::string text = page_text(p.ps);
+    EXPECT_NE(text.find("Magnetopause: Shue et al. (1998), Pdyn 2 nPa, Bz 0 nT, nose at 10.25 R_E"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Bow shock: nose at 13.25 R_E (Mach 8"), std::string::npos) << text;
+  }
+  {
+    const Page p = draw("--solar-wind 2,0 --extent -5,5,7.5,17.5", "FL_BXZ_160160160_p30_AKp.dat",
+                        &empty);
+    ASSERT_EQ(p.status, 0) << p.err;
+    const Raster r = graphics_test::render(p.ps);
+    const Figure f{1.7f, 4.5f, 18.0f, -5.0f, 7.5f, 10.0f};
+    // Up X = 0 from Z = 12: the flank at r0 2^alpha.
+    EXPECT_NEAR(run_middle(r, f.py(12.0f), f.py(17.5f), f.px(0.0f), false, kOrange),
+                f.py(r0 * std::pow(2.0f, alpha)), 0.09f);
+  }
+}
+
+TEST(PlotterPage, TitleAndTiltReplaceWhatTheNameGives) {
+  if (!testing_support::have_program("gs")) GTEST_SKIP() << "Ghostscript is not installed";
+  const std::string empty = "\n";
+  const Page p = draw("--title 'Run 42, t = 10 min' --tilt -35", "FL_BXZ_160160160_p00_AKp.dat",
+                      &empty);
+  ASSERT_EQ(p.status, 0) << p.err;
+  EXPECT_EQ(p.err, "plot_field_lines_xz: warning: FL_BXZ_160160160_p00_AKp.dat: the name gives a "
+                   "tilt of 0.0 degrees; drawn with --tilt -35.0\n");
+  const std::string text = page_text(p.ps);
+  EXPECT_NE(text.find("Run 42, t = 10 min"), std::string::npos) << text;
+  EXPECT_EQ(text.find("page.ps"), std::string::npos) << text;
+  EXPECT_NE(text.find("theta=-35.0"), std::string::npos) << text;
+  // The arrows: the dipole axis at 90 + 35 degrees, the equator at 35.
+  const Raster r = graphics_test::render(p.ps);
+  const Figure f{1.7f, 4.5f, 18.0f, -20.0f, -20.0f, 40.0f};
+  for (const auto& [angle, colour] : {std::pair{125.0f, Rgb{0, 0, 255}}, {35.0f, Rgb{255, 0, 0}}}) {
+    const float a = angle * 3.14159265f / 180.0f;
+    EXPECT_EQ(r.at_page_cm(f.px(6.0f * std::cos(a)), f.py(6.0f * std::sin(a))), colour) << angle;
+  }
+  // The same tilt as the name's, or a name that gives none: no warning.
+  for (const char* name : {"FL_BXZ_160160160_m35_AKp.dat", "lines.dat"}) {
+    const Page same = draw("--tilt -35", name, &empty);
+    EXPECT_EQ(same.status, 0) << same.err;
+    EXPECT_EQ(same.err, "") << name;
+  }
+}
+
+}  // namespace
