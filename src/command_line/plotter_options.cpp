@@ -11,6 +11,7 @@
 #include "command_line/command_line.hpp"
 #include "command_line/plotter_batch.hpp"
 #include "command_line/program_options.hpp"
+#include "graphics/peltalib.hpp"
 #include "plotter/fieldplot.hpp"
 
 namespace command_line {
@@ -62,7 +63,17 @@ Examples:
   $ echo FL_BXZ_160160160_m20_AKp.dat | plot_field_lines_xz
 )";
 
-const char* const kFormats[] = {"ps", "pdf", "svg", "png"};
+// The formats of the figure library's table, "ps, eps, pdf, svg or png"
+// (with `prefix` before each: ".ps").
+std::string format_list(const std::string& prefix, const std::string& last_joint) {
+  const std::vector<peltalib::OutputFormat> formats = peltalib::output_formats();
+  std::string list;
+  for (std::size_t i = 0; i < formats.size(); ++i) {
+    if (i > 0) list += i + 1 == formats.size() ? last_joint : ", ";
+    list += prefix + std::string(formats[i].name);
+  }
+  return list;
+}
 
 // A real as short as it reads back: 20, 12.5.
 std::string text_of(float v) {
@@ -76,7 +87,9 @@ std::string lower(std::string s) {
 }
 
 bool is_format(const std::string& text) {
-  return std::find(std::begin(kFormats), std::end(kFormats), lower(text)) != std::end(kFormats);
+  const std::vector<peltalib::OutputFormat> formats = peltalib::output_formats();
+  return std::any_of(formats.begin(), formats.end(),
+                     [&](const peltalib::OutputFormat& f) { return f.name == lower(text); });
 }
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -96,6 +109,14 @@ std::string extent_fault(const std::string& text) {
     return quoted(text) + " is not square: X spans " + text_of(width) + " and Z " +
            text_of(height) + " Earth radii, and the figure is square";
   }
+  return "";
+}
+
+std::string size_fault(const std::string& text) {
+  const std::vector<float> v = real_values(text);
+  if (v.size() != 2) return quoted(text) + " is not two numbers W,H (cm)";
+  if (!peltalib::page_fit_allowed(v[0], v[1]))
+    return quoted(text) + ": W and H must be from 1 to 200 cm";
   return "";
 }
 
@@ -127,16 +148,17 @@ int plot_field_lines_xz(int argc, char** argv) {
   CLI::Option* output_option =
       app.add_option("-o,--output", output,
                      "write the page of the one FILE to PATH; its extension chooses the "
-                     "format: .ps, .pdf, .svg or .png")
+                     "format: " + format_list(".", " or "))
           ->type_name("PATH")
           ->check(text_where(
               [](const std::string& p) { return !p.empty() && p.size() <= 255; },
               "a document name of 1 to 255 characters"));
   app.add_option("-f,--format", format,
-                 "format of the pages written beside the files: ps (the default), pdf, svg "
-                 "or png; the last four characters of FILE are replaced by the extension")
+                 "format of the pages written beside the files: " + format_list("", " or ") +
+                     " (ps, the default); the last four characters of FILE are replaced by "
+                     "the extension")
       ->type_name("FORMAT")
-      ->check(text_where(is_format, "one of ps, pdf, svg, png"))
+      ->check(text_where(is_format, "one of " + format_list("", ", ")))
       ->excludes(output_option);
   CLI::Option* dpi_option =
       app.add_option("--dpi", dpi, "resolution of PNG pages in dots per inch (default 150)")
@@ -178,6 +200,18 @@ int plot_field_lines_xz(int argc, char** argv) {
           ->type_name("DEG")
           ->check(real_number([](float t) { return t >= -90.0f && t <= 90.0f; },
                               "a tilt in degrees from -90 to 90"));
+  bool transparent = false, crop = false;
+  std::string size;
+  app.add_flag("--transparent", transparent,
+               "a transparent background on PNG and SVG pages in place of white paper");
+  CLI::Option* crop_option = app.add_flag(
+      "--crop", crop, "make PDF, SVG and PNG pages the extent inked plus 2 mm, not the sheet");
+  app.add_option("--size", size,
+                 "scale what is inked into PDF, SVG and PNG pages of W x H cm, centred with "
+                 "2 mm around (e.g. 25.4,14.29 for a 16:9 slide)")
+      ->type_name("W,H")
+      ->check(checked(size_fault))
+      ->excludes(crop_option);
   app.add_option("FILE", files)->group("")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   cl.parse(argc, argv);
   cl.refuse_unknown_options();
@@ -208,6 +242,13 @@ int plot_field_lines_xz(int argc, char** argv) {
     options.solar_wind = fieldplot::SolarWind{w[0], w[1], w.size() == 3 ? w[2] : 8.0f};
   }
   if (tilt_option->count() > 0) options.tilt = real_value(tilt);
+  options.transparent = transparent;
+  options.crop = crop;
+  if (!size.empty()) {
+    const std::vector<float> wh = real_values(size);
+    options.size = std::make_pair(wh[0], wh[1]);
+  }
+  options.creator = "plot_field_lines_xz " FIELDPLOT_VERSION;
   if (files.empty()) {
     // The dialogue, with the options of the page.
     if (jobs_option->count() > 0 || quiet) {

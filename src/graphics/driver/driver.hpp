@@ -186,6 +186,21 @@ Driver& encapsulated_postscript();
 // in the coordinates move and line receive.
 void pen_point(float& pox, float& poy);
 
+// What a document's file takes beyond the drawing, set by dpagtra_,
+// dpagcro_, dpagfit_, dpagtit_ and dpagcre_; kept for the thread until
+// changed, like the PNG resolution.
+struct PageOutput {
+  bool transparent = false;  // PNG and SVG pages: no white paper
+  bool crop = false;         // PDF, SVG, PNG: the page is the ink and a margin
+  float fit_width = 0.0f;    // cm; above 0: the ink scaled into a page this size
+  float fit_height = 0.0f;
+  std::string title;    // PDF Title; empty: the document's name
+  std::string creator;  // PDF Creator before the library's name; empty: none
+};
+PageOutput& page_output();
+// The margin around the ink on a cropped or fitted page, in points (2 mm).
+inline constexpr double kCropMarginPoints = 72.0 * 0.2 / 2.54;
+
 // ----- The byte sink of the document -----
 
 // Creates the document's first file (on the unit, or in memory) and returns
