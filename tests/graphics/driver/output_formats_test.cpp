@@ -34,6 +34,7 @@ TEST(OutputFormat, TheEndOfTheNameChoosesIt) {
       {"fig.png   ", Format::png}, {"fig.ps", Format::postscript}, {"fig", Format::postscript},
       {"fig.pdf.ps", Format::postscript}, {"pdf", Format::postscript},
       {"fig.PS", Format::postscript},     {"fig.pdfx", Format::postscript},
+      {"fig.eps", Format::eps},           {"fig.eps.ps", Format::postscript},
   };
   for (const auto& c : cases) EXPECT_EQ(peltalib::driver::format_for(c.name), c.format) << c.name;
 }
