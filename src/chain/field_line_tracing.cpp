@@ -25,6 +25,7 @@
 #include "common/free_form_reader.hpp"
 #include "common/list_output.hpp"
 #include "common/number_format.hpp"
+#include "common/signals.hpp"
 #include "common/stop.hpp"
 #include "common/units.hpp"
 #include "chain/fieldchain.hpp"
@@ -535,6 +536,7 @@ std::string trace_field_lines(const std::string& grid_path, std::span<const Seed
   std::int32_t written = 0, without = 0;
   SeedLine own;
   for (std::size_t s = 0; s < seeds.size(); ++s) {
+    common::stop_if_interrupted();
     SeedLine* traced = &own;
     if (crew) {
       traced = &crew->take(s);
