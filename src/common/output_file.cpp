@@ -199,6 +199,9 @@ bool OutputFile::open(const std::string& path, bool also_read) {
   existed_ = false;
   copy_back_ = false;
   error_ = 0;
+  // Before any temporary exists: a signal from here on waits for it.
+  begin_wind_up();
+  winding_ = true;
   const char* mode = also_read ? "w+b" : "wb";
 
   bool replace = false;
@@ -206,6 +209,7 @@ bool OutputFile::open(const std::string& path, bool also_read) {
   if (!path.empty()) {
     if (!follow_links(path, target_)) {
       error_ = errno != 0 ? errno : EIO;
+      release();
       return false;
     }
     struct stat st {};
@@ -229,12 +233,14 @@ bool OutputFile::open(const std::string& path, bool also_read) {
       if (!(existed_ && (e == EACCES || e == EPERM)) ||
           ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
         error_ = e != 0 ? e : EIO;
+        release();
         return false;
       }
       fd = create_temporary(system_temp_dir(), base_name(target_), temp_);
       if (fd < 0) {
         error_ = errno != 0 ? errno : EIO;
         temp_.clear();
+        release();
         return false;
       }
       copy_back_ = true;
@@ -245,6 +251,7 @@ bool OutputFile::open(const std::string& path, bool also_read) {
       ::close(fd);
       ::unlink(temp_.c_str());
       temp_.clear();
+      release();
       return false;
     }
   } else {
@@ -252,12 +259,11 @@ bool OutputFile::open(const std::string& path, bool also_read) {
     file = std::fopen(path.c_str(), mode);
     if (file == nullptr) {
       error_ = errno != 0 ? errno : EIO;
+      release();
       return false;
     }
   }
   file_ = file;
-  begin_wind_up();
-  winding_ = true;
   return true;
 }
 
