@@ -327,6 +327,7 @@ TEST(NothingLost, DirectoryThatTakesNoNewFilesKeepsItsPageUntilTheNewOneIsComple
             0);
   EXPECT_EQ(testing_support::mask_clock(read_file(page)),
             testing_support::mask_clock(read_file(free_dir + "/" + kPage)));
+  testing_support::expect_ghostscript_accepts(page);
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(temp)) left.push_back(e.path().filename());
   EXPECT_EQ(left, std::vector<std::string>{"FL_BXZ_160160160_m20_BRK.partial.ps"});
