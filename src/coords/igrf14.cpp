@@ -60,6 +60,10 @@ constexpr int at(int n, int m) { return n * (n + 1) / 2 + m; }
 
 double igrf14_decimal_year(std::int32_t iyear, std::int32_t imonth, std::int32_t iday,
                            std::int32_t ih, std::int32_t im, double sec) {
+  if (iyear < 1900 || iyear > 2030) {
+    common::stop_run("*** Zencalib/igrf14_decimal_year: year " + std::to_string(iyear) +
+                     " outside the IGRF-14 range 1900.0-2030.0");
+  }
   std::int32_t idoy = 0, ileap = 0;
   cv_date_to_doty(iyear, imonth, iday, idoy);
   cp_leap_year(iyear, ileap);
