@@ -56,6 +56,25 @@ void coefficients(double year, const char* routine, Coefficients& c) {
 
 constexpr int at(int n, int m) { return n * (n + 1) / 2 + m; }
 
+// The square roots of the Legendre recursions, computed once.
+struct Recursion {
+  double a[kIgrf14Terms] = {}, b[kIgrf14Terms] = {}, k[kN + 1] = {};
+  Recursion() {
+    for (int n = 2; n <= kN; ++n) {
+      k[n] = std::sqrt((2.0 * n - 1.0) / (2.0 * n));
+      for (int m = 0; m < n; ++m) {
+        a[at(n, m)] = std::sqrt(static_cast<double>(n * n - m * m));
+        b[at(n, m)] = std::sqrt(static_cast<double>((n - 1) * (n - 1) - m * m));
+      }
+    }
+  }
+};
+
+const Recursion& recursion() {
+  static const Recursion r;
+  return r;
+}
+
 }  // namespace
 
 double igrf14_decimal_year(std::int32_t iyear, std::int32_t imonth, std::int32_t iday,
@@ -98,13 +117,14 @@ void igrf14_geo_field(double year, double x, double y, double z, double& bx, dou
   dp[at(1, 0)] = -st;
   p[at(1, 1)] = st;
   dp[at(1, 1)] = ct;
+  const Recursion& rc = recursion();
   for (int n = 2; n <= kN; ++n) {
-    const double k = std::sqrt((2.0 * n - 1.0) / (2.0 * n));
+    const double k = rc.k[n];
     p[at(n, n)] = k * st * p[at(n - 1, n - 1)];
     dp[at(n, n)] = k * (ct * p[at(n - 1, n - 1)] + st * dp[at(n - 1, n - 1)]);
     for (int m = 0; m < n; ++m) {
-      const double a = std::sqrt(static_cast<double>(n * n - m * m));
-      const double b = std::sqrt(static_cast<double>((n - 1) * (n - 1) - m * m));
+      const double a = rc.a[at(n, m)];
+      const double b = rc.b[at(n, m)];
       const double p2 = m <= n - 2 ? p[at(n - 2, m)] : 0.0;
       const double dp2 = m <= n - 2 ? dp[at(n - 2, m)] : 0.0;
       p[at(n, m)] = ((2.0 * n - 1.0) * ct * p[at(n - 1, m)] - b * p2) / a;
