@@ -282,10 +282,21 @@ class MappedFile {
   }
   const char* data() const { return data_; }
   std::size_t size() const { return size_; }
+  // Gives back the pages before `p` once read, so that the mapping adds
+  // little to the memory the process holds.
+  void release_before(const char* p) {
+    constexpr std::size_t kStep = std::size_t{8} << 20;
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t upto = static_cast<std::size_t>(p - data_) / page * page;
+    if (upto < released_ + kStep) return;
+    ::madvise(const_cast<char*>(data_) + released_, upto - released_, MADV_DONTNEED);  // advice only
+    released_ = upto;
+  }
 
  private:
   const char* data_ = nullptr;
   std::size_t size_ = 0;
+  std::size_t released_ = 0;  // bytes from the start given back
 };
 
 // Reads the records from X index first_x to the end of the grid from the
@@ -296,7 +307,7 @@ class MappedFile {
 // read in order by the free-form reader, which says what is wrong. Values
 // are parsed as that reader parses them, and a line's values after the
 // record's are skipped as it skips them. Never stops the run.
-bool read_tail(const MappedFile& file, DimGrid& g, std::int32_t first_x, std::int64_t& nvt) {
+bool read_tail(MappedFile& file, DimGrid& g, std::int32_t first_x, std::int64_t& nvt) {
   const char* p = file.data();
   const char* const end = p + file.size();
   const std::int64_t slab = std::int64_t{g.ny} * g.nz;
@@ -306,6 +317,7 @@ bool read_tail(const MappedFile& file, DimGrid& g, std::int32_t first_x, std::in
     p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
     if (p == nullptr) return false;
     ++p;
+    if ((n & 0xFFFF) == 0) file.release_before(p);
   }
   try {
     CellWriter out(g, first_x);
@@ -338,6 +350,7 @@ bool read_tail(const MappedFile& file, DimGrid& g, std::int32_t first_x, std::in
               static_cast<std::int32_t>(in_slab % g.nz) + 1, v, count);
       nvt += count;
       if (p == end && r + 1 < last) return false;  // the file ends early
+      if ((r & 0xFFFF) == 0) file.release_before(p);
     }
     out.flush();
   } catch (const std::bad_alloc&) {
