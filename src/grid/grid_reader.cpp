@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -258,99 +259,125 @@ class CellWriter {
 };
 
 
-// The file mapped for reading, unmapped when done.
-class MappedFile {
+// The file read a chunk at a time, whole lines at once.
+class LineChunks {
  public:
-  explicit MappedFile(const std::string& name) {
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-      void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-      if (p != MAP_FAILED) {
-        data_ = static_cast<const char*>(p);
-        size_ = static_cast<std::size_t>(st.st_size);
-        ::madvise(p, size_, MADV_SEQUENTIAL);  // advice only
+  explicit LineChunks(const std::string& name) : fd_(::open(name.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ >= 0) ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);  // advice only
+  }
+  LineChunks(const LineChunks&) = delete;
+  LineChunks& operator=(const LineChunks&) = delete;
+  ~LineChunks() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool is_open() const { return fd_ >= 0; }
+
+  // Skips `lines` line ends. False when the file holds fewer.
+  bool skip_lines(std::int64_t lines) {
+    while (lines > 0) {
+      if (begin_ == end_ && !refill()) return false;
+      const auto n = std::count(buf_.get() + begin_, buf_.get() + end_, '\n');
+      if (n < lines) {
+        lines -= n;
+        begin_ = end_;
+        continue;
+      }
+      for (; lines > 0; --lines) {
+        const auto* nl = static_cast<const char*>(
+            std::memchr(buf_.get() + begin_, '\n', end_ - begin_));
+        begin_ = static_cast<std::size_t>(nl - buf_.get()) + 1;
       }
     }
-    ::close(fd);
+    return true;
   }
-  MappedFile(const MappedFile&) = delete;
-  MappedFile& operator=(const MappedFile&) = delete;
-  ~MappedFile() {
-    if (data_ != nullptr) ::munmap(const_cast<char*>(data_), size_);
-  }
-  const char* data() const { return data_; }
-  std::size_t size() const { return size_; }
-  // Gives back the pages before `p` once read, so that the mapping adds
-  // little to the memory the process holds.
-  void release_before(const char* p) {
-    constexpr std::size_t kStep = std::size_t{8} << 20;
-    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    const std::size_t upto = static_cast<std::size_t>(p - data_) / page * page;
-    if (upto < released_ + kStep) return;
-    ::madvise(const_cast<char*>(data_) + released_, upto - released_, MADV_DONTNEED);  // advice only
-    released_ = upto;
+
+  // The next line, without its line end (the last may lack one). False at
+  // the end of the file, or for a line longer than a chunk.
+  bool next_line(const char*& first, const char*& last) {
+    for (;;) {
+      const auto* nl = static_cast<const char*>(
+          std::memchr(buf_.get() + begin_, '\n', end_ - begin_));
+      if (nl != nullptr || (eof_ && begin_ < end_)) {
+        first = buf_.get() + begin_;
+        last = nl != nullptr ? nl : buf_.get() + end_;
+        begin_ = static_cast<std::size_t>(last - buf_.get()) + (nl != nullptr ? 1 : 0);
+        return true;
+      }
+      if (eof_ || (begin_ == 0 && end_ == kChunk)) return false;
+      refill();  // at the end of the file, the last line may lack its line end
+    }
   }
 
  private:
-  const char* data_ = nullptr;
-  std::size_t size_ = 0;
-  std::size_t released_ = 0;  // bytes from the start given back
+  static constexpr std::size_t kChunk = std::size_t{1} << 20;
+
+  // Keeps the unread part and reads after it; false when nothing was read.
+  bool refill() {
+    if (eof_) return false;
+    std::memmove(buf_.get(), buf_.get() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+    const ssize_t got = ::pread(fd_, buf_.get() + end_, kChunk - end_, offset_);
+    if (got <= 0) {
+      eof_ = true;
+      return false;
+    }
+    offset_ += got;
+    end_ += static_cast<std::size_t>(got);
+    return true;
+  }
+
+  int fd_;
+  std::unique_ptr<char[]> buf_{new char[kChunk]};
+  std::size_t begin_ = 0, end_ = 0;  // the unread bytes of buf_
+  off_t offset_ = 0;                 // of the next read
+  bool eof_ = false;
 };
 
-// Reads the records from X index first_x to the end of the grid from the
-// mapped file, on the wager that the header and every record take one line
-// each: they start on the line after the header and first records. Any
-// other layout (a record over two lines, a repeat, a comma, a value that is
-// not a number, an early end) loses the wager: false, and the records are
-// read in order by the free-form reader, which says what is wrong. Values
-// are parsed as that reader parses them, and a line's values after the
-// record's are skipped as it skips them. Never stops the run.
-bool read_tail(MappedFile& file, DimGrid& g, std::int32_t first_x, std::int64_t& nvt) {
-  const char* p = file.data();
-  const char* const end = p + file.size();
+// Reads the records from X index first_x to the end of the grid, on the
+// wager that the header and every record take one line each: they start on
+// the line after the header and first records. Any other layout (a record
+// over two lines, a repeat, a comma, a value that is not a number, an early
+// end) loses the wager: false, and the records are read in order by the
+// free-form reader, which says what is wrong. Values are parsed as that
+// reader parses them, and a line's values after the record's are skipped as
+// it skips them. Never stops the run.
+bool read_tail(const std::string& name, DimGrid& g, std::int32_t first_x, std::int64_t& nvt) {
   const std::int64_t slab = std::int64_t{g.ny} * g.nz;
   const std::int64_t first = (first_x - 1) * slab;
   const std::int64_t last = std::int64_t{g.nx} * slab;
-  for (std::int64_t n = 0; n <= first; ++n) {  // the header and the records before
-    p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-    if (p == nullptr) return false;
-    ++p;
-    if ((n & 0xFFFF) == 0) file.release_before(p);
-  }
   try {
+    LineChunks file(name);
+    if (!file.is_open() || !file.skip_lines(first + 1)) return false;
     CellWriter out(g, first_x);
     const int nreal = g.nbvec;
     float v[7] = {};
     std::int32_t count = 0;
     nvt = 0;
+    static constexpr auto kNumberChar = [] {
+      std::array<bool, 256> t{};
+      for (const char c : std::string_view("0123456789.+-eEdD")) t[static_cast<unsigned char>(c)] = true;
+      return t;
+    }();
+    const char* p = nullptr;
+    const char* end = nullptr;
     for (std::int64_t r = first; r < last; ++r) {
+      if (!file.next_line(p, end)) return false;  // the file ends early
       for (int m = 0; m <= nreal; ++m) {
         while (p < end && (*p == ' ' || *p == '\t')) ++p;
         const char* const start = p;
-        while (p < end && ((*p >= '0' && *p <= '9') || *p == '.' || *p == '-' || *p == '+' ||
-                           *p == 'e' || *p == 'E' || *p == 'd' || *p == 'D')) {
-          ++p;
-        }
-        if (p == start || p - start > 255) return false;
-        if (p < end && *p != ' ' && *p != '\t' && *p != '\n') return false;
-        if (p == end || *p == '\n') {
-          if (m < nreal) return false;  // the record goes on past its line
-        }
+        while (p < end && kNumberChar[static_cast<unsigned char>(*p)]) ++p;
+        if (p == start || p - start > 255) return false;  // a record over two lines, or another form
+        if (p < end && *p != ' ' && *p != '\t') return false;
         const std::string_view token(start, static_cast<std::size_t>(p - start));
         const bool ok = m < nreal ? common::parse_real(token, v[m]) : common::parse_int(token, count);
         if (!ok) return false;
       }
-      const auto* eol = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-      p = eol == nullptr ? end : eol + 1;
       const auto i = static_cast<std::int32_t>(r / slab) + 1;
       const std::int64_t in_slab = r % slab;
       out.put(i, static_cast<std::int32_t>(in_slab / g.nz) + 1,
               static_cast<std::int32_t>(in_slab % g.nz) + 1, v, count);
       nvt += count;
-      if (p == end && r + 1 < last) return false;  // the file ends early
-      if ((r & 0xFFFF) == 0) file.release_before(p);
     }
     out.flush();
   } catch (const std::bad_alloc&) {
@@ -513,14 +540,12 @@ void read_3d_grid(std::int32_t ifc, std::string_view grid_name, std::int32_t thr
   // The second half on another thread, from X index `split` + 1 (a whole
   // number of cache lines into each X row).
   const std::int32_t split = g.nx / 2 / CellWriter::kBlockX * CellWriter::kBlockX;
-  std::optional<MappedFile> mapped;
-  if (threads >= 2 && split >= CellWriter::kBlockX) mapped.emplace(name);
   bool tail_read = false, wager_won = false;
   std::int64_t tail_nvt = 0;
   std::thread tail;
-  if (mapped && mapped->data() != nullptr) {
+  if (threads >= 2 && split >= CellWriter::kBlockX) {
     try {
-      tail = std::thread([&] { tail_read = read_tail(*mapped, g, split + 1, tail_nvt); });
+      tail = std::thread([&] { tail_read = read_tail(name, g, split + 1, tail_nvt); });
     } catch (const std::system_error&) {
       // No thread: everything is read in order.
     }
