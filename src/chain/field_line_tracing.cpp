@@ -506,8 +506,8 @@ std::string trace_field_lines(const std::string& grid_path, std::span<const Seed
                               const TraceSettings& settings) {
   check_output_dir(settings.output_dir);
   // The grid is read on as many threads as the tracing uses.
-  load_grid(grid_path, settings.threads > 0 ? settings.threads
-                                            : static_cast<std::int32_t>(available_cores()));
+  load_grid(grid_path,
+            settings.threads > 0 ? settings.threads : static_cast<std::int32_t>(available_cores()));
   const fieldmodel::DimGrid& g = fieldmodel::dim_grid;
   const float rint = settings.rint > 0.0f ? settings.rint : std::max({g.dx, g.dy, g.dz});
   fieldmodel::rweigh.rint = rint;

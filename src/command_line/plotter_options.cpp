@@ -144,10 +144,10 @@ int plot_field_lines_xz(int argc, char** argv) {
                "add a colour bar of the field-strength bands and their bounds in nT beside "
                "the figure (made smaller), and the units to the axis titles");
   app.add_option("--extent", extent,
-                 "show the region from XMIN to XMAX and ZMIN to ZMAX (Earth radii, at "
-                 "most 100 out, at least 0.01 across) in place of -20..20, with graduations to match; a "
-                 "region that is not square keeps equal scales, its frame shortened; the arrows are "
-                 "sized to the region; everything is drawn inside the frame only")
+                 "show the region from XMIN to XMAX and ZMIN to ZMAX (Earth radii, at most 100 "
+                 "out, at least 0.01 across) in place of -20..20, with graduations to match; a "
+                 "region that is not square keeps equal scales, its frame shortened; the arrows "
+                 "are sized to the region; everything is drawn inside the frame only")
       ->type_name("XMIN,XMAX,ZMIN,ZMAX")
       ->check(checked(extent_fault));
   CLI::Option* title_option =

@@ -188,9 +188,9 @@ class CellWriter {
     // makes every later run fill exactly one line.
     limit_ = block_;
     if (block_ == kBlockX && g.nx % kBlockX == 0) {
-      const auto off =
-          (reinterpret_cast<std::uintptr_t>(g.grid_vx.data()) / 4 + static_cast<std::uintptr_t>(first_x - 1)) %
-          kBlockX;
+      const auto off = (reinterpret_cast<std::uintptr_t>(g.grid_vx.data()) / 4 +
+                        static_cast<std::uintptr_t>(first_x - 1)) %
+                       kBlockX;
       if (off != 0) limit_ = kBlockX - static_cast<std::int32_t>(off);
     }
     const std::size_t records = slab_ * static_cast<std::size_t>(block_);
@@ -258,7 +258,6 @@ class CellWriter {
   std::int32_t* counts_ = nullptr;
 };
 
-
 // The file read a chunk at a time, whole lines at once.
 class LineChunks {
  public:
@@ -283,8 +282,8 @@ class LineChunks {
         continue;
       }
       for (; lines > 0; --lines) {
-        const auto* nl = static_cast<const char*>(
-            std::memchr(buf_.get() + begin_, '\n', end_ - begin_));
+        const auto* nl =
+            static_cast<const char*>(std::memchr(buf_.get() + begin_, '\n', end_ - begin_));
         begin_ = static_cast<std::size_t>(nl - buf_.get()) + 1;
       }
     }
@@ -295,8 +294,8 @@ class LineChunks {
   // the end of the file, or for a line longer than a chunk.
   bool next_line(const char*& first, const char*& last) {
     for (;;) {
-      const auto* nl = static_cast<const char*>(
-          std::memchr(buf_.get() + begin_, '\n', end_ - begin_));
+      const auto* nl =
+          static_cast<const char*>(std::memchr(buf_.get() + begin_, '\n', end_ - begin_));
       if (nl != nullptr || (eof_ && begin_ < end_)) {
         first = buf_.get() + begin_;
         last = nl != nullptr ? nl : buf_.get() + end_;
@@ -356,7 +355,8 @@ bool read_tail(const std::string& name, DimGrid& g, std::int32_t first_x, std::i
     nvt = 0;
     static constexpr auto kNumberChar = [] {
       std::array<bool, 256> t{};
-      for (const char c : std::string_view("0123456789.+-eEdD")) t[static_cast<unsigned char>(c)] = true;
+      for (const char c : std::string_view("0123456789.+-eEdD"))
+        t[static_cast<unsigned char>(c)] = true;
       return t;
     }();
     const char* p = nullptr;
@@ -367,10 +367,12 @@ bool read_tail(const std::string& name, DimGrid& g, std::int32_t first_x, std::i
         while (p < end && (*p == ' ' || *p == '\t')) ++p;
         const char* const start = p;
         while (p < end && kNumberChar[static_cast<unsigned char>(*p)]) ++p;
-        if (p == start || p - start > 255) return false;  // a record over two lines, or another form
+        if (p == start || p - start > 255)
+          return false;  // a record over two lines, or another form
         if (p < end && *p != ' ' && *p != '\t') return false;
         const std::string_view token(start, static_cast<std::size_t>(p - start));
-        const bool ok = m < nreal ? common::parse_real(token, v[m]) : common::parse_int(token, count);
+        const bool ok =
+            m < nreal ? common::parse_real(token, v[m]) : common::parse_int(token, count);
         if (!ok) return false;
       }
       const auto i = static_cast<std::int32_t>(r / slab) + 1;

@@ -307,7 +307,8 @@ TEST(PlotterPage, EarthRadiiAreWrittenWithASubscript) {
   const std::string ps = read_file(p.ps);
   EXPECT_EQ(ps.find("R_E"), std::string::npos);
   // Each unit: "... (R" or "... R", then "E" at 0.7 times the size.
-  for (const char* head : {"(X GSM \\(R) ", "(Z GSM \\(R) ", "nose at 10.25 R) ", "nose at 13.25 R) "}) {
+  for (const char* head :
+       {"(X GSM \\(R) ", "(Z GSM \\(R) ", "nose at 10.25 R) ", "nose at 13.25 R) "}) {
     EXPECT_NE(ps.find(head), std::string::npos) << head;
   }
   const std::string text = page_text(p.ps);
@@ -331,8 +332,14 @@ TEST(PlotterPage, LegendOfAJFileSaysItsColoursAreOf50TimesTheMagnitudes) {
     std::vector<const char*> bounds;
   };
   const Case cases[] = {
-      {"FL_JXZ_160160160_p00_AKp.dat", band2, "|J|", {" 10\n", " 5\n", " 2.5\n", " 1.2\n", " 0.6\n", " 0.2\n"}},
-      {"FL_BXZ_160160160_p00_AKp.dat", band1, "|B| (nT)", {" 500\n", " 250\n", " 125\n", " 60\n", " 30\n", " 10\n"}},
+      {"FL_JXZ_160160160_p00_AKp.dat",
+       band2,
+       "|J|",
+       {" 10\n", " 5\n", " 2.5\n", " 1.2\n", " 0.6\n", " 0.2\n"}},
+      {"FL_BXZ_160160160_p00_AKp.dat",
+       band1,
+       "|B| (nT)",
+       {" 500\n", " 250\n", " 125\n", " 60\n", " 30\n", " 10\n"}},
   };
   for (const Case& c : cases) {
     const Page p = draw("--legend", c.name, &line);

@@ -32,9 +32,10 @@ TitledPage draw(const std::string& tag, const std::string& title, const std::str
                 fs::copy_options::overwrite_existing);
   TitledPage r;
   r.document = dir + "/page." + ext;
-  r.status = testing_support::run_command("cd '" + dir + "' && " + PLOT_FIELD_LINES_XZ +
-                                              " --title '" + title + "' -o page." + ext + " " + name,
-                                          "", r.out, r.err);
+  r.status =
+      testing_support::run_command("cd '" + dir + "' && " + PLOT_FIELD_LINES_XZ + " --title '" +
+                                       title + "' -o page." + ext + " " + name,
+                                   "", r.out, r.err);
   return r;
 }
 
@@ -75,8 +76,8 @@ TEST(Utf8Title, PdfTextExtractsAsTyped) {
   const TitledPage r = draw("pdf", kUtf8, "pdf");
   ASSERT_EQ(r.status, 0) << r.err;
   std::string text, err;
-  ASSERT_EQ(testing_support::run_command("pdftotext -enc UTF-8 '" + r.document + "' -", "", text, err),
-            0)
+  ASSERT_EQ(
+      testing_support::run_command("pdftotext -enc UTF-8 '" + r.document + "' -", "", text, err), 0)
       << err;
   EXPECT_NE(text.find(kUtf8), std::string::npos) << text;
   EXPECT_EQ(text.find("\xC3\x83"), std::string::npos) << text;  // no "Ã" of a double encoding

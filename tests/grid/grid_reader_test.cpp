@@ -476,9 +476,10 @@ TEST(ReadGridThreads, TwoThreadsReadWhatOneReads) {
     return lines;
   };
   auto file = [&](int nbvec, const std::vector<std::string>& lines, const std::string& end) {
-    std::string content = std::to_string(nx) + " " + std::to_string(ny) + " " +
-                          std::to_string(nz) + " " + std::to_string(nbvec) + "\n";
-    for (std::size_t n = 0; n < lines.size(); ++n) content += lines[n] + (n + 1 < lines.size() ? "\n" : end);
+    std::string content = std::to_string(nx) + " " + std::to_string(ny) + " " + std::to_string(nz) +
+                          " " + std::to_string(nbvec) + "\n";
+    for (std::size_t n = 0; n < lines.size(); ++n)
+      content += lines[n] + (n + 1 < lines.size() ? "\n" : end);
     return content;
   };
   struct Case {

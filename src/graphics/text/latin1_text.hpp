@@ -13,7 +13,7 @@ namespace peltalib {
 
 // A character of a UTF-8 text that Latin-1 does not have.
 struct UnmappedCharacter {
-  std::string utf8;         // its bytes as given
+  std::string utf8;  // its bytes as given
   std::uint32_t code_point;
 };
 

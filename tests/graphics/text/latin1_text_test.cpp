@@ -1,13 +1,14 @@
 // UTF-8 texts drawn in the Latin-1 fonts: which bytes are decoded, what a
 // character beyond Latin-1 becomes, and that a UTF-8 text draws the very
 // line (and width) its Latin-1 spelling draws.
+#include "graphics/text/latin1_text.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "graphics/document_fixture.hpp"
-#include "graphics/text/latin1_text.hpp"
 
 namespace {
 
@@ -21,8 +22,10 @@ struct Case {
 TEST(Latin1Text, DecodesOnlyWellFormedSequencesOfTwoOrMoreBytes) {
   const Case cases[] = {
       {"ascii", "X GSM", "X GSM", {}},
-      {"two-byte Latin-1", "magn\xC3\xA9tique \xC3\xA0 \xC3\x98rsted",
-       "magn\xE9tique \xE0 \xD8rsted", {}},
+      {"two-byte Latin-1",
+       "magn\xC3\xA9tique \xC3\xA0 \xC3\x98rsted",
+       "magn\xE9tique \xE0 \xD8rsted",
+       {}},
       {"NBSP and y-diaeresis", "\xC2\xA0\xC3\xBF", "\xA0\xFF", {}},
       {"Latin-1 bytes stay", "magn\xE9tique \xE0 \xD8rsted", "magn\xE9tique \xE0 \xD8rsted", {}},
       {"Latin-1 before ASCII", "\xC3(", "\xC3(", {}},
@@ -72,7 +75,8 @@ TEST(Latin1Text, DocumentsOfTheTwoSpellingsAreTheSame) {
   ASSERT_EQ(utf8.child.status, 0);
   // The documents' names differ, and only they.
   auto renamed = [](std::string text) {
-    for (std::size_t at = text.find("/utf8.ps"); at != std::string::npos; at = text.find("/utf8.ps"))
+    for (std::size_t at = text.find("/utf8.ps"); at != std::string::npos;
+         at = text.find("/utf8.ps"))
       text.replace(at, 8, "/latin1.ps");
     return text;
   };
