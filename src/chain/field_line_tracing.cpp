@@ -504,7 +504,7 @@ void check_output_dir(const std::string& dir) {
 
 // Loads the grid; a grid that is not whole stops the run, naming the file
 // and the place.
-void load_grid(const std::string& grid_path) {
+void load_grid(const std::string& grid_path, std::int32_t threads) {
   {
     common::FreeFormReader probe;  // the reader's own message would not name the program
     if (!probe.open(grid_path)) {
@@ -514,7 +514,7 @@ void load_grid(const std::string& grid_path) {
   }
   const fieldmodel::DimGrid& g = fieldmodel::dim_grid;
   try {
-    fieldmodel::read_3d_grid(kGridUnit, grid_path);
+    fieldmodel::read_3d_grid(kGridUnit, grid_path, threads);
   } catch (const common::RunStopped& stop) {
     const std::string why = std::string_view(stop.what()) == "nbvec only 4 or 7"
                                 ? "its header gives " + std::to_string(g.nbvec) +
@@ -552,7 +552,9 @@ void load_grid(const std::string& grid_path) {
 std::string trace_field_lines(const std::string& grid_path, std::span<const SeedPoint> seeds,
                               const TraceSettings& settings) {
   check_output_dir(settings.output_dir);
-  load_grid(grid_path);
+  // The grid is read on as many threads as the tracing uses.
+  load_grid(grid_path,
+            settings.threads > 0 ? settings.threads : static_cast<std::int32_t>(available_cores()));
   const fieldmodel::DimGrid& g = fieldmodel::dim_grid;
   const float rint = settings.rint > 0.0f ? settings.rint : std::max({g.dx, g.dy, g.dz});
   fieldmodel::rweigh.rint = rint;
