@@ -173,7 +173,8 @@ int plot_field_lines_xz(int argc, char** argv) {
       ->type_name("XMIN,XMAX,ZMIN,ZMAX")
       ->check(checked(extent_fault));
   CLI::Option* title_option =
-      app.add_option("--title", title, "the title above the figure in place of the page's name")
+      app.add_option("--title", title, "the title above the figure in place of the page's name, and the "
+                     "Title of a PDF document")
           ->type_name("TEXT")
           ->check(text_where([](const std::string& t) { return t.size() <= 255; },
                              "a title of at most 255 characters"));
