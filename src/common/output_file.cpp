@@ -7,18 +7,13 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <mutex>
+
+#include "common/context.hpp"
 
 namespace common {
 namespace {
 
-std::mutex notices_mutex;
-std::vector<std::string> notices;
-
-void queue_notice(std::string line) {
-  const std::lock_guard<std::mutex> lock(notices_mutex);
-  notices.push_back(std::move(line));
-}
+void queue_notice(std::string line) { context().unfinished_notices.push_back(std::move(line)); }
 
 std::string directory_of(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -77,9 +72,8 @@ std::string unfinished_name(std::string_view path) {
 }
 
 std::vector<std::string> take_unfinished_notices() {
-  const std::lock_guard<std::mutex> lock(notices_mutex);
   std::vector<std::string> out;
-  out.swap(notices);
+  out.swap(context().unfinished_notices);
   return out;
 }
 

@@ -19,7 +19,7 @@ namespace peltalib {
 namespace driver {
 namespace {
 
-Driver* active_driver = nullptr;
+thread_local Driver* active_driver = nullptr;
 
 bool ends_with_extension(std::string_view name, std::string_view ext) {
   if (name.size() < ext.size()) return false;

@@ -107,7 +107,7 @@ void begin_document_state(std::int32_t unit) {
 }
 
 Driver& postscript() {
-  static PostScriptDriver driver;
+  thread_local PostScriptDriver driver;
   return driver;
 }
 

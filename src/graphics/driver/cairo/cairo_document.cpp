@@ -83,7 +83,7 @@ void CairoDriver::write_page_bytes(std::string_view bytes) {
 }
 
 Driver& cairo_driver(Format format) {
-  static CairoDriver pdf(Format::pdf), svg(Format::svg), png(Format::png);
+  thread_local CairoDriver pdf(Format::pdf), svg(Format::svg), png(Format::png);
   return format == Format::pdf ? static_cast<Driver&>(pdf)
          : format == Format::svg ? static_cast<Driver&>(svg)
                                  : static_cast<Driver&>(png);
