@@ -36,10 +36,10 @@ again (a document left open is closed, files are closed, the model's
 global grid is emptied: Grid objects keep their own). Arguments of the
 wrong shape or value raise ValueError.
 
-Every call holds one lock over the libraries' state (one call at a time in
-a process) and releases the GIL while it runs. Progress and the libraries'
-reports are printed on the process's standard output, as the programs
-print them.
+Every call releases the GIL while it runs, on the calling thread's own
+library state (its documents, files and grids): Python threads draw pages
+and trace lines at once. Progress and the libraries' reports are printed
+on the process's standard output, as the programs print them.
 """
 
 import contextlib as _contextlib
