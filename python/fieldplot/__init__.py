@@ -256,9 +256,8 @@ class Grid:
     """A grid file of the gridded field model, loaded (read_3d_grid, then
     alloc_grid1d; progress on standard output).
 
-    The model reads one process-wide grid; each Grid object keeps its own
-    and lends it to the model for the length of a call, so several grids
-    live side by side.
+    Each Grid object keeps its own grid, which its calls only read:
+    several grids live side by side, and threads may query one at once.
 
     rint: the interpolation radius, Earth radii; default the largest cell
     size, as trace_field_lines takes it.
