@@ -19,6 +19,22 @@ float clamp01(float v) { return !(v > 0.0f) ? 0.0f : v > 1.0f ? 1.0f : v; }
 
 }  // namespace
 
+std::array<double, 3> hsb_to_rgb(double h, double s, double v) {
+  if (s == 0.0) return {v, v, v};
+  const double h6 = h * 6.0;
+  const int sector = static_cast<int>(h6);
+  const double f = h6 - sector;
+  const double m = v * (1.0 - s), n = v * (1.0 - s * f), k = m - n + v;
+  switch (sector) {
+    case 1: return {n, v, m};
+    case 2: return {m, v, k};
+    case 3: return {m, n, v};
+    case 4: return {k, m, v};
+    case 5: return {v, m, n};
+    default: return {v, k, m};
+  }
+}
+
 void PostScriptDriver::line_width(float width) {
   stroke_if_pending();
   put_line(wide_fixed(0.24f * width, 7, 2) + " setlinewidth");

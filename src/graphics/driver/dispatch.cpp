@@ -9,6 +9,7 @@
 #include "common/fixed_text.hpp"
 #include "common/stop.hpp"
 #include "graphics/driver/driver.hpp"
+#include "graphics/driver/svg/svg_driver.hpp"
 #include "graphics/peltalib.hpp"
 
 #ifdef PELTALIB_WITH_CAIRO
@@ -55,6 +56,11 @@ void select_driver_for(std::string_view name) {
   const Format format = format_for(name);
   if (format == Format::postscript) {
     active_driver = &postscript();
+    return;
+  }
+  // SVG pages are written by a driver of their own, with or without cairo.
+  if (format == Format::svg) {
+    active_driver = &svg_driver();
     return;
   }
 #ifdef PELTALIB_WITH_CAIRO
