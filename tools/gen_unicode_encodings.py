@@ -41,6 +41,9 @@ EXTRA = {
     "sigma1": 0x03C2, "minute": 0x2032, "second": 0x2033, "arrowdblboth": 0x21D4,
 }
 
+# Symbol's Greek letters that the Glyph List gives as mathematical signs.
+SYMBOL_GREEK = {"Delta": 0x0394, "Omega": 0x03A9, "mu": 0x03BC}
+
 # ZapfDingbats: byte b of 0x21..0x7e is U+2700 + (b - 0x20) but where the
 # Dingbats block points to a character encoded before it.
 DINGBAT_EXCEPTIONS = {
@@ -102,7 +105,7 @@ def main():
     standard = read_table(enc, "kStandardEncoding")
     extended = read_table(TABLES.read_text(), "kExtendedGlyphs")
     latin = [character(n) for n in standard] + [character(n) for n in extended[-128:]]
-    symbol = [character(n) for n in read_table(enc, "kSymbolEncoding")]
+    symbol = [SYMBOL_GREEK.get(n) or character(n) for n in read_table(enc, "kSymbolEncoding")]
     dingbats = [dingbat(c) if n else 0
                 for c, n in enumerate(read_table(enc, "kDingbatsEncoding"))]
     parts = [

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cctype>
 #include <cstdlib>
@@ -45,7 +46,97 @@ std::optional<Picture> read_ppm(const std::string& path) {
   return p;
 }
 
+// The top-left `width` x `height` pixels of a picture at least that large.
+std::optional<Picture> cut(const std::optional<Picture>& p, int width, int height) {
+  if (!p || p->width < width || p->height < height) return p;
+  Picture c;
+  c.width = width;
+  c.height = height;
+  for (int y = 0; y < height; ++y) {
+    const auto row = p->rgb.begin() + static_cast<std::ptrdiff_t>(y) * p->width * 3;
+    c.rgb.insert(c.rgb.end(), row, row + static_cast<std::ptrdiff_t>(width) * 3);
+  }
+  return c;
+}
+
+// A number of points in the SVG header ("595pt").
+double header_points(const std::string& svg, const std::string& attribute) {
+  const std::string text = read_file(svg).substr(0, 1000);
+  const auto at = text.find(" " + attribute + "=\"");
+  return at == std::string::npos ? 0.0 : std::atof(text.c_str() + at + attribute.size() + 3);
+}
+
 }  // namespace
+
+Picture darkest_of_blocks(const Picture& picture, int factor) {
+  Picture out;
+  out.width = picture.width / factor;
+  out.height = picture.height / factor;
+  out.rgb.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 3);
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      const std::uint8_t* darkest = nullptr;
+      int least = 1 << 30;
+      for (int dy = 0; dy < factor; ++dy)
+        for (int dx = 0; dx < factor; ++dx) {
+          const std::uint8_t* p = &picture.rgb[(static_cast<std::size_t>(y * factor + dy) *
+                                                    static_cast<std::size_t>(picture.width) +
+                                                static_cast<std::size_t>(x * factor + dx)) * 3];
+          const int luminance = 299 * p[0] + 587 * p[1] + 114 * p[2];
+          if (luminance < least) {
+            least = luminance;
+            darkest = p;
+          }
+        }
+      std::copy(darkest, darkest + 3,
+                &out.rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
+                          static_cast<std::size_t>(x)) * 3]);
+    }
+  return out;
+}
+
+std::optional<Picture> render_svg_with_rsvg(const std::string& svg, int dpi, int width, int height,
+                                            std::string& why) {
+  if (!have_program("rsvg-convert")) {
+    why = "rsvg-convert (librsvg2-bin) is not installed";
+    return std::nullopt;
+  }
+  const std::string png = svg + ".rsvg.png";
+  const std::string d = std::to_string(dpi);
+  const std::string command =
+      "rsvg-convert -d " + d + " -p " + d + " -b white -o '" + png + "' '" + svg + "'";
+  std::string out, err;
+  EXPECT_EQ(run_command(command, "", out, err), 0) << command << "\n" << err;
+  return cut(read_png(png), width, height);
+}
+
+std::optional<Picture> render_svg_with_chromium(const std::string& svg, int dpi, int width,
+                                                int height, std::string& why) {
+  if (!have_program("chromium")) {
+    why = "chromium is not installed";
+    return std::nullopt;
+  }
+  const std::string png = svg + ".chromium.png";
+  const std::string profile = svg + ".chromium-profile";
+  std::filesystem::remove_all(profile);
+  std::filesystem::create_directories(profile);
+  std::filesystem::remove(png);
+  // A window of the page's size in CSS pixels (96 a inch), scaled to `dpi`.
+  const int css_w = static_cast<int>(std::ceil(header_points(svg, "width") * 96.0 / 72.0));
+  const int css_h = static_cast<int>(std::ceil(header_points(svg, "height") * 96.0 / 72.0));
+  char scale[32];
+  std::snprintf(scale, sizeof scale, "%.6f", dpi / 96.0);
+  const std::string command =
+      "chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run "
+      "--disable-background-networking --disable-component-update --disable-sync "
+      "--hide-scrollbars --user-data-dir='" + profile + "' --force-device-scale-factor=" + scale +
+      " --window-size=" + std::to_string(css_w) + "," + std::to_string(css_h) +
+      " --screenshot='" + png + "' 'file://" + std::filesystem::absolute(svg).string() + "'";
+  std::string out, err;
+  EXPECT_EQ(run_command(command, "", out, err), 0) << command << "\n" << err;
+  std::filesystem::remove_all(profile);
+  return cut(read_png(png), width, height);
+}
 
 std::vector<Picture> render_pages(const std::string& path, int dpi) {
   const std::string dir = path + ".pages";

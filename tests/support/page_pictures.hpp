@@ -27,6 +27,23 @@ std::vector<Picture> render_pages(const std::string& path, int dpi);
 // tests were built without cairo).
 std::optional<Picture> read_png(const std::string& path);
 
+// An SVG page rendered at `dpi` by librsvg (rsvg-convert, on white) or by a
+// real browser (headless Chromium, with a profile of its own in the scratch
+// directory), cut to `width` x `height` pixels (the size of the reference
+// page: the renderers round the page's size up). nullopt, with the reason in
+// `why`, when the program is missing; a failure of the program fails the
+// test.
+std::optional<Picture> render_svg_with_rsvg(const std::string& svg, int dpi, int width, int height,
+                                            std::string& why);
+std::optional<Picture> render_svg_with_chromium(const std::string& svg, int dpi, int width,
+                                                int height, std::string& why);
+
+// The picture made `factor` times smaller, each block of factor x factor
+// pixels giving its darkest pixel: a page rendered so at twice the
+// resolution shows hairlines a pixel wide and dark, as Ghostscript draws
+// lines thinner than a pixel, where SVG renderers draw them faint.
+Picture darkest_of_blocks(const Picture& picture, int factor);
+
 // The picture turned a quarter turn clockwise, as a landscape page of the
 // PostScript document (drawn turned on its portrait sheet) shows upright.
 Picture turned_upright(const Picture& portrait);

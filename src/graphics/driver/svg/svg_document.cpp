@@ -123,7 +123,7 @@ bool SvgDriver::page() {
   // Texts keep their blanks and the glyphs' own advances, as on the
   // PostScript page.
   o += "\" xml:space=\"preserve\">\n"
-       "<style>text{font-kerning:none;font-variant-ligatures:none;"
+       "<style>text{white-space:pre;font-kerning:none;font-variant-ligatures:none;"
        "text-rendering:geometricPrecision}</style>\n"
        "<rect width=\"";
   svg::append_integer(o, page_w);

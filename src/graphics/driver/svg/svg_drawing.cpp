@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graphics/driver/font_faces.hpp"
+#include "graphics/driver/glyph_advances.hpp"
 #include "graphics/driver/svg/svg_driver.hpp"
 #include "graphics/driver/svg/svg_output.hpp"
 #include "graphics/images/image_extent.hpp"
@@ -35,16 +36,9 @@ Affine operator*(const Affine& m, const Affine& n) {
           m.b * n.c + m.d * n.d, m.a * n.e + m.c * n.f + m.e, m.b * n.e + m.d * n.f + m.f};
 }
 
-// The library's width tables (cm for a 10-point body, codes 1..255).
-const std::array<float, 255 * 43>& widths() {
-  static const std::array<float, 255 * 43> table = [] {
-    std::array<float, 255 * 43> t{};
-    std::int32_t nbfon = 0;
-    sdr_gfonwid(t, nbfon);
-    return t;
-  }();
-  return table;
-}
+// Images of at most this many runs of equal cells along their rows are
+// written as rectangles, larger ones as PNG images.
+constexpr std::size_t kMaxImageRuns = 4096;
 
 }  // namespace
 
@@ -274,17 +268,13 @@ void SvgDriver::text(std::string_view chast, float pox, float poy, float angle) 
 
   // "moveto show": the current point ends after the text.
   path_move(at);
-  const auto& w = widths();
-  const std::size_t column = 255 * static_cast<std::size_t>(font_number_ - 1);
-  double advance = 0;  // points
-  for (const char ch : shown) {
-    const auto code = static_cast<std::size_t>(static_cast<unsigned char>(ch));
-    if (code > 0) advance += static_cast<double>(w[column + code - 1]);
-  }
-  advance *= static_cast<double>(font_sx_) / 100.0 / 10.0 * 28.346457;
+  const auto& advance = kGlyphAdvances[static_cast<std::size_t>(font_number_ - 1)];
+  std::int64_t units = 0;  // thousandths of the font size
+  for (const char ch : shown) units += advance[static_cast<unsigned char>(ch)];
+  const double length = static_cast<double>(units) * static_cast<double>(font_sx_) / 100000.0;
   const double r = static_cast<double>(a) / 100.0 * std::numbers::pi / 180.0;
   // Along the text on the PostScript sheet, then onto the page.
-  const double dx = advance * std::cos(r), dy = advance * std::sin(r);
+  const double dx = length * std::cos(r), dy = length * std::sin(r);
   const Point end = landscape_ ? Point{at.x + hundredths(dy), at.y + hundredths(dx)}
                                : Point{at.x + hundredths(dx), at.y - hundredths(dy)};
   path_move(end);
@@ -292,8 +282,46 @@ void SvgDriver::text(std::string_view chast, float pox, float poy, float angle) 
 }
 
 void SvgDriver::write_text(std::string_view shown, Point at, std::int64_t angle) {
-  std::string body;
-  svg::append_text(body, shown, font_number_);
+  const bool scaled = font_sx_ != font_sy_ && font_sy_ > 0;
+  // Each character at its place on the PostScript page (renderers would
+  // otherwise round, kern or join glyphs each in their own way), in the
+  // text's own frame when the body is scaled.
+  const auto& advance = kGlyphAdvances[static_cast<std::size_t>(font_number_ - 1)];
+  const std::int64_t origin = scaled ? 0 : at.x;
+  const std::int64_t size = scaled ? font_sy_ : font_sx_;
+  // A new run at each blank after a glyph: a renderer that places only the
+  // first character of a list (librsvg) then drifts by no more than a word.
+  struct Run {
+    std::string text, places;
+  };
+  std::vector<Run> runs;
+  bool after_glyph = false;
+  std::int64_t units = 0;
+  for (const char ch : shown) {
+    const auto byte = static_cast<unsigned char>(ch);
+    const char32_t c = svg::character_of(byte, font_number_);
+    if (c != 0) {
+      const bool blank = c == U' ';
+      if (runs.empty() || (blank && after_glyph)) runs.emplace_back();
+      Run& run = runs.back();
+      if (!run.places.empty()) run.places += ' ';
+      const std::int64_t scaled_units = units * size;
+      svg::append_hundredths(run.places, origin + (scaled_units + (scaled_units >= 0 ? 500 : -500)) / 1000);
+      svg::append_character(run.text, c);
+      after_glyph = !blank;
+    }
+    units += advance[byte];
+  }
+  if (runs.empty()) return;
+  const std::string& places = runs.front().places;
+  std::string body = runs.front().text;
+  for (std::size_t i = 1; i < runs.size(); ++i) {
+    body += "<tspan x=\"";
+    body += runs[i].places;
+    body += "\">";
+    body += runs[i].text;
+    body += "</tspan>";
+  }
   if (body.empty()) return;
   close_open_element();
   common::TextWriter* w = out();
@@ -302,7 +330,6 @@ void SvgDriver::write_text(std::string_view shown, Point at, std::int64_t angle)
   // The angle on the page: the sheet's y axis points down the page, and a
   // landscape sheet is shown turned.
   const std::int64_t turn = landscape_ ? 9000 - angle : -angle;
-  const bool scaled = font_sx_ != font_sy_ && font_sy_ > 0;
   std::string& o = w->buffer();
   o += "<text";
   if (scaled) {
@@ -318,10 +345,12 @@ void SvgDriver::write_text(std::string_view shown, Point at, std::int64_t angle)
     }
     o += " scale(";
     svg::append_real(o, static_cast<double>(font_sx_) / static_cast<double>(font_sy_));
-    o += " 1)\" x=\"0\" y=\"0\"";
+    o += " 1)\" x=\"";
+    o += places;
+    o += "\" y=\"0\"";
   } else {
     o += " x=\"";
-    svg::append_hundredths(o, at.x);
+    o += places;
     o += "\" y=\"";
     svg::append_hundredths(o, at.y);
     o += '"';
@@ -436,22 +465,60 @@ void SvgDriver::write_image(float xp, float yp, float wp, float hp, float apl,
   }
   m = m * Affine{two(wp), 0, 0, two(hp), 0, 0} *
       Affine{1.0 / nx, 0, 0, -1.0 / ny, 0, 1};
-  o += "<image width=\"";
-  svg::append_integer(o, nx);
-  o += "\" height=\"";
-  svg::append_integer(o, ny);
-  o += "\" transform=\"matrix(";
   const double values[] = {m.a, m.b, m.c, m.d, m.e, m.f};
+  std::string matrix = "matrix(";
   for (std::size_t i = 0; i < 6; ++i) {
-    if (i > 0) o += ' ';
-    svg::append_real(o, values[i]);
+    if (i > 0) matrix += ' ';
+    svg::append_real(matrix, values[i]);
   }
-  o += ')';
-  // Each cell a sharp square, as on the PostScript page.
-  o += "\" preserveAspectRatio=\"none\" image-rendering=\"optimizeSpeed\" "
-       "style=\"image-rendering:pixelated\" xlink:href=\"";
-  svg::append_png_uri(o, rgb, nx, ny);
-  o += "\"/>\n";
+  matrix += ')';
+  // The runs of equal cells along the rows.
+  std::size_t runs = 0;
+  for (std::size_t i = 0; i < rgb.size(); i += 3)
+    if (i % (static_cast<std::size_t>(nx) * 3) == 0 || rgb[i] != rgb[i - 3] ||
+        rgb[i + 1] != rgb[i - 2] || rgb[i + 2] != rgb[i - 1])
+      ++runs;
+  if (runs <= kMaxImageRuns) {
+    // Cells as rectangles without anti-aliased edges: sharp in every
+    // renderer (some smooth images whatever they are asked), and each band
+    // of a colour bar a shape an editor can pick.
+    o += "<g transform=\"";
+    o += matrix;
+    o += "\" shape-rendering=\"crispEdges\">\n";
+    for (std::int32_t v = 0; v < ny; ++v) {
+      for (std::int32_t u = 0; u < nx;) {
+        const std::uint8_t* cell = &rgb[(static_cast<std::size_t>(v) * nx + u) * 3];
+        std::int32_t n = 1;
+        while (u + n < nx && cell[3 * n] == cell[0] && cell[3 * n + 1] == cell[1] &&
+               cell[3 * n + 2] == cell[2])
+          ++n;
+        o += "<rect x=\"";
+        svg::append_integer(o, u);
+        o += "\" y=\"";
+        svg::append_integer(o, v);
+        o += "\" width=\"";
+        svg::append_integer(o, n);
+        o += "\" height=\"1\" fill=\"";
+        svg::append_colour(o, cell[0], cell[1], cell[2]);
+        o += "\"/>\n";
+        u += n;
+      }
+      w->maybe_flush();
+    }
+    o += "</g>\n";
+  } else {
+    // Each cell a sharp square, as on the PostScript page.
+    o += "<image width=\"";
+    svg::append_integer(o, nx);
+    o += "\" height=\"";
+    svg::append_integer(o, ny);
+    o += "\" transform=\"";
+    o += matrix;
+    o += "\" preserveAspectRatio=\"none\" image-rendering=\"optimizeSpeed\" "
+         "style=\"image-rendering:pixelated\" xlink:href=\"";
+    svg::append_png_uri(o, rgb, nx, ny);
+    o += "\"/>\n";
+  }
   if (clipped) o += "</g>\n";
   w->maybe_flush();
 }

@@ -124,21 +124,21 @@ void append_colour(std::string& out, int r, int g, int b) {
   }
 }
 
-void append_text(std::string& out, std::string_view shown, std::int32_t number) {
+char32_t character_of(unsigned char byte, std::int32_t number) {
   const auto& table = number == kSymbolFont     ? kSymbolUnicode
                       : number == kDingbatsFont ? kDingbatsUnicode
                                                 : kLatinUnicode;
-  for (const char ch : shown) {
-    const char32_t c = table[static_cast<std::uint8_t>(ch)];
-    switch (c) {
-      case 0: break;
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: append_utf8(out, c);
-    }
+  return table[byte];
+}
+
+void append_character(std::string& out, char32_t c) {
+  switch (c) {
+    case '&': out += "&amp;"; break;
+    case '<': out += "&lt;"; break;
+    case '>': out += "&gt;"; break;
+    case '"': out += "&quot;"; break;
+    case '\'': out += "&apos;"; break;
+    default: append_utf8(out, c);
   }
 }
 

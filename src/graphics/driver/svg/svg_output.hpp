@@ -20,10 +20,10 @@ void append_real(std::string& out, double v);
 // A colour as "#rrggbb".
 void append_colour(std::string& out, int r, int g, int b);
 
-// The bytes of a text in the encoding of font `number` as escaped UTF-8
-// (XML's five special characters as entities; bytes that show nothing
-// left out).
-void append_text(std::string& out, std::string_view shown, std::int32_t number);
+// The character a byte shows in font `number` (0: nothing).
+char32_t character_of(unsigned char byte, std::int32_t number);
+// A character as UTF-8, XML's five special characters as entities.
+void append_character(std::string& out, char32_t c);
 
 // An image of nx x ny RGB pixels (3 bytes each, rows from the top) as a
 // "data:image/png;base64," URI: a PNG of stored (uncompressed) deflate
