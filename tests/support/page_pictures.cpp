@@ -68,33 +68,6 @@ double header_points(const std::string& svg, const std::string& attribute) {
 
 }  // namespace
 
-Picture darkest_of_blocks(const Picture& picture, int factor) {
-  Picture out;
-  out.width = picture.width / factor;
-  out.height = picture.height / factor;
-  out.rgb.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 3);
-  for (int y = 0; y < out.height; ++y)
-    for (int x = 0; x < out.width; ++x) {
-      const std::uint8_t* darkest = nullptr;
-      int least = 1 << 30;
-      for (int dy = 0; dy < factor; ++dy)
-        for (int dx = 0; dx < factor; ++dx) {
-          const std::uint8_t* p = &picture.rgb[(static_cast<std::size_t>(y * factor + dy) *
-                                                    static_cast<std::size_t>(picture.width) +
-                                                static_cast<std::size_t>(x * factor + dx)) * 3];
-          const int luminance = 299 * p[0] + 587 * p[1] + 114 * p[2];
-          if (luminance < least) {
-            least = luminance;
-            darkest = p;
-          }
-        }
-      std::copy(darkest, darkest + 3,
-                &out.rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
-                          static_cast<std::size_t>(x)) * 3]);
-    }
-  return out;
-}
-
 std::optional<Picture> render_svg_with_rsvg(const std::string& svg, int dpi, int width, int height,
                                             std::string& why) {
   if (!have_program("rsvg-convert")) {
@@ -286,15 +259,16 @@ PageDifference compare_pictures(const Picture& a, const Picture& b, int toleranc
 }
 
 void expect_page_alike(const Picture& reference, const Picture& page, const std::string& what,
-                       const std::string& marked_path, const std::vector<Region>& left_out) {
+                       const std::string& marked_path, const std::vector<Region>& left_out,
+                       int tile_limit) {
   const bool turned = reference.width != reference.height && reference.width == page.height &&
                       reference.height == page.width;
   const auto d = compare_pictures(turned ? turned_upright(reference) : reference, page,
                                   kPageTolerance, left_out);
   ASSERT_TRUE(d.same_size) << what << ": " << page.width << " x " << page.height << " against "
                            << reference.width << " x " << reference.height;
-  if (d.worst_tile > kPageTileLimit) write_ppm(d.marked, marked_path);
-  EXPECT_LE(d.worst_tile, kPageTileLimit)
+  if (d.worst_tile > tile_limit) write_ppm(d.marked, marked_path);
+  EXPECT_LE(d.worst_tile, tile_limit)
       << what << ": " << d.worst_tile << " differing pixels in the tile at (" << d.worst_x << ", "
       << d.worst_y << "), " << d.differing << " on the page; marked in red in " << marked_path;
   std::printf("%s: %d differing pixels, at most %d in a tile\n", what.c_str(), d.differing,
@@ -310,6 +284,26 @@ std::string unsnapped_copy(const std::string& ps) {
   const std::string copy = ps.substr(0, ps.size() - 3) + "-unsnapped.ps";
   write_file(copy, text);
   return copy;
+}
+
+namespace {
+std::string copy_with(const std::string& ps, const std::string& text, const std::string& ending) {
+  const std::string copy = ps.substr(0, ps.size() - 3) + ending;
+  write_file(copy, text);
+  return copy;
+}
+}  // namespace
+
+std::string textless_copy(const std::string& ps) {
+  std::string text = read_file(ps);
+  const std::string setup_end = "%%EndSetup\n";
+  const auto at = text.find(setup_end);
+  EXPECT_NE(at, std::string::npos) << ps;
+  // The text operators keep their moves and turns but show nothing.
+  if (at != std::string::npos)
+    text.insert(at + setup_end.size(),
+                "/MTS {moveto pop} def\n/MTRS {moveto rotate pop rotate} def\n");
+  return copy_with(ps, text, "-textless.ps");
 }
 
 void write_ppm(const Picture& picture, const std::string& path) {

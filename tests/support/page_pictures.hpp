@@ -38,12 +38,6 @@ std::optional<Picture> render_svg_with_rsvg(const std::string& svg, int dpi, int
 std::optional<Picture> render_svg_with_chromium(const std::string& svg, int dpi, int width,
                                                 int height, std::string& why);
 
-// The picture made `factor` times smaller, each block of factor x factor
-// pixels giving its darkest pixel: a page rendered so at twice the
-// resolution shows hairlines a pixel wide and dark, as Ghostscript draws
-// lines thinner than a pixel, where SVG renderers draw them faint.
-Picture darkest_of_blocks(const Picture& picture, int factor);
-
 // The picture turned a quarter turn clockwise, as a landscape page of the
 // PostScript document (drawn turned on its portrait sheet) shows upright.
 Picture turned_upright(const Picture& portrait);
@@ -81,6 +75,10 @@ inline constexpr int kPdfDpi = 144;
 // device's pixels: the reference of a PDF page, whose points are not either.
 std::string unsnapped_copy(const std::string& ps);
 
+// A copy of an unsnapped PostScript copy (above) that draws no text: the
+// reference of a page whose renderer places glyphs its own way.
+std::string textless_copy(const std::string& ps);
+
 // The threshold of every comparison of a page with its PostScript page: a
 // pixel differs beyond kPageTolerance on its most different channel from
 // every pixel within one pixel of it on the other page; at most
@@ -96,6 +94,7 @@ inline constexpr int kPageTileLimit = 8;
 // portrait PostScript sheet of a landscape page) with the threshold above;
 // on failure the differing pixels are marked in red in `marked_path`.
 void expect_page_alike(const Picture& reference, const Picture& page, const std::string& what,
-                       const std::string& marked_path, const std::vector<Region>& left_out = {});
+                       const std::string& marked_path, const std::vector<Region>& left_out = {},
+                       int tile_limit = kPageTileLimit);
 
 }  // namespace testing_support

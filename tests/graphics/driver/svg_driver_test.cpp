@@ -214,19 +214,22 @@ TEST(SvgPage, StoppedRunKeepsAWellFormedUnfinishedPage) {
 
 constexpr int kDpi = testing_support::kPdfDpi;
 
+// Ghostscript draws every line thinner than a pixel a pixel wide; SVG
+// renderers draw it as wide as it is, fainter. Along such lines up to two
+// in a 16 x 16 tile then differ, 32 pixels: the SVG pages allow that many.
+// What a reader would see still shows above it (a missing line 40 in a
+// tile, a glyph moved by two pixels 81, a wrong colour or an image turned
+// over 256: OutputFormatPages.TheThresholdCatchesWhatAReaderSees).
+constexpr int kSvgTileLimit = 32;
+
 // What renders the SVG page.
 enum class Renderer { rsvg, chromium };
 
-// The page rendered at twice the resolution of `like`, then each 2 x 2
-// block its darkest pixel (see darkest_of_blocks).
 std::optional<Picture> render(Renderer r, const std::string& svg, const Picture& like,
                               std::string& why) {
-  const int w = 2 * like.width, h = 2 * like.height;
-  const auto fine = r == Renderer::rsvg
-                        ? testing_support::render_svg_with_rsvg(svg, 2 * kDpi, w, h, why)
-                        : testing_support::render_svg_with_chromium(svg, 2 * kDpi, w, h, why);
-  if (!fine) return fine;
-  return testing_support::darkest_of_blocks(*fine, 2);
+  return r == Renderer::rsvg
+             ? testing_support::render_svg_with_rsvg(svg, kDpi, like.width, like.height, why)
+             : testing_support::render_svg_with_chromium(svg, kDpi, like.width, like.height, why);
 }
 
 const char* name_of(Renderer r) { return r == Renderer::rsvg ? "librsvg" : "Chromium"; }
@@ -242,13 +245,26 @@ void expect_same_pages(const std::string& stem, const std::function<void()>& bod
   ASSERT_EQ(svg.child.status, 0) << svg.child.out;
   EXPECT_EQ(svg.child.out.find("WARNING"), std::string::npos) << svg.child.out;
   if (!testing_support::have_program("gs")) GTEST_SKIP() << "Ghostscript is not installed";
-  const auto reference = testing_support::render_pages(testing_support::unsnapped_copy(ps.path), kDpi);
+  // librsvg places only the first glyph of each word where the page says
+  // and the others by its own rounded advances, so that its words drift by
+  // a pixel or two: its pages are compared without their texts (which
+  // Chromium's comparison and the text tests check).
+  const bool textless = renderer == Renderer::rsvg;
+  std::string reference_ps = testing_support::unsnapped_copy(ps.path);
+  if (textless) reference_ps = testing_support::textless_copy(reference_ps);
+  const auto reference = testing_support::render_pages(reference_ps, kDpi);
   ASSERT_FALSE(reference.empty());
   for (std::size_t i = 0; i < reference.size(); ++i) {
     const int n = static_cast<int>(i) + 1;
-    const std::string file =
+    std::string file =
         n == 1 ? svg.path : svg.path.substr(0, svg.path.size() - 4) + "-" + std::to_string(n) + ".svg";
     expect_well_formed(file);
+    if (textless) {
+      const std::string copy = file.substr(0, file.size() - 4) + "-textless.svg";
+      testing_support::write_file(
+          copy, std::regex_replace(testing_support::read_file(file), std::regex("<text[^>]*>.*?</text>\n"), ""));
+      file = copy;
+    }
     // A landscape page is shown upright: the reference turned.
     const bool landscape = reference[i].width > reference[i].height;
     const Picture upright = landscape ? testing_support::turned_upright(reference[i]) : reference[i];
@@ -260,7 +276,7 @@ void expect_same_pages(const std::string& stem, const std::function<void()>& bod
                                        testing_support::scratch_path(stem + "-" + name_of(renderer) +
                                                                      "-" + std::to_string(n) +
                                                                      "-differences.ppm"),
-                                       left_out);
+                                       left_out, kSvgTileLimit);
   }
 }
 
@@ -277,7 +293,10 @@ TEST(SvgPageInLibrsvg, ColourMaps) {
 }
 TEST(SvgPageInLibrsvg, AxesPage) { expect_same_pages("svg-axes", gallery::draw_axes_page, Renderer::rsvg); }
 TEST(SvgPageInLibrsvg, FontsShapesLandscapeAndQuickPlots) {
-  expect_same_pages("svg-formats", gallery::draw_formats_pages, Renderer::rsvg);
+  // The samples of Symbol and ZapfDingbats (rows 560 to 690, from column
+  // 690) are written as Unicode's Greek letters and dingbats, which the
+  // renderers take from other fonts: the twins map bytes, not characters.
+  expect_same_pages("svg-formats", gallery::draw_formats_pages, Renderer::rsvg, {{690, 560, 1190, 690}});
 }
 
 // A real browser: two pages, the one with images and the one with most text.

@@ -90,13 +90,10 @@ void SvgDriver::new_path() {
 std::string SvgDriver::stroke_attributes() const {
   std::string a = " stroke=\"";
   svg::append_colour(a, state_.rgb[0], state_.rgb[1], state_.rgb[2]);
-  if (state_.width == 0) {
-    // PostScript's thinnest line: one pixel of the device, at any zoom.
-    a += "\" stroke-width=\"1\" vector-effect=\"non-scaling-stroke";
-  } else {
-    a += "\" stroke-width=\"";
-    svg::append_hundredths(a, state_.width);
-  }
+  // PostScript's thinnest line (width 0): as on the PDF page, one dot of a
+  // 600 dots per inch printer.
+  a += "\" stroke-width=\"";
+  svg::append_hundredths(a, state_.width == 0 ? 24 : state_.width);
   a += '"';
   if (state_.dashed) {
     a += " stroke-dasharray=\"";
