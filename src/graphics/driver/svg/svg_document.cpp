@@ -23,11 +23,6 @@ std::int64_t paper_points(float cm) {
   return static_cast<std::int64_t>(std::lround(static_cast<double>(cm) * 72.0 / 2.54));
 }
 
-[[noreturn]] void cannot_create(const std::string& path, int err) {
-  common::stop_run("PELTALIB: cannot create the graphical file " + path + ": " +
-                   std::strerror(err));
-}
-
 }  // namespace
 
 Driver& svg_driver() {
@@ -35,9 +30,7 @@ Driver& svg_driver() {
   return driver;
 }
 
-common::TextWriter* SvgDriver::out() {
-  return later_pages_.empty() ? common::unit_writer(unit_) : later_pages_.back().get();
-}
+ByteSink* SvgDriver::out() { return later_sink_ ? &*later_sink_ : document(); }
 
 std::string SvgDriver::page_file(std::int32_t n) const {
   if (n <= 1) return name_;
@@ -47,24 +40,29 @@ std::string SvgDriver::page_file(std::int32_t n) const {
 
 void SvgDriver::open_later_page(const std::string& path) {
   auto writer = std::make_unique<common::TextWriter>();
-  if (!writer->open(path)) {
-    const int err = writer->error();
-    open_ = false;
-    cannot_create(path, err);
+  open_ = false;  // until the page's file is there
+  if (std::string* memory = open_later_page_sink(path, *writer)) {
+    later_sink_.emplace(memory);
+  } else {
+    later_sink_.emplace(writer.get());
+    later_pages_.push_back(std::move(writer));
   }
-  later_pages_.push_back(std::move(writer));
+  open_ = true;
 }
 
 void SvgDriver::close_files() {
   const bool unfinished = common::unit_marked_unfinished(unit_);
   std::string failed;
   int err = 0;
+  later_sink_.reset();
   if (auto* writer = common::unit_writer(unit_)) {
     const std::string path = writer->path();
     if (!common::close_unit(unit_)) {
       failed = path;
       err = common::unit_error();
     }
+  } else {
+    close_sink();  // a document in memory
   }
   // The next pages follow the first: in place with it, or kept unfinished.
   for (auto& writer : later_pages_) {
@@ -84,9 +82,9 @@ void SvgDriver::close_files() {
 void SvgDriver::open_document(std::int32_t unit, std::string_view name) {
   // A document left open (a run stopped without closing it, in a host that
   // goes on) is dropped, its later pages kept unfinished.
+  later_sink_.reset();
   for (auto& writer : later_pages_) writer->close_unfinished();
   later_pages_.clear();
-  begin_document_state(unit);
   name_ = std::string(common::trimmed(name));
   unit_ = unit;
   open_ = false;
@@ -94,14 +92,14 @@ void SvgDriver::open_document(std::int32_t unit, std::string_view name) {
   state_ = State{};
   saved_.clear();
   open_stroke_.clear();
-  if (common::open_unit_for_writing(unit_, name_) == nullptr) cannot_create(name_, common::unit_error());
+  open_sink(unit_, name_);
   open_ = true;
 }
 
 bool SvgDriver::page() {
   if (!open_) return false;
   if (page_begun_) return true;
-  common::TextWriter* w = out();
+  ByteSink* w = out();
   if (w == nullptr) return false;
   page_begun_ = true;
   const std::int64_t wpt = paper_points(papers.papsizx), hpt = paper_points(papers.papsizy);
@@ -137,30 +135,22 @@ bool SvgDriver::page() {
 void SvgDriver::end_page() {
   if (!page()) return;
   close_open_element();
-  if (common::TextWriter* w = out()) w->write("</g>\n</svg>\n");
+  if (ByteSink* w = out()) w->write("</g>\n</svg>\n");
   page_begun_ = false;
 }
 
-void SvgDriver::new_page(std::int32_t& nupa) {
-  stroke_if_pending();
-  sdrcom.numpag += 1;
-  nupa = sdrcom.numpag;
-  if (sdrcom.numpag > 1 && open_) {
+void SvgDriver::begin_page(std::int32_t number) {
+  if (number > 1 && open_) {
     end_page();
-    open_later_page(page_file(sdrcom.numpag));
+    open_later_page(page_file(number));
   }
   // Each PostScript page starts from the initial graphics state.
   state_ = State{};
   saved_.clear();
-  sdrbbo.xmip = sdrbbo.ymip = 1.0e9f;
-  sdrbbo.xmap = sdrbbo.ymap = 0.0f;
-  sdrcom.lc = 0;
-  sdrcom.is = 0;
 }
 
 void SvgDriver::close_document() {
   if (!open_) return;
-  stroke_if_pending();
   end_page();
   open_ = false;
   close_files();

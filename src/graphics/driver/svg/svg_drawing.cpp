@@ -13,7 +13,6 @@
 #include "graphics/driver/glyph_advances.hpp"
 #include "graphics/driver/svg/svg_driver.hpp"
 #include "graphics/driver/svg/svg_output.hpp"
-#include "graphics/images/image_extent.hpp"
 #include "graphics/peltalib.hpp"
 
 namespace peltalib::driver {
@@ -108,7 +107,7 @@ std::string SvgDriver::stroke_attributes() const {
 
 void SvgDriver::close_open_element() {
   if (open_stroke_.empty()) return;
-  if (common::TextWriter* w = out()) {
+  if (ByteSink* w = out()) {
     std::string& o = w->buffer();
     o += '"';
     o += open_stroke_;
@@ -118,9 +117,9 @@ void SvgDriver::close_open_element() {
   open_stroke_.clear();
 }
 
-void SvgDriver::stroke() {
+void SvgDriver::stroke(bool) {
   if (state_.path_draws && page()) {
-    if (common::TextWriter* w = out()) {
+    if (ByteSink* w = out()) {
       std::string style = stroke_attributes();
       std::string& o = w->buffer();
       if (style == open_stroke_) {
@@ -138,15 +137,10 @@ void SvgDriver::stroke() {
   new_path();
 }
 
-void SvgDriver::stroke_if_pending() {
-  if (sdrcom.lc == 1) stroke();
-  sdrcom.lc = 0;
-}
-
 void SvgDriver::fill() {
   if (state_.path_draws && page()) {
     close_open_element();
-    if (common::TextWriter* w = out()) {
+    if (ByteSink* w = out()) {
       std::string& o = w->buffer();
       o += "<path d=\"";
       o += state_.path;
@@ -161,60 +155,26 @@ void SvgDriver::fill() {
 
 // ----- paths -----
 
-void SvgDriver::draw_to(float pox, float poy) {
-  if (page()) {
-    // The page has just begun, or a stroke, fill or image outline has ended
-    // the path since the last move: draw from where the pen is.
-    if (!state_.has_point) {
-      float x = 0, y = 0;
-      pen_point(x, y);
-      move_to_point(x, y);
-    }
-    path_line(page_point(pox, poy));
-  }
-  sdrcom.lc = sdrcom.is == 0 ? 1 : 0;
-}
-
-void SvgDriver::move_to_point(float pox, float poy) {
+void SvgDriver::move(float pox, float poy, bool corner) {
+  if (!page()) return;
   const Point p = page_point(pox, poy);
-  if (sdrcom.is == 0) {
+  if (corner && state_.has_point)
+    path_line(p);
+  else
     path_move(p);
-  } else if (sdrcom.is == 1) {
-    path_move(p);
-    sdrcom.is = 2;
-  } else {
-    if (state_.has_point)
-      path_line(p);
-    else
-      path_move(p);
-    sdrcom.is += 1;
-  }
 }
 
-void SvgDriver::move_to(float pox, float poy) {
-  stroke_if_pending();
-  page();
-  move_to_point(pox, poy);
-  sdrcom.lc = 0;
-}
-
-void SvgDriver::begin_fill_zone() { sdrcom.is = 1; }
-
-void SvgDriver::fill_zone() {
-  fill();
-  sdrcom.lc = 0;
-  sdrcom.is = 0;
+void SvgDriver::line(float pox, float poy) {
+  if (page()) path_line(page_point(pox, poy));
 }
 
 // ----- attributes -----
 
 void SvgDriver::line_width(float width) {
-  stroke_if_pending();
   state_.width = std::llabs(hundredths(0.24f * width));
 }
 
 void SvgDriver::colour(std::string_view mode, float c1, float c2, float c3) {
-  stroke_if_pending();
   const double a = static_cast<double>(hundredths(clamp01(c1))) / 100.0,
                b = static_cast<double>(hundredths(clamp01(c2))) / 100.0,
                c = static_cast<double>(hundredths(clamp01(c3))) / 100.0;
@@ -223,7 +183,6 @@ void SvgDriver::colour(std::string_view mode, float c1, float c2, float c3) {
 }
 
 void SvgDriver::grey(float level) {
-  stroke_if_pending();
   const int g = byte_of(static_cast<double>(hundredths(clamp01(level))) / 100.0);
   state_.rgb = {g, g, g};
 }
@@ -246,16 +205,13 @@ void SvgDriver::continuous() { state_.dashed = false; }
 // ----- text -----
 
 void SvgDriver::font(std::int32_t numfon, float rap, float bodfon) {
-  stroke_if_pending();
   const float body = font_body(bodfon);
   font_number_ = font_number(numfon);
   font_sx_ = hundredths(body * rap);
   font_sy_ = hundredths(body);
-  sdrcom.lc = 0;
 }
 
 void SvgDriver::text(std::string_view chast, float pox, float poy, float angle) {
-  stroke_if_pending();
   if (!page()) return;
   if (font_number_ == 0) font(1, 1.0f, 10.0f);
   const Point at = page_point(pox, poy);
@@ -275,7 +231,6 @@ void SvgDriver::text(std::string_view chast, float pox, float poy, float angle) 
   const Point end = landscape_ ? Point{at.x + hundredths(dy), at.y + hundredths(dx)}
                                : Point{at.x + hundredths(dx), at.y - hundredths(dy)};
   path_move(end);
-  sdrcom.lc = 0;
 }
 
 void SvgDriver::write_text(std::string_view shown, Point at, std::int64_t angle) {
@@ -321,7 +276,7 @@ void SvgDriver::write_text(std::string_view shown, Point at, std::int64_t angle)
   }
   if (body.empty()) return;
   close_open_element();
-  common::TextWriter* w = out();
+  ByteSink* w = out();
   if (w == nullptr) return;
   const FontFace& face = kFontFaces[static_cast<std::size_t>(font_number_ - 1)];
   // The angle on the page: the sheet's y axis points down the page, and a
@@ -386,21 +341,15 @@ void SvgDriver::write_text(std::string_view shown, Point at, std::int64_t angle)
 // ----- images -----
 
 void SvgDriver::begin_image_outline() {
-  stroke_if_pending();
   page();
   // "gsave newpath"
   saved_.push_back(state_);
   new_path();
-  sdrcom.is = 1;
-  sdrcom.lc = 0;
 }
 
 void SvgDriver::image(float x1, float y1, float sizx, float sizy, float apl,
-                      std::span<const std::int32_t> image, std::int32_t nx, std::int32_t ny) {
-  check_image_extent("sps_ppagima", image, nx, ny);
-  if (sdrcom.lc == 1 && sdrcom.is != 1) stroke();
-  // An outline begun by dimasha_ and one pen-up move clips the image.
-  const bool clipped = sdrcom.is == 2;
+                      std::span<const std::int32_t> image, std::int32_t nx, std::int32_t ny,
+                      bool clipped) {
   if (!clipped) saved_.push_back(state_);  // "gsave"
   float xp = 0, yp = 0, wp = 0, hp = 0;
   sdr_tcmiups(x1, y1, xp, yp);
@@ -415,15 +364,13 @@ void SvgDriver::image(float x1, float y1, float sizx, float sizy, float apl,
     state_ = std::move(saved_.back());
     saved_.pop_back();
   }
-  sdrcom.lc = 0;
-  sdrcom.is = 0;
 }
 
 void SvgDriver::write_image(float xp, float yp, float wp, float hp, float apl,
                             std::span<const std::int32_t> image, std::int32_t nx,
                             std::int32_t ny, bool clipped) {
   close_open_element();
-  common::TextWriter* w = out();
+  ByteSink* w = out();
   if (w == nullptr) return;
   std::string& o = w->buffer();
   if (clipped) {

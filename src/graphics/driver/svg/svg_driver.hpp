@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,16 +27,15 @@ namespace peltalib::driver {
 class SvgDriver final : public Driver {
  public:
   void open_document(std::int32_t unit, std::string_view name) override;
-  void new_page(std::int32_t& nupa) override;
+  void begin_page(std::int32_t number) override;
   void close_document() override;
-  void routine_comment(std::string_view) override {}
-  void comment_line(std::string_view) override {}
-  void paper_type(std::string_view) override {}
+  bool is_open() const override { return open_; }
 
-  void draw_to(float pox, float poy) override;
-  void move_to(float pox, float poy) override;
-  void begin_fill_zone() override;
-  void fill_zone() override;
+  void stroke(bool blank_after) override;
+  void move(float pox, float poy, bool corner) override;
+  void line(float pox, float poy) override;
+  void fill() override;
+  bool has_current_point() override { return state_.has_point; }
 
   void line_width(float width) override;
   void colour(std::string_view mode, float c1, float c2, float c3) override;
@@ -48,7 +48,8 @@ class SvgDriver final : public Driver {
 
   void begin_image_outline() override;
   void image(float x1, float y1, float sizx, float sizy, float apl,
-             std::span<const std::int32_t> image, std::int32_t nx, std::int32_t ny) override;
+             std::span<const std::int32_t> image, std::int32_t nx, std::int32_t ny,
+             bool clipped) override;
 
  private:
   // A point of the page in hundredths of a point, y downwards.
@@ -69,8 +70,8 @@ class SvgDriver final : public Driver {
   };
 
   // ----- the page and its file -----
-  // The writer of the page being written (nullptr when none is open).
-  common::TextWriter* out();
+  // The sink of the page being written (nullptr when none is open).
+  ByteSink* out();
   // The page's header, written at its first drawing command so that the
   // paper and page format in force by then decide its size; false when no
   // document is open.
@@ -85,16 +86,8 @@ class SvgDriver final : public Driver {
   // PostScript text.
   Point page_point(float pox, float poy) const;
   void path_move(Point p);
-  // The moveto that starts a path, or the next corner of a fill zone or
-  // image outline (a lineto once the zone has its first corner).
-  void move_to_point(float pox, float poy);
   void path_line(Point p);
   void new_path();
-  // The path stroked with the current attributes: appended to the open
-  // path element when that has the same stroke, else a new element.
-  void stroke();
-  void stroke_if_pending();
-  void fill();
   void close_open_element();
   std::string stroke_attributes() const;
   // The text element; `angle` in hundredths of a degree on the sheet.
@@ -104,6 +97,7 @@ class SvgDriver final : public Driver {
                    bool clipped);
 
   std::vector<std::unique_ptr<common::TextWriter>> later_pages_;
+  std::optional<ByteSink> later_sink_;  // the sink of a page after the first
   std::string name_;          // the document's name, trailing blanks removed
   std::int32_t unit_ = 0;     // unit of the first page's file
   bool open_ = false;         // a document is open
