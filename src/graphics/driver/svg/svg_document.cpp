@@ -26,7 +26,7 @@ std::int64_t paper_points(float cm) {
 }  // namespace
 
 Driver& svg_driver() {
-  static SvgDriver driver;
+  thread_local SvgDriver driver;
   return driver;
 }
 

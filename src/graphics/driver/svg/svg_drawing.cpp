@@ -1,7 +1,7 @@
-// The drawing commands of the SVG driver, each doing to the modelled
+// The drawing primitives of the SVG driver, each doing to the modelled
 // graphics state what its PostScript line does: paths built as the document
-// builds them and stroked lazily (the pending stroke of sdrcom), fill zones
-// and image outlines as the PostScript path, widths, colours, dashes and
+// builds them and stroked when the front says, fill zones and image
+// outlines as the PostScript path, widths, colours, dashes and
 // font sizes at the precision the PostScript text writes them, texts that
 // leave the current point after them, images between gsave and grestore.
 #include <array>

@@ -2,8 +2,8 @@
 // commands so that the page is what the PostScript page draws, in elements
 // an editor understands: strokes and fills as paths (consecutive strokes of
 // one style as one path), texts as text elements in the fonts' twins with
-// their characters in Unicode, images as pixelated PNG images, image
-// outlines as clip paths. The PostScript graphics state is modelled as the
+// their characters in Unicode, images as crisp rectangles (large ones as
+// pixelated PNG images), image outlines as clip paths. The PostScript graphics state is modelled as the
 // document has it (current path and point, gsave/grestore around images).
 // Pages after the first go into "-2", "-3" ... files beside the first; every
 // file takes its name when the document is closed. Nothing depends on what
@@ -116,7 +116,7 @@ class SvgDriver final : public Driver {
   std::int64_t font_sx_ = 0, font_sy_ = 0;
 };
 
-// The SVG driver (one per process, like the PostScript one).
+// The SVG driver of the calling thread.
 Driver& svg_driver();
 
 }  // namespace peltalib::driver
