@@ -15,6 +15,7 @@
 // of the format table (format_table.cpp) naming it, and nothing else.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -236,6 +237,14 @@ void begin_document_state(std::int32_t unit);
 // the PostScript string of the text line is (so the same characters survive
 // the same cuts), then read back.
 std::string shown_text(std::string_view chast);
+
+// PostScript's sethsbcolor: hue, saturation and brightness (0..1) as red,
+// green and blue (0..1).
+std::array<double, 3> hsb_to_rgb(double h, double s, double v);
+
+// Appends the UTF-8 bytes of a character (NUL becomes U+FFFD, which text in
+// PDF and SVG files cannot hold as NUL).
+void append_utf8(std::string& out, char32_t c);
 
 // The font a font call selects: a number outside 1..43 is font 1; a body
 // below 0.001 point is 10 points, then held within 1 to 1000 points.

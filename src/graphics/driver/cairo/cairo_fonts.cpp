@@ -197,7 +197,7 @@ void load(std::int32_t number, CairoFont& font) {
 }  // namespace
 
 const CairoFont& cairo_font(std::int32_t number) {
-  static std::array<CairoFont, 43> fonts;
+  thread_local std::array<CairoFont, 43> fonts;
   const std::int32_t n = (number < 1 || number > 43) ? 1 : number;
   CairoFont& font = fonts[static_cast<std::size_t>(n - 1)];
   if (font.face == nullptr) load(n, font);
