@@ -1,6 +1,7 @@
 #include "common/list_output.hpp"
 
 #include <cstdio>
+#include <utility>
 
 #include "common/number_format.hpp"
 
@@ -36,9 +37,26 @@ ListLine& ListLine::operator<<(double value) {
   return *this;
 }
 
+namespace {
+
+thread_local std::function<void(std::string_view)> report_sink;
+
+}  // namespace
+
 void print_line(std::string_view line) {
+  if (report_sink) {
+    report_sink(line);
+    return;
+  }
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fputc('\n', stdout);
 }
+
+void set_report_sink(std::function<void(std::string_view)> sink) { report_sink = std::move(sink); }
+
+ScopedReportSink::ScopedReportSink(std::function<void(std::string_view)> sink)
+    : previous_(std::exchange(report_sink, std::move(sink))) {}
+
+ScopedReportSink::~ScopedReportSink() { report_sink = std::move(previous_); }
 
 }  // namespace common

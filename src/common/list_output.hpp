@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,8 +31,26 @@ class ListLine {
   bool after_number_ = false;
 };
 
-// Writes one line (the text and a line end) to standard output.
+// Writes one line (the text and a line end) to the calling thread's report
+// sink: standard output unless a host installed another.
 void print_line(std::string_view line);
+
+// Where the calling thread's report lines go (each without its line end);
+// an empty function restores standard output. A host (the Python module)
+// installs its own per call instead of touching the process's descriptors.
+void set_report_sink(std::function<void(std::string_view)> sink);
+
+// Installs a sink for the length of a scope, then puts back the one before.
+class ScopedReportSink {
+ public:
+  explicit ScopedReportSink(std::function<void(std::string_view)> sink);
+  ~ScopedReportSink();
+  ScopedReportSink(const ScopedReportSink&) = delete;
+  ScopedReportSink& operator=(const ScopedReportSink&) = delete;
+
+ private:
+  std::function<void(std::string_view)> previous_;
+};
 
 // Writes the free-form line of the given items to standard output; with no
 // items, an empty line.

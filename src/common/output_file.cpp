@@ -90,6 +90,11 @@ bool OutputFile::open(const std::string& path, bool also_read) {
   temp_.clear();
   existed_ = false;
   error_ = 0;
+  // The system would cut the name at a NUL byte and write another file.
+  if (path.find('\0') != std::string::npos) {
+    error_ = EINVAL;
+    return false;
+  }
   const char* mode = also_read ? "w+b" : "wb";
 
   bool replace = false;
