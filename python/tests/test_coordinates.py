@@ -114,7 +114,7 @@ def test_bad_arguments_raise_value_error():
         fieldplot.transform([1, 2, 3], "GSX", "GSM", "2001-01-01T00:00:00Z")
     with pytest.raises(ValueError, match="shape"):
         fieldplot.transform([1, 2], "GSE", "GSM", "2001-01-01T00:00:00Z")
-    with pytest.raises(ValueError, match="2 instants for 3 positions"):
+    with pytest.raises(ValueError, match=r"shape \(3, 3\) and instants of shape \(2,\)"):
         fieldplot.transform(np.zeros((3, 3)), "GSE", "GSM", ["2001-01-01Z", "2001-01-02Z"])
     with pytest.raises(ValueError, match="NaT"):
         fieldplot.transform([1, 2, 3], "GSE", "GSM", np.datetime64("NaT"))
