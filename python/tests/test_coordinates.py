@@ -163,3 +163,15 @@ def test_calendar_errors_raise_stop_error_with_the_message(call, message):
     with pytest.raises(fieldplot.StopError, match=message):
         call(fieldplot.calendar)
     assert fieldplot.calendar.day_of_year(2024, 3, 1) == 61
+
+
+def test_positions_and_instants_broadcast():
+    times = np.array(["2024-03-20T00:00Z", "2024-03-20T08:00Z", "2024-03-20T16:00Z"])
+    one = fieldplot.transform([10.0, 2.0, -3.0], "GSE", "GSM", times)
+    assert one.shape == (3, 3) and one.dtype == np.float32
+    for k, t in enumerate(times):
+        assert np.array_equal(one[k], fieldplot.transform([10.0, 2.0, -3.0], "GSE", "GSM", t))
+    grid = np.zeros((4, 1, 3), np.float64) + [1.0, 2.0, 3.0]
+    assert fieldplot.transform(grid, "GEO", "GSM", times).shape == (4, 3, 3)
+    with pytest.raises(TypeError, match="complex"):
+        fieldplot.transform(np.array([1 + 1j, 0, 0]), "GSE", "GSM", times)
