@@ -127,12 +127,11 @@ inline void element_done() {
 }
 
 // Calendar date and time of day of an instant given in whole seconds since
-// 1970-01-01 UTC (proleptic Gregorian calendar), and the day count back.
+// 1970-01-01 UTC (proleptic Gregorian calendar).
 struct CivilTime {
   std::int64_t year, month, day, hour, minute, second;
 };
 CivilTime civil_time(std::int64_t seconds);
-std::int64_t days_from_civil(std::int64_t year, std::int64_t month, std::int64_t day);
 
 void bind_coordinates(py::module_& m);
 void bind_time_strings(py::module_& m);

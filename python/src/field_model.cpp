@@ -162,8 +162,6 @@ void bind_field_model(py::module_& m) {
         },
         py::arg("tilt"), py::arg("lat_from"), py::arg("lat_to"), py::arg("lat_step"),
         py::arg("radius"));
-  m.def("latitude_count", &fieldchain::latitude_count, py::arg("lat_from"), py::arg("lat_to"),
-        py::arg("lat_step"));
   m.def("field_line_file_name", &fieldchain::field_line_file_name, py::arg("nx"), py::arg("ny"),
         py::arg("nz"), py::arg("tilt"), py::arg("label"));
 }
