@@ -49,6 +49,7 @@ def test_a_page_from_a_file_is_titled_with_its_name(lines):
         fieldplot.Page(lines, tilt=120).png()
 
 
+@pytest.mark.slow
 def test_the_example_notebook_runs(tmp_path):
     jupyter = shutil.which("jupyter")
     if jupyter is None or subprocess.run([jupyter, "nbconvert", "--version"],
