@@ -53,7 +53,7 @@ TEST(ChainRules, WriterRefusesWhatTheReaderRefuses) {
   const std::string path = testing_support::scratch_dir() + "/FL_BXZ_010010010_p00_DIP.dat";
   const std::vector<float> good(12, 1.0f);
   std::vector<float> nan_line = good;
-  nan_line[8] = std::nanf("");
+  nan_line[10] = std::nanf("");  // point 2, BY
   const std::vector<float> long_line(6 * 2001, 1.0f);
   struct Case {
     std::vector<std::span<const float>> lines;
