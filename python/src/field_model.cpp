@@ -23,7 +23,7 @@ class Grid {
   explicit Grid(const std::string& path) : path_(path) {
     call_library([&] {
       fieldmodel::release_grid();
-      fieldchain::load_grid(path);
+      fieldchain::load_grid(path, fieldchain::available_cores());
       grid_ = std::exchange(fieldmodel::dim_grid, fieldmodel::DimGrid{});
     });
   }

@@ -95,7 +95,7 @@ def test_the_imf_the_tilt_and_the_cells_of_a_grid(tmp_path):
     (dict(tilt=math.nan), "the tilt NaN is not a tilt in degrees from -90 to 90"),
     (dict(tilt=91), "the tilt 91.0000000 is not a tilt in degrees from -90 to 90"),
     (dict(label="ABCD"), "the activity label \"ABCD\" has more than 3 characters"),
-    (dict(extent=(-10, 10, -5, 5)), "extent is not square"),
+    (dict(extent=(-200, 10, -5, 5)), "extent reaches beyond 100 Earth radii"),
     (dict(extent=(10, -10, -10, 10)), "extent: XMIN must be below XMAX"),
     (dict(solar_wind=(0, -5)), "solar_wind: the dynamic pressure PDYN must be above 0 nPa"),
     (dict(solar_wind=(4, -5, 1)), "solar_wind: the Mach number MACH must be above 1"),

@@ -40,7 +40,7 @@ such as "drew 339 of 340 files; 1 failed". With several files and a
 terminal on standard error, a progress line shows the file being drawn.
 
 The page can say more than the dialogue's page does: --legend adds the
-colour bar of the field strengths, --extent shows another square region,
+colour bar of the field strengths, --extent shows another region,
 --solar-wind shapes the boundaries from the solar wind, --title and --tilt
 replace what the name gives. With --legend, --extent or --solar-wind,
 everything is drawn inside the frame only.
@@ -135,9 +135,10 @@ int plot_field_lines_xz(int argc, char** argv) {
                "add a colour bar of the field-strength bands and their bounds in nT beside "
                "the figure (made smaller), and the units to the axis titles");
   app.add_option("--extent", extent,
-                 "show the square region from XMIN to XMAX and ZMIN to ZMAX (Earth radii, at "
-                 "most 100 out, at least 0.01 across) in place of -20..20, with graduations to match; everything "
-                 "is drawn inside the frame only")
+                 "show the region from XMIN to XMAX and ZMIN to ZMAX (Earth radii, at most 100 "
+                 "out, at least 0.01 across) in place of -20..20, with graduations to match; a "
+                 "region that is not square keeps equal scales, its frame shortened; the arrows "
+                 "are sized to the region; everything is drawn inside the frame only")
       ->type_name("XMIN,XMAX,ZMIN,ZMAX")
       ->check(checked(extent_fault));
   CLI::Option* title_option =

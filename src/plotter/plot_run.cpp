@@ -17,6 +17,7 @@
 #include "common/free_form_reader.hpp"
 #include "common/list_output.hpp"
 #include "common/number_format.hpp"
+#include "common/signals.hpp"
 #include "common/stop.hpp"
 #include "graphics/peltalib.hpp"
 #include "grid/fieldmodel.hpp"
@@ -159,6 +160,7 @@ void finish_page(const NameFields& f, FieldLineStore& store, const PageOptions& 
   if (f.bj == 'J') store.scale_magnitudes(50.0f);
   std::int32_t nbplo = 0;
   for (std::int32_t n = 0; n < nl; ++n) {
+    common::stop_if_interrupted();
     sablier(nl, n + 1);
     // Every kept line is counted; one without points has nothing to draw.
     if (iplot[static_cast<std::size_t>(n)] == 1) {
@@ -190,14 +192,6 @@ std::string extent_fault(const Extent& e) {
   }
   const float width = e.xmax - e.xmin, height = e.zmax - e.zmin;
   if (width < 0.01f || height < 0.01f) return " spans less than 0.01 Earth radius";
-  if (std::fabs(width - height) > 1.0e-4f * std::max(width, height)) {
-    auto text_of = [](float v) {
-      char buffer[32];
-      return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
-    };
-    return " is not square: X spans " + text_of(width) + " and Z " + text_of(height) +
-           " Earth radii, and the figure is square";
-  }
   return "";
 }
 
