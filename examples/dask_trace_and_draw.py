@@ -7,6 +7,13 @@ OUTPUT_DIR/<grid name>/, with the libraries' report in report.txt there.
 The files are those trace_field_lines and plot_field_lines_xz write for the
 same grid and tilt.
 
+A grid that cannot be drawn (a file cut short, a worker that died) is
+reported with its name and the reason, and the others are still drawn; the
+summary then says how many failed and the status is 1. A failed grid's
+directory keeps at most an unfinished page or file under its ".partial"
+name, named in the report: the hidden temporaries of a writer that was
+killed are removed.
+
 Without --scheduler a local cluster of worker processes is started (one
 thread each: the libraries' state is process-wide, so a process runs one
 task at a time); with --scheduler tcp://host:8786 the same script runs on an
@@ -29,6 +36,18 @@ def grid_tilt(path, default):
     if m is None:
         return default
     return -int(m.group(2)) if m.group(1) == "m" else int(m.group(2))
+
+
+def clean_failed(directory):
+    """After a failure: removes the hidden temporaries a killed writer left
+    in a grid's own directory; returns the unfinished files kept there."""
+    d = Path(directory)
+    if not d.is_dir():
+        return []
+    for p in d.iterdir():
+        if p.name.startswith(".") and p.is_file():
+            p.unlink()
+    return sorted(str(p) for p in d.iterdir() if ".partial" in p.name)
 
 
 def trace_and_draw(grid_path, output_dir, tilt, label, latitudes, seed_radius, step):
@@ -73,7 +92,7 @@ def main(argv=None):
         parser.error(f"no grid file (*.dat) in {args.grid_dir}")
     latitudes = tuple(float(v) for v in args.latitudes.split(","))
 
-    from dask.distributed import Client, LocalCluster
+    from dask.distributed import Client, LocalCluster, as_completed
 
     if args.scheduler:
         client, cluster = Client(args.scheduler), None
@@ -81,20 +100,38 @@ def main(argv=None):
         cluster = LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True,
                                dashboard_address=None)
         client = Client(cluster)
+    failed = []
     try:
-        futures = [
+        futures = {
             client.submit(trace_and_draw, str(g.resolve()),
                           str((args.output_dir / g.stem).resolve()), grid_tilt(g, args.tilt),
-                          args.label, latitudes, args.seed_radius, args.step, pure=False)
+                          args.label, latitudes, args.seed_radius, args.step, pure=False): g
             for g in grids
-        ]
-        for result in client.gather(futures):
-            print(f"{result['grid']}: {result['lines']} lines -> {result['page']}")
+        }
+        results = {}
+        for future in as_completed(futures):
+            grid = futures[future]
+            try:
+                results[grid] = future.result()
+            except Exception as e:  # a stop of the libraries, a dead worker: this grid only
+                kept = clean_failed((args.output_dir / grid.stem).resolve())
+                failed.append((grid, str(e).strip() or type(e).__name__, kept))
+        for grid in grids:  # in the order of the files
+            if grid in results:
+                r = results[grid]
+                print(f"{r['grid']}: {r['lines']} lines -> {r['page']}")
+        for grid, message, kept in sorted(failed):
+            print(f"{grid}: failed: {message}", file=sys.stderr)
+            for name in kept:
+                print(f"{grid}: unfinished file kept: {name}", file=sys.stderr)
     finally:
         client.close()
         if cluster is not None:
             cluster.close()
-    return 0
+    drawn = len(grids) - len(failed)
+    summary = f"drew {drawn} of {len(grids)} grids" + (f"; {len(failed)} failed" if failed else "")
+    print(summary, file=sys.stderr if failed else sys.stdout)
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

@@ -35,7 +35,11 @@ def _map(name, *args):
 
 
 def leap_year(year):
-    """1 for a leap year, else 0 (cp_leap_year; years from 1900)."""
+    """1 for a leap year, else 0 (cp_leap_year; years from 1900).
+
+    >>> fieldplot.calendar.leap_year([1900, 2000, 2024])
+    array([0, 1, 1], dtype=int32)
+    """
     return _map("leap_year", year)
 
 
@@ -45,7 +49,11 @@ def days_in_month(year, month):
 
 
 def day_of_year(year, month, day):
-    """Day of the year, 1 for January 1 (cv_date_to_doty)."""
+    """Day of the year, 1 for January 1 (cv_date_to_doty).
+
+    >>> fieldplot.calendar.day_of_year(2024, 3, 1)
+    61
+    """
     return _map("day_of_year", year, month, day)
 
 

@@ -103,6 +103,7 @@ void for_each_instant(const std::vector<std::int64_t>& t, std::size_t n,
   if (t.size() == 1) {
     run_time_param(t[0]);
     for (std::size_t i = 0; i < n; ++i) each(i);
+    element_done();
     return;
   }
   std::vector<std::size_t> order(n);
@@ -113,7 +114,10 @@ void for_each_instant(const std::vector<std::int64_t>& t, std::size_t n,
   }
   for (std::size_t k = 0; k < n; ++k) {
     const std::size_t i = order[k];
-    if (k == 0 || t[i] != t[order[k - 1]]) run_time_param(t[i]);
+    if (k == 0 || t[i] != t[order[k - 1]]) {
+      element_done();
+      run_time_param(t[i]);
+    }
     each(i);
   }
 }
@@ -148,7 +152,7 @@ py::array_t<float> transform(const FloatArray& positions, int from, int to,
         route.second(a, b, c, q[0], q[1], q[2]);
       }
     });
-  });
+  }, CallReports::Kind::warnings);
   return out;
 }
 
@@ -170,7 +174,7 @@ py::array_t<float> time_parameters(const Int64Array& seconds) {
       zencalib::g_gsm_dipole_tilt_angle(q[12]);
       zencalib::g_gei_sun_param(q[13], q[14], q[15], q[16], q[17]);
     });
-  });
+  }, CallReports::Kind::warnings);
   return out;
 }
 
@@ -195,8 +199,9 @@ py::list map_integers(const std::vector<IntArray>& in, int outputs,
       for (std::size_t k = 0; k < p.size(); ++k) args[k] = p[k][i];
       f(args.data(), res.data());
       for (int k = 0; k < outputs; ++k) o[static_cast<std::size_t>(k)][i] = res[static_cast<std::size_t>(k)];
+      element_done();
     }
-  });
+  }, CallReports::Kind::warnings);
   py::list result;
   for (auto& a : out) result.append(a);
   return result;

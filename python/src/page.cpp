@@ -1,14 +1,14 @@
 // The plotter's page for lines held in arrays or read from a field-line file,
-// drawn by the plotter's own routines (open_page, finish_page): the page the
-// program draws for the same lines. Also the field-line file read into
-// arrays, with the plotter's rules and messages.
+// drawn by the plotter's own routines (open_page, finish_page) with the page
+// options of its command line, and the field-line file read into arrays by
+// the plotter's own reader: the rules and messages are the program's.
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bindings.hpp"
 #include "common/free_form_reader.hpp"
-#include "common/number_format.hpp"
 #include "common/stop.hpp"
 #include "plotter/fieldplot.hpp"
 
@@ -17,106 +17,105 @@ namespace {
 
 using fieldplot::FieldLineStore;
 
-fieldplot::NameFields fields(const std::string& document, float tilt, const std::string& label,
-                             const std::string& quantity) {
-  if (document.size() > 255) throw py::value_error("the document name is longer than 255 characters");
+// The page's options as the package hands them over (each checked there
+// against the plotter's rules is checked again by the library).
+struct Options {
+  std::optional<std::string> title;
+  bool legend = false;
+  std::optional<std::vector<float>> extent;      // XMIN XMAX ZMIN ZMAX
+  std::optional<std::vector<float>> solar_wind;  // PDYN BZ [MACH]
+  std::optional<std::int32_t> dpi;
+};
+
+fieldplot::PageOptions page_options(const std::string& document, const Options& o) {
+  fieldplot::PageOptions p;
+  p.output = document;
+  p.title = o.title;
+  p.legend = o.legend;
+  p.dpi = o.dpi;
+  if (o.extent) {
+    const std::vector<float>& e = *o.extent;
+    if (e.size() != 4) throw py::value_error("extent is four numbers XMIN, XMAX, ZMIN, ZMAX");
+    p.extent = fieldplot::Extent{e[0], e[1], e[2], e[3]};
+  }
+  if (o.solar_wind) {
+    const std::vector<float>& w = *o.solar_wind;
+    if (w.size() != 2 && w.size() != 3) {
+      throw py::value_error("solar_wind is PDYN, BZ or PDYN, BZ, MACH");
+    }
+    p.solar_wind = fieldplot::SolarWind{w[0], w[1], w.size() == 3 ? w[2] : 8.0f};
+  }
+  return p;
+}
+
+// Opens a field-line file for reading, or stops naming it.
+void open_lines(common::FreeFormReader& reader, const std::string& path) {
+  if (!reader.open(path)) {
+    common::stop_run(path + ": cannot open: " + std::strerror(reader.error()));
+  }
+}
+
+void draw(const std::string& document, FieldLineStore* given, const std::string* path,
+          float tilt, const std::string& label, const std::string& quantity,
+          const Options& options) {
   if (quantity.size() != 1) throw py::value_error("the quantity is one letter");
-  return fieldplot::page_fields(document, tilt, label, quantity[0]);
+  const fieldplot::PageOptions page = page_options(document, options);
+  call_library([&] {
+    const fieldplot::NameFields f = fieldplot::page_fields(document, tilt, label, quantity[0]);
+    if (page.extent) {
+      const std::string fault = fieldplot::extent_fault(*page.extent);
+      if (!fault.empty()) common::stop_run("extent" + fault);
+    }
+    if (page.solar_wind) {
+      const std::string fault = fieldplot::solar_wind_fault(*page.solar_wind);
+      if (!fault.empty()) common::stop_run("solar_wind" + fault);
+    }
+    FieldLineStore read;
+    if (path != nullptr) {
+      common::FreeFormReader reader;
+      open_lines(reader, *path);
+      std::string error;
+      if (!fieldplot::read_field_lines(reader, *path, read, error)) common::stop_run(error);
+    }
+    FieldLineStore& store = path != nullptr ? read : *given;
+    fieldplot::open_page(f, page);
+    fieldplot::finish_page(f, store, page);
+  });
+}
+
+std::vector<std::span<const float>> spans(const std::vector<FloatArray>& lines) {
+  std::vector<std::span<const float>> v;
+  v.reserve(lines.size());
+  for (const FloatArray& a : lines) {
+    v.emplace_back(a.data(), static_cast<std::size_t>(a.size()));
+  }
+  return v;
 }
 
 void draw_lines(const std::string& document, const std::vector<FloatArray>& lines, float tilt,
-                const std::string& label, const std::string& quantity) {
-  const fieldplot::NameFields f = fields(document, tilt, label, quantity);
-  if (lines.size() > static_cast<std::size_t>(FieldLineStore::kMaxLines)) {
-    throw py::value_error(std::to_string(lines.size()) + " field lines, more than the " +
-                          std::to_string(FieldLineStore::kMaxLines) + " a page holds");
-  }
+                const std::string& label, const std::string& quantity, const Options& options) {
+  const std::vector<std::span<const float>> v = spans(lines);
   FieldLineStore store;
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    const FloatArray& a = lines[n];
-    if (a.ndim() != 2 || a.shape(1) != 6) {
-      throw py::value_error("field line " + std::to_string(n + 1) +
-                            ": an array of shape (n, 6) expected: X Y Z BX BY BZ");
-    }
-    if (a.shape(0) > FieldLineStore::kMaxPoints) {
-      throw py::value_error("field line " + std::to_string(n + 1) + " has " +
-                            std::to_string(a.shape(0)) + " points, more than the " +
-                            std::to_string(FieldLineStore::kMaxPoints) + " a line may hold");
-    }
-    const auto count = static_cast<std::int32_t>(a.shape(0));
-    store.add_line(count);
-    const float* p = a.data();
-    for (std::int32_t i = 0; i < count; ++i, p += 6) store.add_point(p[0], p[1], p[2], p[3], p[4], p[5]);
-  }
-  call_library([&] {
-    fieldplot::open_page(f);
-    fieldplot::finish_page(f, store);
-  });
+  call_library([&] { fieldplot::add_field_lines(store, v, "draw_page"); });
+  draw(document, &store, nullptr, tilt, label, quantity, options);
 }
 
-void draw_file(const std::string& document, const std::string& path, float tilt,
-               const std::string& label, const std::string& quantity) {
-  const fieldplot::NameFields f = fields(document, tilt, label, quantity);
+// The field-line file as arrays (n, 6), read by the plotter's reader.
+py::list read_lines(const std::string& path) {
+  fieldplot::FieldLineValues whole;
   call_library([&] {
     common::FreeFormReader reader;
-    if (!reader.open(path)) {
-      common::stop_run("draw_page: " + path + ": cannot open: " + std::strerror(reader.error()));
-    }
+    open_lines(reader, path);
     FieldLineStore store;
     std::string error;
-    if (!fieldplot::read_field_lines(reader, path, store, error)) common::stop_run(error);
-    fieldplot::open_page(f);
-    fieldplot::finish_page(f, store);
-  });
-}
-
-// The field-line file as arrays, with the plotter's rules: a count record,
-// then six values per point, each point from a new record.
-py::list read_lines(const std::string& path) {
-  std::vector<std::vector<float>> lines;
-  call_library([&] {
-    common::FreeFormReader in;
-    if (!in.open(path)) {
-      common::stop_run("read_field_lines: " + path + ": cannot open: " + std::strerror(in.error()));
-    }
-    auto at_line = [&] { return path + ", line " + std::to_string(in.line()) + ": "; };
-    std::string_view token;
-    while (in.next(token) != common::FreeFormReader::Next::end_of_file) {
-      std::int32_t count = 0;
-      if (!common::parse_int(token, count)) {
-        common::stop_run(at_line() + "\"" + std::string(token) + "\" is not a point count");
-      }
-      in.end_statement();
-      const std::size_t number = lines.size() + 1;
-      if (count > FieldLineStore::kMaxPoints) {
-        common::stop_run(at_line() + "field line " + std::to_string(number) + " has " +
-                         std::to_string(count) + " points, more than the " +
-                         std::to_string(FieldLineStore::kMaxPoints) + " a line may hold");
-      }
-      std::vector<float> line;
-      for (std::int32_t p = 0; p < count; ++p) {
-        for (int k = 0; k < 6; ++k) {
-          float v = 0.0f;
-          if (in.next(token) == common::FreeFormReader::Next::end_of_file) {
-            common::stop_run(path + ": end of file after line " + std::to_string(in.line()) +
-                             ", inside field line " + std::to_string(number) + " (point " +
-                             std::to_string(p + 1) + " of " + std::to_string(count) + ")");
-          }
-          if (!common::parse_real(token, v)) {
-            common::stop_run(at_line() + "\"" + std::string(token) + "\" is not a number");
-          }
-          line.push_back(v);
-        }
-        in.end_statement();
-      }
-      lines.push_back(std::move(line));
-    }
-    if (in.error() != 0) common::stop_run(path + ": cannot read: " + std::strerror(in.error()));
+    if (!fieldplot::read_field_lines(reader, path, store, error, &whole)) common::stop_run(error);
   });
   py::list out;
-  for (const auto& line : lines) {
-    py::array_t<float> a({static_cast<py::ssize_t>(line.size() / 6), py::ssize_t{6}});
-    std::copy(line.begin(), line.end(), a.mutable_data());
+  const float* v = whole.values.data();
+  for (const std::int32_t count : whole.counts) {
+    py::array_t<float> a({static_cast<py::ssize_t>(count), py::ssize_t{6}});
+    std::copy(v, v + 6 * static_cast<std::size_t>(count), a.mutable_data());
+    v += 6 * static_cast<std::size_t>(count);
     out.append(a);
   }
   return out;
@@ -125,10 +124,22 @@ py::list read_lines(const std::string& path) {
 }  // namespace
 
 void bind_page(py::module_& m) {
+  py::class_<Options>(m, "PageOptions")
+      .def(py::init<>())
+      .def_readwrite("title", &Options::title)
+      .def_readwrite("legend", &Options::legend)
+      .def_readwrite("extent", &Options::extent)
+      .def_readwrite("solar_wind", &Options::solar_wind)
+      .def_readwrite("dpi", &Options::dpi);
   m.def("draw_lines", &draw_lines, py::arg("document"), py::arg("lines"), py::arg("tilt"),
-        py::arg("label"), py::arg("quantity"));
-  m.def("draw_file", &draw_file, py::arg("document"), py::arg("path"), py::arg("tilt"),
-        py::arg("label"), py::arg("quantity"));
+        py::arg("label"), py::arg("quantity"), py::arg("options"));
+  m.def("draw_file",
+        [](const std::string& document, const std::string& path, float tilt,
+           const std::string& label, const std::string& quantity, const Options& options) {
+          draw(document, nullptr, &path, tilt, label, quantity, options);
+        },
+        py::arg("document"), py::arg("path"), py::arg("tilt"), py::arg("label"),
+        py::arg("quantity"), py::arg("options"));
   m.def("read_field_lines", &read_lines, py::arg("path"));
 }
 

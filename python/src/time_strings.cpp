@@ -1,6 +1,6 @@
-// The time library over arrays: ISO 8601 strings to and from instants (whole
-// microseconds since 1970-01-01 UTC, which the package turns into numpy
-// datetime64), the check of ISO strings, day counts and seconds of the day.
+// The time library over arrays: instants (whole microseconds since
+// 1970-01-01 UTC, which the package holds as numpy datetime64) to ISO 8601
+// strings, the check of ISO strings, day counts and seconds of the day.
 // Each element goes through the library's own routine.
 #include <string>
 #include <vector>
@@ -54,30 +54,21 @@ py::list to_iso(const Int64Array& micro, bool microseconds) {
       libtime::encode_datiso(c.year, c.month, c.day, c.hour, c.minute, c.second, c.ms,
                              microseconds ? c.us : -1, s);
       out[i] = s;
+      element_done();
     }
-  });
+  }, CallReports::Kind::warnings);
   py::list r;
   for (const std::string& s : out) r.append(s);
   return r;
 }
 
-py::array_t<std::int64_t> from_iso(const std::vector<std::string>& texts) {
-  py::array_t<std::int64_t> out(static_cast<py::ssize_t>(texts.size()));
-  std::int64_t* o = out.mutable_data();
-  call_library([&] {
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-      std::int32_t y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0, us = 0;
-      libtime::decode_datiso(texts[i], y, mo, d, h, mi, s, ms, us);
-      o[i] = ((days_from_civil(y, mo, d) * 86400 + h * 3600 + mi * 60 + s) * 1000 + ms) * 1000 + us;
-    }
-  });
-  return out;
-}
-
 void check_iso(const std::vector<std::string>& texts) {
   call_library([&] {
-    for (const std::string& t : texts) libtime::check_datiso(t);
-  });
+    for (const std::string& t : texts) {
+      libtime::check_datiso(t);
+      element_done();
+    }
+  }, CallReports::Kind::warnings);
 }
 
 // Day counts from 1950-01-01 (from2000: from 2000-01-01) of each instant.
@@ -93,8 +84,9 @@ py::array_t<std::int32_t> day_counts(const Int64Array& micro, bool from2000) {
       } else {
         libtime::cojd50(c.year, c.month, c.day, o[i]);
       }
+      element_done();
     }
-  });
+  }, CallReports::Kind::warnings);
   return out;
 }
 
@@ -106,8 +98,9 @@ py::array_t<double> seconds_of_day(const Int64Array& micro) {
     for (std::size_t i = 0; i < t.size(); ++i) {
       const Instant c = split(t[i]);
       libtime::codecsecdbl(0, c.hour, c.minute, c.second, c.ms, c.us, o[i]);
+      element_done();
     }
-  });
+  }, CallReports::Kind::warnings);
   return out;
 }
 
@@ -115,7 +108,6 @@ py::array_t<double> seconds_of_day(const Int64Array& micro) {
 
 void bind_time_strings(py::module_& m) {
   m.def("iso_from_instants", &to_iso, py::arg("microseconds"), py::arg("with_microseconds"));
-  m.def("instants_from_iso", &from_iso, py::arg("texts"));
   m.def("check_iso", &check_iso, py::arg("texts"));
   m.def("day_counts", &day_counts, py::arg("microseconds"), py::arg("from2000"));
   m.def("seconds_of_day", &seconds_of_day, py::arg("microseconds"));

@@ -69,3 +69,7 @@ def reference():
 
 def hexf(v):
     return float(np.float32(v)).hex()
+
+
+def pytest_configure(config):
+    config.addinivalue_line("markers", "slow: builds or runs something large (a wheel, a notebook)")

@@ -114,7 +114,7 @@ def test_bad_arguments_raise_value_error():
         fieldplot.transform([1, 2, 3], "GSX", "GSM", "2001-01-01T00:00:00Z")
     with pytest.raises(ValueError, match="shape"):
         fieldplot.transform([1, 2], "GSE", "GSM", "2001-01-01T00:00:00Z")
-    with pytest.raises(ValueError, match="2 instants for 3 positions"):
+    with pytest.raises(ValueError, match=r"shape \(3, 3\) and instants of shape \(2,\)"):
         fieldplot.transform(np.zeros((3, 3)), "GSE", "GSM", ["2001-01-01Z", "2001-01-02Z"])
     with pytest.raises(ValueError, match="NaT"):
         fieldplot.transform([1, 2, 3], "GSE", "GSM", np.datetime64("NaT"))
@@ -163,3 +163,15 @@ def test_calendar_errors_raise_stop_error_with_the_message(call, message):
     with pytest.raises(fieldplot.StopError, match=message):
         call(fieldplot.calendar)
     assert fieldplot.calendar.day_of_year(2024, 3, 1) == 61
+
+
+def test_positions_and_instants_broadcast():
+    times = np.array(["2024-03-20T00:00Z", "2024-03-20T08:00Z", "2024-03-20T16:00Z"])
+    one = fieldplot.transform([10.0, 2.0, -3.0], "GSE", "GSM", times)
+    assert one.shape == (3, 3) and one.dtype == np.float32
+    for k, t in enumerate(times):
+        assert np.array_equal(one[k], fieldplot.transform([10.0, 2.0, -3.0], "GSE", "GSM", t))
+    grid = np.zeros((4, 1, 3), np.float64) + [1.0, 2.0, 3.0]
+    assert fieldplot.transform(grid, "GEO", "GSM", times).shape == (4, 3, 3)
+    with pytest.raises(TypeError, match="complex"):
+        fieldplot.transform(np.array([1 + 1j, 0, 0]), "GSE", "GSM", times)

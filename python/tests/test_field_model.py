@@ -104,7 +104,7 @@ def test_bad_arguments(grids, tmp_path):
         grid.field(np.zeros((4, 2)))
     with pytest.raises(ValueError, match="step"):
         grid.trace([[3.0, 0, 0]], step=0)
-    with pytest.raises(ValueError, match="cells"):
+    with pytest.raises(fieldplot.StopError, match="1 cells: a whole number from 2 to 400"):
         fieldplot.write_dipole_grid(tmp_path / "g.dat", cells=1)
     with pytest.raises(ValueError, match=r"field line 2: .*\(n, 6\)"):
         fieldplot.write_field_lines(tmp_path / "l.dat", [np.zeros((2, 6)), np.zeros((2, 3))])

@@ -70,12 +70,13 @@ def test_errors_raise_and_the_next_page_is_whole(tmp_path):
     with pytest.raises(fieldplot.StopError, match="cannot open"):
         fieldplot.draw_page(tmp_path / "x.ps", tmp_path / "missing.dat")
 
-    with pytest.raises(ValueError, match="field line 1 has 2001 points"):
+    with pytest.raises(fieldplot.StopError, match="field line 1 has 2001 points"):
         fieldplot.draw_page(tmp_path / "x.ps", [np.zeros((2001, 6))])
-    with pytest.raises(ValueError, match="5001 field lines"):
+    with pytest.raises(fieldplot.StopError, match="more than 5000 field lines"):
         fieldplot.draw_page(tmp_path / "x.ps", [np.zeros((1, 6))] * 5001)
-    with pytest.raises(ValueError, match="255"):
+    with pytest.raises(fieldplot.StopError, match="255"):
         fieldplot.draw_page("x" * 300 + ".ps", lines)
+    assert not (tmp_path / "x.ps").exists()
 
     fieldplot.draw_page(ps, lines, tilt=15, label="fmt")
     assert mask_clock(ps.read_bytes()) == mask_clock(want)

@@ -36,6 +36,23 @@ void dipole_field(float sin_tilt, float cos_tilt, float x, float y, float z, flo
 
 void write_dipole_grid(const std::string& path, std::int32_t n, std::int32_t tilt,
                        const float (&imf)[3]) {
+  if (tilt < -kMaxTilt || tilt > kMaxTilt) {
+    common::stop_run("make_dipole_grid: tilt " + std::to_string(tilt) +
+                     ": a whole number of degrees from -99 to 99");
+  }
+  if (n < kMinCells || n > kMaxCells) {
+    common::stop_run("make_dipole_grid: " + std::to_string(n) +
+                     " cells: a whole number from 2 to 400");
+  }
+  if (!std::isfinite(imf[0]) || !std::isfinite(imf[1]) || !std::isfinite(imf[2])) {
+    std::string field;
+    for (const float v : imf) {
+      if (!field.empty()) field += ',';
+      append_value(field, v);
+    }
+    common::stop_run("make_dipole_grid: uniform field " + field +
+                     ": three finite numbers BX,BY,BZ (nT)");
+  }
   const float angle = static_cast<float>(tilt) * (3.14159265f / 180.0f);
   const float st = std::sin(angle);
   const float ct = std::cos(angle);

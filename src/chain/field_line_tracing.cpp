@@ -29,6 +29,7 @@
 #include "common/stop.hpp"
 #include "common/units.hpp"
 #include "chain/fieldchain.hpp"
+#include "plotter/fieldplot.hpp"
 #include "grid/fieldmodel.hpp"
 
 namespace fieldchain {
@@ -53,6 +54,28 @@ void append_value(std::string& out, float v) {
   const auto r = std::to_chars(buf, buf + sizeof buf, v == 0.0f ? 0.0f : v);
   out.append(buf, r.ptr);
 }
+
+namespace {
+
+// A value in a message, as the files write it.
+std::string shortest(float v) {
+  std::string out;
+  append_value(out, v);
+  return out;
+}
+
+// One line as the field-line file holds it: the count, then a record of
+// X Y Z BX BY BZ per point.
+void append_line(std::string& out, std::span<const float> values) {
+  out += std::to_string(values.size() / 6);
+  out += '\n';
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    append_value(out, values[i]);
+    out += i % 6 == 5 ? '\n' : ' ';
+  }
+}
+
+}  // namespace
 
 std::string field_line_file_name(std::int32_t nx, std::int32_t ny, std::int32_t nz,
                                  std::int32_t tilt, std::string_view label) {
@@ -91,6 +114,41 @@ std::vector<SeedPoint> footpoint_seeds(std::int32_t tilt, float lat_from, float 
     }
   }
   return seeds;
+}
+
+bool latitudes_in_range(float from, float to, float step) {
+  return from >= 0.0f && from <= to && to < 90.0f && step > 0.0f;
+}
+
+std::int32_t latitude_count(float from, float to, float step) {
+  // The last latitude may fall a hair beyond TO by rounding (a step such as
+  // 0.1 is not exact in binary): it is kept.
+  const double count =
+      std::floor((static_cast<double>(to) - from) / step + 1.0e-3) + 1.0;
+  return count > kMaxLatitudes ? kMaxLatitudes + 1 : static_cast<std::int32_t>(count);
+}
+
+bool seed_radius_in_range(float radius) { return radius >= 1.0f && radius <= 20.0f; }
+
+std::vector<SeedPoint> default_seeds(std::int32_t tilt, float from, float to, float step,
+                                     float radius) {
+  const std::string latitudes = "latitudes " + shortest(from) + "," + shortest(to) + "," +
+                                shortest(step) + ": ";
+  if (!latitudes_in_range(from, to, step)) {
+    common::stop_run(latitudes + "FROM,TO,STEP in degrees with 0 <= FROM <= TO < 90, STEP > 0");
+  }
+  const std::int32_t count = latitude_count(from, to, step);
+  if (count > kMaxLatitudes) {
+    common::stop_run(latitudes + "more than " + std::to_string(kMaxLatitudes) +
+                     " latitudes (the plotter reads at most 5000 lines)");
+  }
+  if (!seed_radius_in_range(radius)) {
+    common::stop_run("seed radius " + shortest(radius) + ": a radius from 1 to 20 Earth radii");
+  }
+  if (tilt < -kMaxTilt || tilt > kMaxTilt) {
+    common::stop_run("tilt " + std::to_string(tilt) + ": a whole number of degrees from -99 to 99");
+  }
+  return footpoint_seeds(tilt, from, step, count, radius);
 }
 
 std::vector<SeedPoint> read_seed_file(const std::string& path) {
@@ -191,6 +249,7 @@ struct SeedLine {
   float margin = 0.0f;   // radial margin its first trace started with
   bool stepped = false;  // a step was tried: `leaves` is its own
   float leaves = 0.0f;   // ds3 after its two traces
+  std::vector<float> values;  // X Y Z BX BY BZ of each point; empty: no line
   std::string text;      // the line as the file holds it; empty: no line
   std::string report;    // its report line
   bool stopped = false;  // a trace was stopped by the point limit
@@ -238,6 +297,7 @@ class SeedTracer {
                                             static_cast<int>(count_.size())) +
                  " of " + count_ + " at " + position(seed) + ": ";
     out.text.clear();
+    out.values.clear();
     const std::string why = no_line_reason(seed, points);
     if (!why.empty()) {
       out.report += "no line, " + why;
@@ -249,6 +309,11 @@ class SeedTracer {
     out.text += '\n';
     for (std::size_t p = against_.n; p-- > 0;) append_point(out.text, against_, p);
     for (std::size_t p = from_along; p < along_.n; ++p) append_point(out.text, along_, p);
+    auto keep_values = [&](const Half& h, std::size_t p) {
+      out.values.insert(out.values.end(), {h.x[p], h.y[p], h.z[p], h.bx[p], h.by[p], h.bz[p]});
+    };
+    for (std::size_t p = against_.n; p-- > 0;) keep_values(against_, p);
+    for (std::size_t p = from_along; p < along_.n; ++p) keep_values(along_, p);
     out.stopped =
         against_.reason == LineEndReason::points || along_.reason == LineEndReason::points;
     out.summary = LineSummary{};
@@ -507,8 +572,8 @@ void check_output_dir(const std::string& dir) {
   }
 }
 
-// Loads the grid; a grid that is not whole stops the run, naming the file
-// and the place.
+}  // namespace
+
 void load_grid(const std::string& grid_path, std::int32_t threads) {
   {
     common::FreeFormReader probe;  // the reader's own message would not name the program
@@ -552,31 +617,27 @@ void load_grid(const std::string& grid_path, std::int32_t threads) {
   }
 }
 
-}  // namespace
+namespace {
 
-std::string trace_field_lines(const std::string& grid_path, std::span<const SeedPoint> seeds,
-                              const TraceSettings& settings) {
-  check_output_dir(settings.output_dir);
-  // The grid is read on as many threads as the tracing uses.
-  load_grid(grid_path,
-            settings.threads > 0 ? settings.threads : static_cast<std::int32_t>(available_cores()));
+// The model's field of the loaded grid with the settings' radius (the
+// largest cell size by default) and interpolation.
+fieldmodel::GridField grid_field(const TraceSettings& settings) {
   const fieldmodel::DimGrid& g = fieldmodel::dim_grid;
   const float rint = settings.rint > 0.0f ? settings.rint : std::max({g.dx, g.dy, g.dz});
   fieldmodel::rweigh.rint = rint;
-  const fieldmodel::GridField field(g, rint,
-                                    settings.interpolation == GridInterpolation::trilinear
-                                        ? fieldmodel::Interpolation::trilinear
-                                        : fieldmodel::Interpolation::averaging);
-  field.check();  // here, not in a tracing thread
+  return fieldmodel::GridField(g, rint,
+                               settings.interpolation == GridInterpolation::trilinear
+                                   ? fieldmodel::Interpolation::trilinear
+                                   : fieldmodel::Interpolation::averaging);
+}
 
-  std::string path = settings.output_dir;
-  if (!path.empty() && path.back() != '/') path += '/';
-  path += field_line_file_name(g.nx, g.ny, g.nz, settings.tilt, settings.label);
-  common::TextWriter* out = common::open_unit_for_writing(kLineUnit, path);
-  if (out == nullptr) {
-    common::stop_run("trace_field_lines: cannot write " + path + ": " +
-                     std::strerror(common::unit_error()));
-  }
+}  // namespace
+
+void trace_seeds(std::span<const SeedPoint> seeds, const TraceSettings& settings,
+                 const std::function<void(const TracedLine&)>& each) {
+  const fieldmodel::GridField field = grid_field(settings);
+  const float rint = fieldmodel::rweigh.rint;
+  field.check();  // here, not in a tracing thread
 
   common::list_print("rint=", rint, "step=", settings.step, "r0=", settings.r0);
   common::list_print("tracing", static_cast<std::int32_t>(seeds.size()),
@@ -589,8 +650,6 @@ std::string trace_field_lines(const std::string& grid_path, std::span<const Seed
       seeds.size());
   std::optional<TracingCrew> crew;
   if (threads > 1) crew.emplace(field, settings, seeds, chain.ds3(), threads);
-  std::int32_t written = 0, without = 0, stopped = 0;
-  LineSummary summary;
   SeedLine own;
   for (std::size_t s = 0; s < seeds.size(); ++s) {
     common::stop_if_interrupted();
@@ -601,6 +660,54 @@ std::string trace_field_lines(const std::string& grid_path, std::span<const Seed
       tracer.trace(s, seeds[s], chain.ds3(), own);
     }
     const SeedLine& line = chain.follow(s, seeds[s], *traced);
+    each(TracedLine{s, line.values, line.text, line.stopped, &line.summary});
+    common::list_print(line.report);
+    if (crew) crew->release(s);
+  }
+  crew.reset();
+  fieldmodel::geopack1.ds3 = chain.ds3();
+}
+
+void write_field_lines(const std::string& path, std::span<const std::span<const float>> lines) {
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const std::string fault = fieldplot::field_line_fault(
+        static_cast<std::int32_t>(std::min<std::size_t>(n + 1, kMaxSeeds + 1)), lines[n]);
+    if (!fault.empty()) common::stop_run("write_field_lines: " + path + ": " + fault);
+  }
+  common::TextWriter* out = common::open_unit_for_writing(kLineUnit, path);
+  if (out == nullptr) {
+    common::stop_run("write_field_lines: cannot write " + path + ": " +
+                     std::strerror(common::unit_error()));
+  }
+  for (const std::span<const float> line : lines) {
+    append_line(out->buffer(), line);
+    out->maybe_flush();
+  }
+  if (!common::close_unit(kLineUnit)) {
+    common::stop_run("write_field_lines: cannot write " + path + ": " +
+                     std::strerror(common::unit_error()));
+  }
+}
+
+std::string trace_field_lines(const std::string& grid_path, std::span<const SeedPoint> seeds,
+                              const TraceSettings& settings) {
+  check_output_dir(settings.output_dir);
+  // The grid is read on as many threads as the tracing uses.
+  load_grid(grid_path,
+            settings.threads > 0 ? settings.threads : static_cast<std::int32_t>(available_cores()));
+  grid_field(settings).check();  // before the file is opened
+  const fieldmodel::DimGrid& g = fieldmodel::dim_grid;
+  std::string path = settings.output_dir;
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += field_line_file_name(g.nx, g.ny, g.nz, settings.tilt, settings.label);
+  common::TextWriter* out = common::open_unit_for_writing(kLineUnit, path);
+  if (out == nullptr) {
+    common::stop_run("trace_field_lines: cannot write " + path + ": " +
+                     std::strerror(common::unit_error()));
+  }
+  std::int32_t written = 0, without = 0, stopped = 0;
+  LineSummary summary;
+  trace_seeds(seeds, settings, [&](const TracedLine& line) {
     if (line.text.empty()) {
       ++without;
     } else {
@@ -608,13 +715,9 @@ std::string trace_field_lines(const std::string& grid_path, std::span<const Seed
       if (line.stopped) ++stopped;
       out->buffer() += line.text;
       out->maybe_flush();
-      summary.append(line.summary);
+      summary.append(*line.summary);
     }
-    common::list_print(line.report);
-    if (crew) crew->release(s);
-  }
-  crew.reset();
-  fieldmodel::geopack1.ds3 = chain.ds3();
+  });
   if (!common::close_unit(kLineUnit)) {
     common::stop_run("trace_field_lines: cannot write " + path + ": " +
                      std::strerror(common::unit_error()));

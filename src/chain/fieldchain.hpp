@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,11 +26,18 @@ constexpr float kDipoleEquatorialField = 30000.0f;
 void dipole_field(float sin_tilt, float cos_tilt, float x, float y, float z, float& bx, float& by,
                   float& bz);
 
+// What a dipole grid may be made of: whole degrees of tilt, cells per axis.
+constexpr std::int32_t kMaxTilt = 99;
+constexpr std::int32_t kMinCells = 2;
+constexpr std::int32_t kMaxCells = 400;
+
 // Writes a grid file (header "n n n 4", then one record VX VY VZ V0 N per
 // cell, X index slowest, Z fastest) of the tilted dipole plus the uniform
 // field imf (nT), sampled at the cell centres of n cells per axis over
 // -20..20 Earth radii. V0 is the magnitude; cells centred inside the Earth
-// hold no data (all zero). Prints what it writes; stops on a write error.
+// hold no data (all zero). Prints what it writes; stops on a write error, and
+// before writing anything on a tilt beyond kMaxTilt, a cell count out of
+// kMinCells..kMaxCells or a field that is not three finite numbers.
 void write_dipole_grid(const std::string& path, std::int32_t n, std::int32_t tilt,
                        const float (&imf)[3]);
 
@@ -46,6 +54,28 @@ struct SeedPoint {
 
 // At most this many seeds: one line each, and the plotter reads 5000.
 constexpr std::int32_t kMaxSeeds = 5000;
+
+// At most this many latitudes of the default seeds: four seeds each.
+constexpr std::int32_t kMaxLatitudes = kMaxSeeds / 4;
+
+// Latitudes FROM, TO, STEP that can place the default seeds: degrees with
+// 0 <= FROM <= TO < 90 and STEP > 0.
+bool latitudes_in_range(float from, float to, float step);
+
+// The number of latitudes from FROM to TO every STEP (in range), TO included
+// when a step not exact in binary puts the last a hair beyond it; a count
+// above kMaxLatitudes is given as kMaxLatitudes + 1.
+std::int32_t latitude_count(float from, float to, float step);
+
+// Seed radii of the default seeds: from 1 to 20 Earth radii.
+bool seed_radius_in_range(float radius);
+
+// The default seeds of latitudes FROM, TO, STEP on the sphere of `radius`
+// (footpoint_seeds below), after the checks the programs make: stops the
+// run, naming the values, on latitudes or a radius out of range, more than
+// kMaxLatitudes latitudes, or a tilt beyond kMaxTilt.
+std::vector<SeedPoint> default_seeds(std::int32_t tilt, float from, float to, float step,
+                                     float radius);
 
 // Seeds on the sphere of the given radius, on the noon-midnight meridian of
 // both hemispheres, at `count` magnetic latitudes from lat_from every
@@ -158,6 +188,39 @@ struct TraceSettings {
   std::string summary_path;       // the line summary's file; empty: none
   SummaryFrame summary_frame;     // the frames of the summary
 };
+
+// Loads a grid file into the model's state (read_3d_grid, alloc_grid1d),
+// stopping the run with a message naming the file and the place when it
+// cannot be opened, is cut short, holds a record that cannot be read or has
+// more than 999 cells along an axis (the field-line file name holds three
+// digits). The grid is read on `threads` threads.
+void load_grid(const std::string& grid_path, std::int32_t threads);
+
+// A line traced from one seed, as trace_seeds hands it on.
+struct TracedLine {
+  std::size_t seed;               // index of its seed
+  std::span<const float> values;  // X Y Z BX BY BZ of each point; empty: no line
+  std::string_view text;          // the line as the field-line file holds it
+  bool stopped;                   // a trace was stopped by the point limit
+  const LineSummary* summary;     // its summary row (settings.summary_path)
+};
+
+// Traces each seed through the grid in the model's state (load_grid), with
+// settings.rint, .step, .r0, .max_points, .interpolation and .threads, as
+// trace_field_lines does: the
+// report (the settings, then one line per seed) goes to the report sink of
+// the calling thread and `each` gets the seeds' lines in seed order, on the
+// calling thread. The tracer's carried step is taken from the model's state
+// and left there.
+void trace_seeds(std::span<const SeedPoint> seeds, const TraceSettings& settings,
+                 const std::function<void(const TracedLine&)>& each);
+
+// Writes a field-line file of the given lines (X Y Z BX BY BZ, six values a
+// point), as trace_field_lines writes its lines. Lines the plotter's reader
+// would refuse (more than 5000 lines, more than 2000 points, a value not
+// finite) stop the run before anything is written, with a message naming
+// the file, the line and the value.
+void write_field_lines(const std::string& path, std::span<const std::span<const float>> lines);
 
 // ---- Field lines through analytic models --------------------------------
 

@@ -91,15 +91,8 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 std::string extent_fault(const std::string& text) {
   const std::vector<float> v = real_values(text);
   if (v.size() != 4) return quoted(text) + " is not four numbers XMIN,XMAX,ZMIN,ZMAX (Earth radii)";
-  for (const float e : v) {
-    if (std::fabs(e) > 100.0f) return quoted(text) + " reaches beyond 100 Earth radii";
-  }
-  if (!(v[0] < v[1]) || !(v[2] < v[3])) {
-    return quoted(text) + ": XMIN must be below XMAX and ZMIN below ZMAX";
-  }
-  const float width = v[1] - v[0], height = v[3] - v[2];
-  if (width < 0.01f || height < 0.01f) return quoted(text) + " spans less than 0.01 Earth radius";
-  return "";
+  const std::string fault = fieldplot::extent_fault(fieldplot::Extent{v[0], v[1], v[2], v[3]});
+  return fault.empty() ? fault : quoted(text) + fault;
 }
 
 std::string size_fault(const std::string& text) {
@@ -115,11 +108,9 @@ std::string solar_wind_fault(const std::string& text) {
   if (v.size() != 2 && v.size() != 3) {
     return quoted(text) + " is not PDYN,BZ or PDYN,BZ,MACH (nPa, nT, magnetosonic Mach number)";
   }
-  if (!(v[0] > 0.0f)) return quoted(text) + ": the dynamic pressure PDYN must be above 0 nPa";
-  if (v.size() == 3 && !(v[2] > 1.0f)) {
-    return quoted(text) + ": the Mach number MACH must be above 1";
-  }
-  return "";
+  const std::string fault =
+      fieldplot::solar_wind_fault(fieldplot::SolarWind{v[0], v[1], v.size() == 3 ? v[2] : 8.0f});
+  return fault.empty() ? fault : quoted(text) + fault;
 }
 
 }  // namespace
@@ -190,7 +181,7 @@ int plot_field_lines_xz(int argc, char** argv) {
                      "the dipole tilt in degrees in place of the one the file's name gives "
                      "(a warning says when they differ)")
           ->type_name("DEG")
-          ->check(real_number([](float t) { return t >= -90.0f && t <= 90.0f; },
+          ->check(real_number(fieldplot::tilt_in_range,
                               "a tilt in degrees from -90 to 90"));
   bool transparent = false, crop = false;
   std::string size;

@@ -93,7 +93,7 @@ int trace_field_lines(int argc, char** argv) {
           ->check(real_list(
               3, 3,
               [](const std::vector<float>& l) {
-                return l[0] >= 0.0f && l[0] <= l[1] && l[1] < 90.0f && l[2] > 0.0f;
+                return fieldchain::latitudes_in_range(l[0], l[1], l[2]);
               },
               "FROM,TO,STEP in degrees with 0 <= FROM <= TO < 90, STEP > 0"));
   CLI::Option* seed_radius =
@@ -101,7 +101,7 @@ int trace_field_lines(int argc, char** argv) {
                      "radius of the sphere of the default seeds, 1 to 20 Earth radii (default "
                      "1, the Earth's surface)")
           ->type_name("R")
-          ->check(real_number([](float r) { return r >= 1.0f && r <= 20.0f; },
+          ->check(real_number(fieldchain::seed_radius_in_range,
                               "a radius from 1 to 20 Earth radii"));
   app.add_option("--rint", rint_text,
                  "interpolation radius of the model, Earth radii (default: the cell size)")
@@ -271,12 +271,10 @@ int trace_field_lines(int argc, char** argv) {
 
   const std::vector<float> lat = real_values(latitudes_text);
   // Four seeds per latitude and one line per seed: the plotter reads 5000.
-  // The last latitude may fall a hair beyond TO by rounding.
-  const double latitude_count =
-      std::floor((static_cast<double>(lat[1]) - lat[0]) / lat[2] + 1.0e-3) + 1.0;
-  if (latitude_count > fieldchain::kMaxSeeds / 4) {
+  const std::int32_t latitude_count = fieldchain::latitude_count(lat[0], lat[1], lat[2]);
+  if (latitude_count > fieldchain::kMaxLatitudes) {
     cl.usage_error("--latitudes: " + latitudes_text + " gives more than " +
-                   std::to_string(fieldchain::kMaxSeeds / 4) +
+                   std::to_string(fieldchain::kMaxLatitudes) +
                    " latitudes (the plotter reads at most 5000 lines)");
   }
   if (!rint_text.empty()) settings.rint = real_value(rint_text);
@@ -294,8 +292,7 @@ int trace_field_lines(int argc, char** argv) {
   const std::vector<fieldchain::SeedPoint> seed_points =
       seeds->count() > 0
           ? fieldchain::read_seed_file(seeds_file)
-          : fieldchain::footpoint_seeds(settings.tilt, lat[0], lat[2],
-                                        static_cast<std::int32_t>(latitude_count),
+          : fieldchain::footpoint_seeds(settings.tilt, lat[0], lat[2], latitude_count,
                                         real_value(radius_text));
   if (grid) {
     fieldchain::trace_field_lines(operands[0], seed_points, settings);

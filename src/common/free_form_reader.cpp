@@ -250,6 +250,11 @@ bool FreeFormReader::open(const std::string& path) {
   close();
   name_ = path;
   error_ = 0;
+  // The system would cut the name at a NUL byte and read another file.
+  if (path.find('\0') != std::string::npos) {
+    error_ = EINVAL;
+    return false;
+  }
   errno = 0;
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) {

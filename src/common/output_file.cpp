@@ -192,6 +192,11 @@ bool OutputFile::open(const std::string& path, bool also_read) {
   existed_ = false;
   copy_back_ = false;
   error_ = 0;
+  // The system would cut the name at a NUL byte and write another file.
+  if (path.find('\0') != std::string::npos) {
+    error_ = EINVAL;
+    return false;
+  }
   // Before any temporary exists: a signal from here on waits for it.
   begin_wind_up();
   winding_ = true;

@@ -36,7 +36,15 @@ void stop_run(std::string_view message, int status) {
   // The owner of the run stops it; the files are its.
   if (on_worker) throw RunStopped(message, status);
   std::fflush(stdout);
-  std::string text(message);
+  std::string text;
+  // A NUL byte (in a file name) would cut the message where what() ends.
+  for (const char c : message) {
+    if (c == '\0') {
+      text += "\\0";
+    } else {
+      text += c;
+    }
+  }
   // A normal end whose files cannot be written is no normal end.
   if (close_units_and_tell(text, status == 0) && status == 0) status = 1;
   throw RunStopped(text, status);

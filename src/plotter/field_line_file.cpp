@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/free_form_reader.hpp"
+#include "common/stop.hpp"
 #include "common/signals.hpp"
 #include "plotter/fieldplot.hpp"
 
@@ -60,7 +61,7 @@ std::string printable(std::string_view text) {
 }  // namespace
 
 bool read_field_lines(common::FreeFormReader& reader, const std::string& path,
-                      FieldLineStore& store, std::string& error) {
+                      FieldLineStore& store, std::string& error, FieldLineValues* whole) {
   auto at_line = [&]() { return path + ", line " + std::to_string(reader.line()) + ": "; };
   std::string_view token;
   for (;;) {
@@ -89,6 +90,7 @@ bool read_field_lines(common::FreeFormReader& reader, const std::string& path,
     }
     try {
       store.add_line(count);
+      if (whole != nullptr) whole->counts.push_back(std::max(count, 0));
     } catch (const std::bad_alloc&) {
       error = path + ": not enough memory to store the field lines";
       return false;
@@ -111,6 +113,7 @@ bool read_field_lines(common::FreeFormReader& reader, const std::string& path,
       }
       reader.end_statement();
       store.add_point(v[0], v[1], v[2], v[3], v[4], v[5]);
+      if (whole != nullptr) whole->values.insert(whole->values.end(), v, v + 6);
     }
   }
   if (reader.error() != 0) {
@@ -118,6 +121,47 @@ bool read_field_lines(common::FreeFormReader& reader, const std::string& path,
     return false;
   }
   return true;
+}
+
+std::string field_line_fault(std::int32_t number, std::span<const float> values) {
+  if (number > FieldLineStore::kMaxLines) {
+    return "more than " + std::to_string(FieldLineStore::kMaxLines) +
+           " field lines, the most the plotter reads";
+  }
+  const std::string line = "field line " + std::to_string(number);
+  if (values.size() % 6 != 0) {
+    return line + ": " + std::to_string(values.size()) +
+           " values, not six a point (X Y Z BX BY BZ)";
+  }
+  const std::size_t points = values.size() / 6;
+  if (points > static_cast<std::size_t>(FieldLineStore::kMaxPoints)) {
+    return line + " has " + std::to_string(points) + " points, more than the " +
+           std::to_string(FieldLineStore::kMaxPoints) + " a line may hold";
+  }
+  static constexpr const char* kNames[6] = {"X", "Y", "Z", "BX", "BY", "BZ"};
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    // The reader takes no text for these: a file could not carry them.
+    if (!std::isfinite(values[i])) {
+      const char* value = std::isnan(values[i]) ? "NaN" : values[i] > 0.0f ? "Infinity" : "-Infinity";
+      return line + ", point " + std::to_string(i / 6 + 1) + ": " + kNames[i % 6] + " is " +
+             value + ", not a finite number";
+    }
+  }
+  return {};
+}
+
+void add_field_lines(FieldLineStore& store, std::span<const std::span<const float>> lines,
+                     std::string_view what) {
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const std::span<const float> v = lines[n];
+    const std::string fault = field_line_fault(static_cast<std::int32_t>(
+        std::min<std::size_t>(n + 1, FieldLineStore::kMaxLines + 1)), v);
+    if (!fault.empty()) common::stop_run(std::string(what) + ": " + fault);
+    store.add_line(static_cast<std::int32_t>(v.size() / 6));
+    for (std::size_t i = 0; i < v.size(); i += 6) {
+      store.add_point(v[i], v[i + 1], v[i + 2], v[i + 3], v[i + 4], v[i + 5]);
+    }
+  }
 }
 
 }  // namespace fieldplot

@@ -32,6 +32,12 @@ struct SolarWind {
   float mach = 8.0f;  // magnetosonic Mach number, above 1
 };
 
+// Why a region or a solar wind cannot shape the page, as the end of a
+// sentence that names it (" reaches beyond 100 Earth radii", ": the dynamic
+// pressure PDYN must be above 0 nPa"); empty when it can.
+std::string extent_fault(const Extent& extent);
+std::string solar_wind_fault(const SolarWind& wind);
+
 // What a command line may change on the page and its document; the
 // defaults give the page of the dialogue.
 struct PageOptions {
@@ -118,10 +124,15 @@ std::string output_beside(std::string_view flpath, std::string_view extension);
 // an integer; `error` then says why.
 bool parse_name_fields(std::string_view typed, NameFields& fields, std::string& error);
 
+// The tilts a page may show in place of the name's: degrees from -90 to 90.
+bool tilt_in_range(float tilt);
+
 // The fields of a page drawn without a typed name: the document (its name,
-// cut at 255 characters, is also the title, as in the run), the tilt angle
+// at most 255 characters, is also the title, as in the run), the tilt angle
 // in degrees, the activity label and the quantity letter ('J' scales the
-// magnitudes by 50).
+// magnitudes by 50). Stops the run on a name that is empty, too long or
+// holds a NUL byte, a tilt out of range or not a number, a label of more
+// than 3 characters.
 NameFields page_fields(std::string_view document, float tilt, std::string_view label,
                        char quantity);
 
@@ -192,11 +203,32 @@ class FieldLineStore {
   std::size_t used_ = 0;      // floats handed out
 };
 
-// Reads every field line of an open reader into the store. False, with
-// `error` naming the file, the line and what was found, at the first problem
-// ("***pb", then a line saying why, for a 5001st line).
+// The lines of a field-line file whole, for hosts that want every value:
+// the point count of each line, then X Y Z BX BY BZ of every point in turn.
+struct FieldLineValues {
+  std::vector<std::int32_t> counts;
+  std::vector<float> values;
+};
+
+// Reads every field line of an open reader into the store (and, when
+// `whole` is given, every value into it too). False, with `error` naming the
+// file, the line and what was found, at the first problem ("***pb", then a
+// line saying why, for a 5001st line).
 bool read_field_lines(common::FreeFormReader& reader, const std::string& path,
-                      FieldLineStore& store, std::string& error);
+                      FieldLineStore& store, std::string& error,
+                      FieldLineValues* whole = nullptr);
+
+// What the reader refuses in lines handed over without a file: why line
+// `number` (from 1) of X Y Z BX BY BZ values, six a point, cannot be a
+// field line of the file (more than kMaxLines lines, more than kMaxPoints
+// points, a value that is not a finite number); empty when it can.
+std::string field_line_fault(std::int32_t number, std::span<const float> values);
+
+// Adds lines held in memory (six values a point) to the store with the
+// reader's rules; stops the run naming `what`, the line and the value at
+// the first fault.
+void add_field_lines(FieldLineStore& store, std::span<const std::span<const float>> lines,
+                     std::string_view what);
 
 // ----- Selection -----
 

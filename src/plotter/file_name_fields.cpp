@@ -6,6 +6,7 @@
 
 #include "common/fixed_text.hpp"
 #include "common/number_format.hpp"
+#include "common/stop.hpp"
 #include "plotter/fieldplot.hpp"
 
 namespace fieldplot {
@@ -70,8 +71,26 @@ std::string output_beside(std::string_view flpath, std::string_view extension) {
   return common::padded(stem + std::string(extension), kNameLength);
 }
 
+bool tilt_in_range(float tilt) { return tilt >= -90.0f && tilt <= 90.0f; }
+
 NameFields page_fields(std::string_view document, float tilt, std::string_view label,
                        char quantity) {
+  if (document.empty() || document.size() > kNameLength) {
+    common::stop_run("the document's name has " + std::to_string(document.size()) +
+                     " characters: from 1 to 255");
+  }
+  if (document.find('\0') != std::string_view::npos) {
+    common::stop_run("the document's name holds a NUL byte");
+  }
+  if (!tilt_in_range(tilt)) {
+    std::string shown = common::list_field(tilt);
+    shown.erase(0, shown.find_first_not_of(' '));
+    common::stop_run("the tilt " + std::string(common::trimmed(shown)) +
+                     " is not a tilt in degrees from -90 to 90");
+  }
+  if (label.size() > 3) {
+    common::stop_run("the activity label \"" + std::string(label) + "\" has more than 3 characters");
+  }
   NameFields f;
   f.flpath = common::padded(document.substr(0, std::min(document.size(), kNameLength)), kNameLength);
   const std::size_t slash = f.flpath.rfind('/');

@@ -4,6 +4,9 @@
 // and a document already opened is first closed so that it stays valid.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -186,6 +189,27 @@ void finish_page(const NameFields& f, FieldLineStore& store, const PageOptions& 
 
   draw_fixed_parts_after_lines(options);
   peltalib::dclogra_();
+}
+
+std::string extent_fault(const Extent& e) {
+  for (const float v : {e.xmin, e.xmax, e.zmin, e.zmax}) {
+    if (!(std::fabs(v) <= 100.0f)) return " reaches beyond 100 Earth radii";
+  }
+  if (!(e.xmin < e.xmax) || !(e.zmin < e.zmax)) {
+    return ": XMIN must be below XMAX and ZMIN below ZMAX";
+  }
+  const float width = e.xmax - e.xmin, height = e.zmax - e.zmin;
+  if (width < 0.01f || height < 0.01f) return " spans less than 0.01 Earth radius";
+  return "";
+}
+
+std::string solar_wind_fault(const SolarWind& w) {
+  if (!(w.pdyn > 0.0f) || !std::isfinite(w.pdyn)) {
+    return ": the dynamic pressure PDYN must be above 0 nPa";
+  }
+  if (!std::isfinite(w.bz)) return ": the interplanetary BZ must be a finite number of nT";
+  if (!(w.mach > 1.0f) || !std::isfinite(w.mach)) return ": the Mach number MACH must be above 1";
+  return "";
 }
 
 }  // namespace fieldplot
