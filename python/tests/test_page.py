@@ -99,9 +99,10 @@ def test_other_formats_are_the_program_s(tmp_path, extension):
 
 def test_two_threads_draw_pages_at_once(tmp_path):
     # Each thread has its own figure library, files and driver: pages drawn
-    # at once are those one thread draws, in PostScript and in another format.
+    # at once are those one thread draws, in PostScript and in another format
+    # (under the same names: the name is the title).
     lines = fieldplot.read_field_lines(FIXTURE)
-    jobs = [("a.ps", 15.0), ("b.ps", -35.0), ("c.svg", 15.0), ("d.ps", 0.0)]
+    jobs = [("a.ps", 15.0), ("b.ps", -35.0), ("c.png", 15.0), ("d.ps", 0.0)]
     alone = {}
     for name, tilt in jobs:
         fieldplot.draw_page(tmp_path / name, lines, tilt=tilt, label="fmt")
@@ -116,12 +117,11 @@ def test_two_threads_draw_pages_at_once(tmp_path):
             barrier.wait()
             for _ in range(2):
                 for name, tilt in mine:
-                    fieldplot.draw_page(tmp_path / "t" / name, lines, tilt=tilt, label="fmt")
-                    assert mask_clock((tmp_path / "t" / name).read_bytes()) == alone[name], name
+                    fieldplot.draw_page(tmp_path / name, lines, tilt=tilt, label="fmt")
+                    assert mask_clock((tmp_path / name).read_bytes()) == alone[name], name
         except BaseException as e:  # reported by the main thread
             failures.append(e)
 
-    (tmp_path / "t").mkdir()
     threads = [threading.Thread(target=draw, args=(jobs[i::2],)) for i in range(2)]
     for t in threads:
         t.start()
@@ -130,4 +130,4 @@ def test_two_threads_draw_pages_at_once(tmp_path):
     assert failures == []
     for name, _ in jobs:
         if name.endswith(".ps"):
-            ghostscript_accepts(tmp_path / "t" / name)
+            ghostscript_accepts(tmp_path / name)
