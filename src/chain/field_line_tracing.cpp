@@ -28,6 +28,7 @@
 #include "common/stop.hpp"
 #include "common/units.hpp"
 #include "chain/fieldchain.hpp"
+#include "chain/output_dir.hpp"
 #include "grid/fieldmodel.hpp"
 
 namespace fieldchain {
@@ -482,6 +483,8 @@ class TracingCrew {
   std::vector<std::thread> workers_;
 };
 
+}  // namespace
+
 // Stops the run when the output directory is missing or not a directory:
 // better before the grid is read than after. (Whether it takes new files is
 // left to the opening, which can still replace a file already there.)
@@ -500,6 +503,8 @@ void check_output_dir(const std::string& dir) {
     common::stop_run("trace_field_lines: cannot write the field-line file in " + d + ": " + fault);
   }
 }
+
+namespace {
 
 // Loads the grid; a grid that is not whole stops the run, naming the file
 // and the place.
