@@ -27,6 +27,21 @@ demo:
 	cmake --build $(BUILD) -j $(JOBS) --target $(DEMO_PROGRAMS)
 	./tools/run-demo $(BUILD)
 
+# Builds what `cmake --install` installs (everything but the tests, so also
+# after `make demo`), then installs it under PREFIX.
+PREFIX ?= /usr/local
+.PHONY: install
+install:
+	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DFIELDPLOT_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS)
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Redraws every picture of docs/ that the build draws (tools/update-pictures);
+# the test Docs.PicturesMatchTheBuild says when one is out of date.
+.PHONY: pictures
+pictures: build
+	./tools/update-pictures $(BUILD)
+
 # The Python module fieldplot in $(BUILD)/python (PYTHONPATH=$(BUILD)/python),
 # without the tests: it needs python3-dev, python3-numpy and pybind11-dev.
 python:

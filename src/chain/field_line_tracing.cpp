@@ -25,6 +25,7 @@
 #include "common/free_form_reader.hpp"
 #include "common/list_output.hpp"
 #include "common/number_format.hpp"
+#include "common/signals.hpp"
 #include "common/stop.hpp"
 #include "common/units.hpp"
 #include "chain/fieldchain.hpp"
@@ -508,7 +509,7 @@ namespace {
 
 // Loads the grid; a grid that is not whole stops the run, naming the file
 // and the place.
-void load_grid(const std::string& grid_path) {
+void load_grid(const std::string& grid_path, std::int32_t threads) {
   {
     common::FreeFormReader probe;  // the reader's own message would not name the program
     if (!probe.open(grid_path)) {
@@ -518,7 +519,7 @@ void load_grid(const std::string& grid_path) {
   }
   const fieldmodel::DimGrid& g = fieldmodel::dim_grid;
   try {
-    fieldmodel::read_3d_grid(kGridUnit, grid_path);
+    fieldmodel::read_3d_grid(kGridUnit, grid_path, threads);
   } catch (const common::RunStopped& stop) {
     const std::string why = std::string_view(stop.what()) == "nbvec only 4 or 7"
                                 ? "its header gives " + std::to_string(g.nbvec) +
@@ -556,7 +557,9 @@ void load_grid(const std::string& grid_path) {
 std::string trace_field_lines(const std::string& grid_path, std::span<const SeedPoint> seeds,
                               const TraceSettings& settings) {
   check_output_dir(settings.output_dir);
-  load_grid(grid_path);
+  // The grid is read on as many threads as the tracing uses.
+  load_grid(grid_path,
+            settings.threads > 0 ? settings.threads : static_cast<std::int32_t>(available_cores()));
   const fieldmodel::DimGrid& g = fieldmodel::dim_grid;
   const float rint = settings.rint > 0.0f ? settings.rint : std::max({g.dx, g.dy, g.dz});
   fieldmodel::rweigh.rint = rint;
@@ -590,6 +593,7 @@ std::string trace_field_lines(const std::string& grid_path, std::span<const Seed
   LineSummary summary;
   SeedLine own;
   for (std::size_t s = 0; s < seeds.size(); ++s) {
+    common::stop_if_interrupted();
     SeedLine* traced = &own;
     if (crew) {
       traced = &crew->take(s);

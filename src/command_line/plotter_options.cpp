@@ -40,7 +40,7 @@ such as "drew 339 of 340 files; 1 failed". With several files and a
 terminal on standard error, a progress line shows the file being drawn.
 
 The page can say more than the dialogue's page does: --legend adds the
-colour bar of the field strengths, --extent shows another square region,
+colour bar of the field strengths, --extent shows another region,
 --solar-wind shapes the boundaries from the solar wind, --title and --tilt
 replace what the name gives. With --legend, --extent or --solar-wind,
 everything is drawn inside the frame only.
@@ -64,12 +64,6 @@ Examples:
 
 const char* const kFormats[] = {"ps", "pdf", "svg", "png"};
 
-// A real as short as it reads back: 20, 12.5.
-std::string text_of(float v) {
-  char buffer[32];
-  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
-}
-
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -92,10 +86,6 @@ std::string extent_fault(const std::string& text) {
   }
   const float width = v[1] - v[0], height = v[3] - v[2];
   if (width < 0.01f || height < 0.01f) return quoted(text) + " spans less than 0.01 Earth radius";
-  if (std::fabs(width - height) > 1.0e-4f * std::max(width, height)) {
-    return quoted(text) + " is not square: X spans " + text_of(width) + " and Z " +
-           text_of(height) + " Earth radii, and the figure is square";
-  }
   return "";
 }
 
@@ -154,9 +144,10 @@ int plot_field_lines_xz(int argc, char** argv) {
                "add a colour bar of the field-strength bands and their bounds in nT beside "
                "the figure (made smaller), and the units to the axis titles");
   app.add_option("--extent", extent,
-                 "show the square region from XMIN to XMAX and ZMIN to ZMAX (Earth radii, at "
-                 "most 100 out, at least 0.01 across) in place of -20..20, with graduations to match; everything "
-                 "is drawn inside the frame only")
+                 "show the region from XMIN to XMAX and ZMIN to ZMAX (Earth radii, at most 100 "
+                 "out, at least 0.01 across) in place of -20..20, with graduations to match; a "
+                 "region that is not square keeps equal scales, its frame shortened; the arrows "
+                 "are sized to the region; everything is drawn inside the frame only")
       ->type_name("XMIN,XMAX,ZMIN,ZMAX")
       ->check(checked(extent_fault));
   CLI::Option* title_option =

@@ -15,6 +15,9 @@ namespace fieldmodel {
 // Loads the grid file into dim_grid through input unit ifc, printing progress
 // on standard output. Runs once per process.
 void read_3d_grid(std::int32_t ifc, std::string_view grid_name);
+// The same on up to `threads` threads (2 at most are used): the same grid,
+// report and grid_read whatever their number.
+void read_3d_grid(std::int32_t ifc, std::string_view grid_name, std::int32_t threads);
 
 // Empties dim_grid as it is at the start of a run, so that read_3d_grid can
 // load another grid. For hosts that read several grids in one process (the
