@@ -102,7 +102,7 @@ test-tsan:
 
 # Each reader of outside input has a target; FUZZ_TARGETS="grid_file" picks
 # some. An input that takes more than 10 s counts as a hang.
-FUZZ_TARGETS ?= field_line_file file_name grid_file seed_file bmp_file free_form iso_datetime interactive_readers
+FUZZ_TARGETS ?= field_line_file file_name grid_file seed_file bmp_file free_form iso_datetime interactive_readers instant
 
 test-fuzz:
 	@if [ -z "$(CLANG)" ]; then echo "clang++ is not installed: fuzzing skipped"; exit 0; fi; \

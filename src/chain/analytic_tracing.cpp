@@ -5,13 +5,9 @@
 // by cutting the step that crosses them. The file and the report are laid out
 // as for a grid; seeds are traced in chunks on several threads and written in
 // seed order, so the file is the same for any number of threads.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -25,6 +21,7 @@
 #include "common/stop.hpp"
 #include "common/units.hpp"
 #include "chain/fieldchain.hpp"
+#include "chain/output_dir.hpp"
 #include "coords/zencalib.hpp"
 
 namespace fieldchain {
@@ -169,22 +166,6 @@ std::string tilt_part(double tilt_radians) {
   std::string s = t < 0 ? "m" : "p";
   common::append_zero_padded(s, t < 0 ? -t : t, 2);
   return s;
-}
-
-void check_output_dir(const std::string& dir) {
-  const std::string d = dir.empty() ? "." : dir;
-  struct stat st {};
-  const char* fault = nullptr;
-  if (::stat(d.c_str(), &st) != 0) {
-    fault = std::strerror(errno);
-  } else if (!S_ISDIR(st.st_mode)) {
-    fault = std::strerror(ENOTDIR);
-  } else if (::access(d.c_str(), X_OK) != 0) {
-    fault = std::strerror(errno);
-  }
-  if (fault != nullptr) {
-    common::stop_run("trace_field_lines: cannot write the field-line file in " + d + ": " + fault);
-  }
 }
 
 // One seed's line: the text of the file, the report line, its summary row.

@@ -30,6 +30,7 @@
 #include "common/units.hpp"
 #include "chain/fieldchain.hpp"
 #include "plotter/fieldplot.hpp"
+#include "chain/output_dir.hpp"
 #include "grid/fieldmodel.hpp"
 
 namespace fieldchain {
@@ -553,6 +554,8 @@ class TracingCrew {
   std::vector<std::thread> workers_;
 };
 
+}  // namespace
+
 // Stops the run when the output directory is missing or not a directory:
 // better before the grid is read than after. (Whether it takes new files is
 // left to the opening, which can still replace a file already there.)
@@ -572,8 +575,8 @@ void check_output_dir(const std::string& dir) {
   }
 }
 
-}  // namespace
-
+// Loads the grid; a grid that is not whole stops the run, naming the file
+// and the place.
 void load_grid(const std::string& grid_path, std::int32_t threads) {
   {
     common::FreeFormReader probe;  // the reader's own message would not name the program

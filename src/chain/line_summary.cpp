@@ -92,7 +92,7 @@ void append_number(std::string& out, double v) {
 }  // namespace
 
 std::string parse_instant(std::string_view text, Instant& t) {
-  const std::string what = "\"" + std::string(text) +
+  std::string what = "\"" + std::string(text) +
                            "\" is not a UT date and time YYYY-MM-DD[Thh:mm[:ss[.fff]]][Z]";
   std::string_view s = text;
   t = Instant{};

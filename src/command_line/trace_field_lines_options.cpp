@@ -43,9 +43,9 @@ after --max-length Earth radii. The file is named with the model in place of
 the cell counts: FL_BXZ_DIPOLE____m20_DIP.dat, FL_BXZ_IGRF14____p12_DIP.dat.
 
 --summary writes one row per line: the seed, each end (position, why it
-ends there, geographic and magnetic latitude and longitude, MLT), the
-topology (closed, open_north, open_south, detached, stopped) and the point
-of least |B| with its L.
+ends there, geographic latitude and longitude, magnetic latitude and MLT),
+the topology (closed, open_north, open_south, detached, stopped) and the
+point of least |B| with its L.
 )";
 
 constexpr const char* kExample = R"(Examples:

@@ -179,3 +179,40 @@ TEST_F(TracingThreads, TwoRunsAtOnceOnTwoThreads) {
 }
 
 }  // namespace
+
+namespace {
+
+// Through IGRF-14 (no grid), with the summary: the file, the report and the
+// summary of 3 threads are those of 1, over several chunks of seeds.
+TEST(ModelTracingThreads, IgrfFileReportAndSummaryAreThoseOfOneThread) {
+  const double imf[3] = {0.0, 0.0, -5.0};
+  const fieldchain::AnalyticModel model =
+      fieldchain::AnalyticModel::igrf(fieldchain::Instant{2026, 6, 21, 17, 0, 0.0}, imf);
+  const std::vector<SeedPoint> seeds = fieldchain::footpoint_seeds(33, 20.0f, 2.5f, 28, 1.0f);
+  std::string first;
+  for (int threads : {1, 3}) {
+    fieldchain::TraceSettings settings;
+    settings.label = "THR";
+    settings.threads = threads;
+    settings.output_dir = scratch_dir() + "/model" + std::to_string(threads);
+    std::filesystem::create_directories(settings.output_dir);
+    settings.summary_path = settings.output_dir + "/lines.tsv";
+    settings.summary_frame = model.summary_frame();
+    std::string report, path;
+    {
+      testing_support::CapturedStdout out;
+      path = fieldchain::trace_model_field_lines(model, seeds, settings,
+                                                 fieldchain::ModelTraceSettings{});
+      report = out.text();
+    }
+    report.erase(report.rfind(" line summary: "));
+    const std::string all = read_file(path) + report + read_file(settings.summary_path);
+    if (first.empty()) {
+      first = all;
+    } else {
+      EXPECT_EQ(all, first);
+    }
+  }
+}
+
+}  // namespace
