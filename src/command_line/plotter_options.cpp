@@ -1,16 +1,22 @@
 // The command line of plot_field_lines_xz. Without arguments the program
 // keeps its dialogue on standard input; with files it draws each of them
 // (plotter_batch.cpp), with the options of the output and the page.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "command_line/command_line.hpp"
 #include "command_line/plotter_batch.hpp"
 #include "command_line/program_options.hpp"
+#include "boundaries/boundaries.hpp"
+#include "graphics/driver/driver.hpp"
+#include "grid/fieldmodel.hpp"
 #include "plotter/fieldplot.hpp"
 
 namespace command_line {
@@ -64,6 +70,8 @@ Examples:
 
 const char* const kFormats[] = {"ps", "pdf", "svg", "png"};
 
+namespace driver = peltalib::driver;
+
 // A real as short as it reads back: 20, 12.5.
 std::string text_of(float v) {
   char buffer[32];
@@ -75,13 +83,35 @@ std::string lower(std::string s) {
   return s;
 }
 
-bool is_format(const std::string& text) {
-  return std::find(std::begin(kFormats), std::end(kFormats), lower(text)) != std::end(kFormats);
-}
-
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
-std::string extent_fault(const std::string& text) {
+std::string read_format(const std::string& text, std::string& extension) {
+  if (std::find(std::begin(kFormats), std::end(kFormats), lower(text)) == std::end(kFormats)) {
+    return quoted(text) + " is not one of ps, pdf, svg, png";
+  }
+  extension = "." + lower(text);
+  return "";
+}
+
+// The name of one page: its extension must choose a format, and it must not
+// name a directory (the page would become DIR.ps, or /.ps).
+std::string read_output(const std::string& text, std::string& output) {
+  if (text.empty() || text.size() > 255) {
+    return quoted(text) + " is not a document name of 1 to 255 characters";
+  }
+  struct stat st {};
+  if (text.back() == '/' || (::stat(text.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+    return quoted(text) + " is a directory: name the page in it, such as " +
+           (text.back() == '/' ? text : text + "/") + "page.pdf";
+  }
+  if (!driver::format_of_extension(text)) {
+    return quoted(text) + " does not end in the extension of a format: .ps, .pdf, .svg or .png";
+  }
+  output = text;
+  return "";
+}
+
+std::string read_extent(const std::string& text, fieldplot::Extent& extent) {
   const std::vector<float> v = real_values(text);
   if (v.size() != 4) return quoted(text) + " is not four numbers XMIN,XMAX,ZMIN,ZMAX (Earth radii)";
   for (const float e : v) {
@@ -96,19 +126,19 @@ std::string extent_fault(const std::string& text) {
     return quoted(text) + " is not square: X spans " + text_of(width) + " and Z " +
            text_of(height) + " Earth radii, and the figure is square";
   }
+  extent = fieldplot::Extent{v[0], v[1], v[2], v[3]};
   return "";
 }
 
-std::string solar_wind_fault(const std::string& text) {
+// The boundaries library judges whether the wind gives boundaries at all.
+std::string read_solar_wind(const std::string& text, fieldplot::SolarWind& wind) {
   const std::vector<float> v = real_values(text);
   if (v.size() != 2 && v.size() != 3) {
     return quoted(text) + " is not PDYN,BZ or PDYN,BZ,MACH (nPa, nT, magnetosonic Mach number)";
   }
-  if (!(v[0] > 0.0f)) return quoted(text) + ": the dynamic pressure PDYN must be above 0 nPa";
-  if (v.size() == 3 && !(v[2] > 1.0f)) {
-    return quoted(text) + ": the Mach number MACH must be above 1";
-  }
-  return "";
+  wind = fieldplot::SolarWind{v[0], v[1], v.size() == 3 ? v[2] : 8.0f};
+  const std::string fault = boundaries::solar_wind_fault(wind.pdyn, wind.bz, wind.mach);
+  return fault.empty() ? fault : quoted(text) + ": " + fault;
 }
 
 }  // namespace
@@ -121,104 +151,104 @@ int plot_field_lines_xz(int argc, char** argv) {
   ProgramOptions cl("plot_field_lines_xz", kUsage, kDescription, kFooter);
   CLI::App& app = cl.app();
   cl.app().get_formatter()->column_width(24);
-  std::string output, format, jobs = "1", dpi;
-  bool quiet = false;
+  fieldplot::PageOptions options;
+  BatchSettings settings;
+  std::string format_extension;
   std::vector<std::string> files;
-  CLI::Option* output_option =
-      app.add_option("-o,--output", output,
-                     "write the page of the one FILE to PATH; its extension chooses the "
-                     "format: .ps, .pdf, .svg or .png")
-          ->type_name("PATH")
-          ->check(text_where(
-              [](const std::string& p) { return !p.empty() && p.size() <= 255; },
-              "a document name of 1 to 255 characters"));
-  app.add_option("-f,--format", format,
-                 "format of the pages written beside the files: ps (the default), pdf, svg "
-                 "or png; the last four characters of FILE are replaced by the extension")
-      ->type_name("FORMAT")
-      ->check(text_where(is_format, "one of ps, pdf, svg, png"))
-      ->excludes(output_option);
-  CLI::Option* dpi_option =
-      app.add_option("--dpi", dpi, "resolution of PNG pages in dots per inch (default 150)")
-          ->type_name("N")
-          ->check(whole_number(10, 2400, "a resolution from 10 to 2400 dots per inch"));
-  app.add_flag("-q,--quiet", quiet, "write only the errors and the summary line");
-  CLI::Option* jobs_option =
-      app.add_option("-j,--jobs", jobs,
-                     "draw N files at once, each in a process of its own (default 1)")
-          ->type_name("N")
-          ->check(whole_number(1, 256, "a number of processes from 1 to 256"));
-  bool legend = false;
-  std::string extent, title, solar_wind, tilt;
-  app.add_flag("--legend", legend,
+  CLI::Option* output_option = add_value<std::string>(
+      app, "-o,--output", options.output,
+      "write the page of the one FILE to PATH; its extension chooses the format: .ps, .pdf, "
+      ".svg or .png",
+      "PATH", read_output);
+  CLI::Option* format_option = add_value<std::string>(
+      app, "-f,--format", format_extension,
+      "format of the pages written beside the files: ps (the default), pdf, svg or png; the "
+      "last four characters of FILE are replaced by the extension (with -o, the same format "
+      "as its extension)",
+      "FORMAT", read_format);
+  CLI::Option* dpi_option = add_value<std::int32_t>(
+      app, "--dpi", options.dpi, "resolution of PNG pages in dots per inch (default 150)", "N",
+      whole_number_in(10, 2400, "a resolution from 10 to 2400 dots per inch"));
+  app.add_flag("-q,--quiet", settings.quiet, "write only the errors and the summary line");
+  CLI::Option* jobs_option = add_value<std::int32_t>(
+      app, "-j,--jobs", settings.jobs,
+      "draw N files at once, each in a process of its own (default 1)", "N",
+      whole_number_in(1, 256, "a number of processes from 1 to 256"));
+  app.add_flag("--legend", options.legend,
                "add a colour bar of the field-strength bands and their bounds in nT beside "
                "the figure (made smaller), and the units to the axis titles");
-  app.add_option("--extent", extent,
-                 "show the square region from XMIN to XMAX and ZMIN to ZMAX (Earth radii, at "
-                 "most 100 out, at least 0.01 across) in place of -20..20, with graduations to match; everything "
-                 "is drawn inside the frame only")
-      ->type_name("XMIN,XMAX,ZMIN,ZMAX")
-      ->check(checked(extent_fault));
-  CLI::Option* title_option =
-      app.add_option("--title", title, "the title above the figure in place of the page's name")
-          ->type_name("TEXT")
-          ->check(text_where([](const std::string& t) { return t.size() <= 255; },
-                             "a title of at most 255 characters"));
-  app.add_option("--solar-wind", solar_wind,
-                 "draw the magnetopause of Shue et al. (1998) for the dynamic pressure PDYN "
-                 "(nPa) and the interplanetary BZ (nT), and the bow shock at its stand-off "
-                 "for the magnetosonic Mach number MACH (default 8); the caption under the "
-                 "figure gives the model and its inputs")
-      ->type_name("PDYN,BZ[,MACH]")
-      ->check(checked(solar_wind_fault));
-  CLI::Option* tilt_option =
-      app.add_option("--tilt", tilt,
-                     "the dipole tilt in degrees in place of the one the file's name gives "
-                     "(a warning says when they differ)")
-          ->type_name("DEG")
-          ->check(real_number([](float t) { return t >= -90.0f && t <= 90.0f; },
-                              "a tilt in degrees from -90 to 90"));
+  add_value<fieldplot::Extent>(
+      app, "--extent", options.extent,
+      "show the square region from XMIN to XMAX and ZMIN to ZMAX (Earth radii, at most 100 "
+      "out, at least 0.01 across) in place of -20..20, with graduations to match; everything "
+      "is drawn inside the frame only",
+      "XMIN,XMAX,ZMIN,ZMAX", read_extent);
+  add_value<std::string>(
+      app, "--title", options.title, "the title above the figure in place of the page's name",
+      "TEXT",
+      text_that([](const std::string& t) { return t.size() <= 255; },
+                "a title of at most 255 characters"));
+  add_value<fieldplot::SolarWind>(
+      app, "--solar-wind", options.solar_wind,
+      "draw the magnetopause of Shue et al. (1998) for the dynamic pressure PDYN (nPa) and the "
+      "interplanetary BZ (nT), and the bow shock at its stand-off for the magnetosonic Mach "
+      "number MACH (default 8); the caption under the figure gives the model and its inputs. "
+      "A wind whose boundaries cannot be drawn is refused; one outside the measurements of the "
+      "fit is drawn with a warning",
+      "PDYN,BZ[,MACH]", read_solar_wind);
+  const std::string tilt_range = "from " + std::to_string(-fieldmodel::kMaxDipoleTilt) + " to " +
+                                 std::to_string(fieldmodel::kMaxDipoleTilt);
+  add_value<float>(app, "--tilt", options.tilt,
+                   "the dipole tilt in degrees (" + tilt_range +
+                       ") in place of the one the file's name gives (a warning says when they "
+                       "differ)",
+                   "DEG",
+                   real_number_in(
+                       [](float t) {
+                         const auto most = static_cast<float>(fieldmodel::kMaxDipoleTilt);
+                         return t >= -most && t <= most;
+                       },
+                       "a tilt in degrees " + tilt_range));
   app.add_option("FILE", files)->group("")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   cl.parse(argc, argv);
   cl.refuse_unknown_options();
 
-  if (!output.empty() && files.size() > 1) {
+  if (output_option->count() > 1) {
+    cl.usage_error("--output is given " + std::to_string(output_option->count()) +
+                   " times: a page has one name");
+  }
+  if (!options.output.empty() && files.size() > 1) {
     cl.usage_error("--output names the page of one file, and " + std::to_string(files.size()) +
                    " files are given");
   }
-  fieldplot::PageOptions options;
-  options.output = output;
-  if (!format.empty()) options.extension = "." + lower(format);
-  if (dpi_option->count() > 0) {
-    // Only a PNG page has a resolution: a --dpi that changes nothing is a
-    // mistake worth saying.
-    const std::string name = lower(output);
-    const bool png = output.empty() ? options.extension == ".png" : name.ends_with(".png");
-    if (!png) cl.usage_error("--dpi sets the resolution of PNG pages: add -f png or -o NAME.png");
-    options.dpi = integer_value(dpi);
+  if (format_option->count() > 0) {
+    if (!options.output.empty() &&
+        driver::format_for(options.output) != driver::format_for(format_extension)) {
+      cl.usage_error("--format " + format_extension.substr(1) + " and --output " +
+                     options.output + " ask for two formats");
+    }
+    options.extension = format_extension;
   }
-  options.legend = legend;
-  if (!extent.empty()) {
-    const std::vector<float> e = real_values(extent);
-    options.extent = fieldplot::Extent{e[0], e[1], e[2], e[3]};
+  // Only a PNG page has a resolution: a --dpi that changes nothing is a
+  // mistake worth saying.
+  if (dpi_option->count() > 0 &&
+      driver::format_for(options.output.empty() ? options.extension : options.output) !=
+          driver::Format::png) {
+    cl.usage_error("--dpi sets the resolution of PNG pages: add -f png or -o NAME.png");
   }
-  if (title_option->count() > 0) options.title = title;
-  if (!solar_wind.empty()) {
-    const std::vector<float> w = real_values(solar_wind);
-    options.solar_wind = fieldplot::SolarWind{w[0], w[1], w.size() == 3 ? w[2] : 8.0f};
+  if (const auto& wind = options.solar_wind) {
+    for (const std::string& warning : boundaries::solar_wind_warnings(wind->pdyn, wind->bz, wind->mach)) {
+      std::fprintf(stderr, "plot_field_lines_xz: warning: --solar-wind: %s\n", warning.c_str());
+    }
   }
-  if (tilt_option->count() > 0) options.tilt = real_value(tilt);
   if (files.empty()) {
     // The dialogue, with the options of the page.
-    if (jobs_option->count() > 0 || quiet) {
+    if (jobs_option->count() > 0 || settings.quiet) {
       cl.usage_error("--jobs and --quiet apply to files given as arguments");
     }
     fieldplot::plot_field_lines_xz(options);
     return 0;
   }
-  BatchSettings settings;
-  settings.jobs = integer_value(jobs);
-  settings.quiet = quiet;
   return draw_files(files, options, settings);
 }
 

@@ -581,6 +581,41 @@ TEST(TraceFieldLines, ACutOrCorruptGridStopsNamingTheFileAndThePlace) {
                        "/none: No such file or directory\n");
 }
 
+// The field-line file is never written over the grid it is traced from,
+// whatever name reaches it (the same name, another path, a link), and a
+// grid that is not a regular file is refused before it is read.
+TEST(TraceFieldLines, NeitherItsOwnGridNorADeviceIsTraced) {
+  const std::string dir = scratch_dir() + "/own";
+  fs::create_directories(dir);
+  const std::string name = "FL_BXZ_008008008_p00_DIP.dat";
+  const std::string grid_text = read_file(make_grid("--cells 8"));
+  write_file(dir + "/" + name, grid_text);
+  fs::create_symlink(dir + "/" + name, dir + "/link.dat");
+  struct Case {
+    std::string grid, output_dir;
+  };
+  for (const Case& c : {Case{dir + "/" + name, dir}, Case{dir + "/../own/" + name, dir + "/"},
+                        Case{dir + "/link.dat", dir}}) {
+    const ProgramRun r = run(TRACE_FIELD_LINES, "--tilt 0 --output-dir " + quoted(c.output_dir) +
+                                                    " " + quoted(c.grid));
+    EXPECT_EQ(r.status, 1) << c.grid;
+    EXPECT_TRUE(r.err.ends_with("trace_field_lines: " + c.grid + ": the field-line file " +
+                                c.output_dir + (c.output_dir.ends_with("/") ? "" : "/") + name +
+                                " would be written over the grid itself\n"))
+        << r.err;
+  }
+  EXPECT_EQ(read_file(dir + "/" + name), grid_text);
+
+  for (const std::string device : {"/dev/zero", "/dev/null", dir}) {
+    const ProgramRun r =
+        run(TRACE_FIELD_LINES, "--tilt 0 --output-dir " + quoted(dir) + " " + quoted(device));
+    EXPECT_EQ(r.status, 1) << device;
+    EXPECT_EQ(r.err, "trace_field_lines: " + device +
+                         (device == dir ? ": is a directory" : ": is not a regular file") +
+                         ", not a grid file\n");
+  }
+}
+
 // One line per seed, in seed order, whatever the number of threads: the
 // file and the report are those of one thread.
 TEST(TraceFieldLines, OneTwoAndThreeThreadsWriteTheSameFileAndReport) {

@@ -34,11 +34,16 @@ bool ends_with_extension(std::string_view name, std::string_view ext) {
 Driver& active() { return active_driver != nullptr ? *active_driver : postscript(); }
 
 Format format_for(std::string_view name) {
+  return format_of_extension(name).value_or(Format::postscript);
+}
+
+std::optional<Format> format_of_extension(std::string_view name) {
   const std::string_view n = common::trimmed(name);
   if (ends_with_extension(n, ".pdf")) return Format::pdf;
   if (ends_with_extension(n, ".svg")) return Format::svg;
   if (ends_with_extension(n, ".png")) return Format::png;
-  return Format::postscript;
+  if (ends_with_extension(n, ".ps")) return Format::postscript;
+  return std::nullopt;
 }
 
 std::string_view format_name(Format format) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/missing_directory.hpp"
 #include "common/list_output.hpp"
 #include "common/number_format.hpp"
 #include "common/stop.hpp"
@@ -129,7 +130,7 @@ void PostScriptDriver::open_document(std::int32_t ifcps, std::string_view psfile
   if (common::open_unit_for_writing(ifcps, name) == nullptr) {
     const int err = common::unit_error();
     common::stop_run("PELTALIB: cannot create the graphical file " + name + ": " +
-                     std::strerror(err));
+                     common::creation_failure(name, err));
   }
 
   std::string created(29, ' ');

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -79,6 +80,9 @@ Driver& active();
 // PostScript.
 enum class Format { postscript, pdf, svg, png };
 Format format_for(std::string_view name);
+// The format whose extension (".ps", ".pdf", ".svg", ".png", in any case)
+// ends the name; none when the name ends in no format's extension.
+std::optional<Format> format_of_extension(std::string_view name);
 // "PostScript", "PDF", "SVG" or "PNG", as the run report names it.
 std::string_view format_name(Format format);
 

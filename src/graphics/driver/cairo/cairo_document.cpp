@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/missing_directory.hpp"
 #include "common/fixed_text.hpp"
 #include "common/number_format.hpp"
 #include "common/stop.hpp"
@@ -117,7 +118,7 @@ void CairoDriver::open_file(const std::string& path) {
     const int err = common::unit_error();
     open_ = false;
     common::stop_run("PELTALIB: cannot create the graphical file " + path + ": " +
-                     std::strerror(err));
+                     common::creation_failure(path, err));
   }
 }
 
@@ -127,7 +128,7 @@ void CairoDriver::open_later_page(const std::string& path) {
     const int err = writer->error();
     open_ = false;
     common::stop_run("PELTALIB: cannot create the graphical file " + path + ": " +
-                     std::strerror(err));
+                     common::creation_failure(path, err));
   }
   later_pages_.push_back(std::move(writer));
 }
