@@ -57,9 +57,8 @@ std::string text_of(float v) {
 }  // namespace
 
 std::string solar_wind_fault(float pdyn, float bz, float mach) {
-  if (!(pdyn > 0.0f) || !std::isfinite(pdyn)) {
-    return "the dynamic pressure PDYN must be a number above 0 nPa";
-  }
+  if (!(pdyn > 0.0f)) return "the dynamic pressure PDYN must be above 0 nPa";
+  if (!std::isfinite(pdyn)) return "the dynamic pressure PDYN must be finite";
   if (!std::isfinite(bz)) return "the interplanetary BZ must be a finite number of nT";
   if (!(mach > 1.0f) || !std::isfinite(mach)) return "the Mach number MACH must be above 1";
   float r0 = 0.0f, alpha = 0.0f;

@@ -196,8 +196,7 @@ int plot_field_lines_xz(int argc, char** argv) {
       "A wind whose boundaries cannot be drawn is refused; one outside the measurements of the "
       "fit is drawn with a warning",
       "PDYN,BZ[,MACH]", read_solar_wind);
-  const std::string tilt_range = "from " + std::to_string(-fieldmodel::kMaxDipoleTilt) + " to " +
-                                 std::to_string(fieldmodel::kMaxDipoleTilt);
+  const std::string tilt_range = command_line::tilt_range();
   add_value<float>(app, "--tilt", options.tilt,
                    "the dipole tilt in degrees (" + tilt_range +
                        ") in place of the one the file's name gives (a warning says when they "

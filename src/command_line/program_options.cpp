@@ -10,6 +10,7 @@
 
 #include "common/free_form_reader.hpp"
 #include "common/stop.hpp"
+#include "grid/fieldmodel.hpp"
 
 #ifndef FIELDPLOT_VERSION
 #define FIELDPLOT_VERSION "unknown"
@@ -250,6 +251,16 @@ Reader<std::string> text_that(std::function<bool(const std::string&)> accept, st
     value = text;
     return std::string();
   };
+}
+
+std::string tilt_range() {
+  return "from " + std::to_string(-fieldmodel::kMaxDipoleTilt) + " to " +
+         std::to_string(fieldmodel::kMaxDipoleTilt);
+}
+
+Reader<std::int32_t> tilt_reader() {
+  return whole_number_in(-fieldmodel::kMaxDipoleTilt, fieldmodel::kMaxDipoleTilt,
+                         "a whole number of degrees " + tilt_range());
 }
 
 std::int32_t integer_value(const std::string& text) {

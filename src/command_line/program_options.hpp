@@ -112,6 +112,11 @@ Reader<std::vector<float>> real_list_of(
 // A text judged by `accept`.
 Reader<std::string> text_that(std::function<bool(const std::string&)> accept, std::string what);
 
+// The tilt of the dipole in whole degrees, in the one range of every
+// program: "from -90 to 90", and its reader.
+std::string tilt_range();
+Reader<std::int32_t> tilt_reader();
+
 // Checks of an option's text kept as text (for options read elsewhere); each
 // refuses with "\"<text>\" is not <what>".
 CLI::Validator whole_number(std::int32_t low, std::int32_t high, std::string what);

@@ -1,6 +1,7 @@
 // The command line of trace_field_lines: the grid's tilt, where the seeds
 // lie, the tracer's settings and the name and place of the field-line file.
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,85 +54,82 @@ int trace_field_lines(int argc, char** argv) {
   ProgramOptions cl("trace_field_lines", "trace_field_lines [OPTIONS] --tilt DEG GRID_FILE",
                     kDescription, kExample);
   CLI::App& app = cl.app();
-  std::string tilt, seeds_file, latitudes_text = "30,85,5", radius_text = "1", rint_text,
-                    step_text = "0.1", label = "DIP", output_dir = ".", threads;
+  fieldchain::TraceSettings settings;
+  settings.label = "DIP";
+  settings.output_dir = ".";
+  std::string seeds_file;
+  std::vector<float> lat = {30.0f, 85.0f, 5.0f};
+  float seed_radius_value = 1.0f;
+  std::optional<float> rint;
   std::vector<std::string> operands;
-  app.add_option("--tilt", tilt,
-                 "dipole tilt angle of the grid, whole degrees from -99 to 99; required, the "
-                 "grid file does not carry it")
-      ->type_name("DEG")
-      ->check(whole_number(-99, 99, "a whole number of degrees from -99 to 99"));
-  CLI::Option* seeds = app.add_option("--seeds", seeds_file,
-                                      "seed points from FILE instead: one per line, X Y Z in "
-                                      "Earth radii, GSM frame (at most 5000)")
-                           ->type_name("FILE");
-  CLI::Option* latitudes =
-      app.add_option("--latitudes", latitudes_text,
-                     "magnetic latitudes of the default seeds: from A to B every S degrees, "
-                     "0 <= A <= B < 90 (default 30,85,5)")
-          ->type_name("A,B,S")
-          ->check(real_list(
-              3, 3,
-              [](const std::vector<float>& l) {
-                return l[0] >= 0.0f && l[0] <= l[1] && l[1] < 90.0f && l[2] > 0.0f;
-              },
-              "FROM,TO,STEP in degrees with 0 <= FROM <= TO < 90, STEP > 0"));
-  CLI::Option* seed_radius =
-      app.add_option("--seed-radius", radius_text,
-                     "radius of the sphere of the default seeds, 1 to 20 Earth radii (default "
-                     "1, the Earth's surface)")
-          ->type_name("R")
-          ->check(real_number([](float r) { return r >= 1.0f && r <= 20.0f; },
-                              "a radius from 1 to 20 Earth radii"));
-  app.add_option("--rint", rint_text,
-                 "interpolation radius of the model, Earth radii (default: the cell size)")
-      ->type_name("R")
-      ->check(real_number([](float r) { return r > 0.0f && r <= 20.0f; },
-                          "a radius above 0 and at most 20 Earth radii"));
-  app.add_option("--step", step_text,
-                 "nominal step of the tracer, above 0 and at most 2 Earth radii (default 0.1)")
-      ->type_name("S")
-      ->check(real_number([](float s) { return s > 0.0f && s <= 2.0f; },
-                          "a step above 0 and at most 2 Earth radii"));
-  app.add_option("--label", label,
-                 "activity label of the file name, 3 letters or digits (default DIP)")
-      ->type_name("ABC")
-      ->check(text_where(is_label, "3 letters or digits"));
-  app.add_option("--output-dir", output_dir,
-                 "directory of the field-line file (default: the current directory)")
-      ->type_name("DIR")
-      ->check(text_where([](const std::string& d) { return !d.empty(); }, "a directory"));
-  app.add_option("--threads", threads,
-                 "trace on N threads, 1 to 256 (default: the cores this process may run on); "
-                 "the file and the report are the same for any N")
-      ->type_name("N")
-      ->check(whole_number(1, 256, "a whole number from 1 to 256"));
+  add_value<std::int32_t>(app, "--tilt", settings.tilt,
+                          "dipole tilt angle of the grid, whole degrees " + tilt_range() +
+                              "; required, the grid file does not carry it",
+                          "DEG", tilt_reader())
+      ->required();
+  cl.required_because("--tilt", "the grid file does not carry the dipole tilt");
+  CLI::Option* seeds = add_value<std::string>(
+      app, "--seeds", seeds_file,
+      "seed points from FILE instead: one per line, X Y Z in Earth radii, GSM frame (at most "
+      "5000)",
+      "FILE", text_that([](const std::string&) { return true; }, "a file"));
+  CLI::Option* latitudes = add_value<std::vector<float>>(
+      app, "--latitudes", lat,
+      "magnetic latitudes of the default seeds: from A to B every S degrees, 0 <= A <= B < 90 "
+      "(default 30,85,5)",
+      "A,B,S",
+      [](const std::string& text, std::vector<float>& l) {
+        l = real_values(text);
+        if (l.size() != 3 || !(l[0] >= 0.0f && l[0] <= l[1] && l[1] < 90.0f && l[2] > 0.0f)) {
+          return "\"" + text +
+                 "\" is not FROM,TO,STEP in degrees with 0 <= FROM <= TO < 90, STEP > 0";
+        }
+        return std::string();
+      });
+  CLI::Option* seed_radius = add_value<float>(
+      app, "--seed-radius", seed_radius_value,
+      "radius of the sphere of the default seeds, 1 to 20 Earth radii (default 1, the Earth's "
+      "surface)",
+      "R",
+      real_number_in([](float r) { return r >= 1.0f && r <= 20.0f; },
+                     "a radius from 1 to 20 Earth radii"));
+  add_value<float>(app, "--rint", rint,
+                   "interpolation radius of the model, Earth radii (default: the cell size)", "R",
+                   real_number_in([](float r) { return r > 0.0f && r <= 20.0f; },
+                                  "a radius above 0 and at most 20 Earth radii"));
+  add_value<float>(app, "--step", settings.step,
+                   "nominal step of the tracer, above 0 and at most 2 Earth radii (default 0.1)",
+                   "S",
+                   real_number_in([](float st) { return st > 0.0f && st <= 2.0f; },
+                                  "a step above 0 and at most 2 Earth radii"));
+  add_value<std::string>(app, "--label", settings.label,
+                         "activity label of the file name, 3 letters or digits (default DIP)",
+                         "ABC", text_that(is_label, "3 letters or digits"));
+  add_value<std::string>(
+      app, "--output-dir", settings.output_dir,
+      "directory of the field-line file (default: the current directory)", "DIR",
+      text_that([](const std::string& d) { return !d.empty(); }, "a directory"));
+  // No --threads: as many as the cores the process may run on.
+  add_value<std::int32_t>(app, "--threads", settings.threads,
+                          "trace on N threads, 1 to 256 (default: the cores this process may "
+                          "run on); the file and the report are the same for any N",
+                          "N", whole_number_in(1, 256, "a whole number from 1 to 256"));
   app.add_option("GRID_FILE", operands)
       ->group("")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   cl.parse(argc, argv);
   cl.refuse_unknown_options();
 
-  if (tilt.empty()) cl.usage_error("--tilt is required: the grid file does not carry the dipole tilt");
-  fieldchain::TraceSettings settings;
-  settings.tilt = integer_value(tilt);
-
-  const std::vector<float> lat = real_values(latitudes_text);
   // Four seeds per latitude and one line per seed: the plotter reads 5000.
   // The last latitude may fall a hair beyond TO by rounding.
   const double latitude_count =
       std::floor((static_cast<double>(lat[1]) - lat[0]) / lat[2] + 1.0e-3) + 1.0;
   if (latitude_count > fieldchain::kMaxSeeds / 4) {
-    cl.usage_error("--latitudes: " + latitudes_text + " gives more than " +
+    cl.usage_error("--latitudes: " + latitudes->as<std::string>() + " gives more than " +
                    std::to_string(fieldchain::kMaxSeeds / 4) +
                    " latitudes (the plotter reads at most 5000 lines)");
   }
-  if (!rint_text.empty()) settings.rint = real_value(rint_text);
-  settings.step = real_value(step_text);
-  settings.label = label;
-  settings.output_dir = output_dir;
-  // No --threads: as many as the cores the process may run on.
-  settings.threads = threads.empty() ? 0 : integer_value(threads);
+  if (rint) settings.rint = *rint;
 
   if (operands.empty()) cl.usage_error("no grid file given");
   if (operands.size() > 1) cl.usage_error("more than one grid file given");
@@ -143,7 +141,7 @@ int trace_field_lines(int argc, char** argv) {
           ? fieldchain::read_seed_file(seeds_file)
           : fieldchain::footpoint_seeds(settings.tilt, lat[0], lat[2],
                                         static_cast<std::int32_t>(latitude_count),
-                                        real_value(radius_text));
+                                        seed_radius_value);
   fieldchain::trace_field_lines(operands[0], seed_points, settings);
   return 0;
 }

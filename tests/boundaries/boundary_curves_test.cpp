@@ -211,9 +211,9 @@ TEST(SolarWindChecks, RefusedWhereTheBoundariesCannotBeDrawnWarnedOutsideTheMeas
   const Case cases[] = {
       {2.0f, -5.0f, 8.0f, ""},
       {2.0f, -5.0f, 1.0001f, ""},
-      {0.0f, -5.0f, 8.0f, "the dynamic pressure PDYN must be a number above 0 nPa"},
-      {inf, -5.0f, 8.0f, "the dynamic pressure PDYN must be a number above 0 nPa"},
-      {nan, -5.0f, 8.0f, "the dynamic pressure PDYN must be a number above 0 nPa"},
+      {0.0f, -5.0f, 8.0f, "the dynamic pressure PDYN must be above 0 nPa"},
+      {inf, -5.0f, 8.0f, "the dynamic pressure PDYN must be finite"},
+      {nan, -5.0f, 8.0f, "the dynamic pressure PDYN must be above 0 nPa"},
       {2.0f, nan, 8.0f, "the interplanetary BZ must be a finite number of nT"},
       {2.0f, -5.0f, 1.0f, "the Mach number MACH must be above 1"},
       // M^2 overflows: the stand-off would be inf / inf.

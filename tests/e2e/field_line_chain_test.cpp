@@ -173,9 +173,9 @@ TEST(MakeDipoleGrid, HelpAndCommandLineErrors) {
       {"--cells abc", "--cells: \"abc\" is not a whole number from 2 to 400"},
       {"--cells 1", "--cells: \"1\" is not a whole number from 2 to 400"},
       {"--cells=401", "--cells: \"401\" is not a whole number from 2 to 400"},
-      {"--tilt 100", "--tilt: \"100\" is not a whole number of degrees from -99 to 99"},
-      {"--tilt -100", "--tilt: \"-100\" is not a whole number of degrees from -99 to 99"},
-      {"--tilt 1.5", "--tilt: \"1.5\" is not a whole number of degrees from -99 to 99"},
+      {"--tilt 91", "--tilt: \"91\" is not a whole number of degrees from -90 to 90"},
+      {"--tilt -91", "--tilt: \"-91\" is not a whole number of degrees from -90 to 90"},
+      {"--tilt 1.5", "--tilt: \"1.5\" is not a whole number of degrees from -90 to 90"},
       {"--imf 1,2", "--imf: \"1,2\" is not three numbers BX,BY,BZ (nT)"},
       {"--imf 1,x,3", "--imf: \"1,x,3\" is not three numbers BX,BY,BZ (nT)"},
       {"--imf 1,2,3,4", "--imf: \"1,2,3,4\" is not three numbers BX,BY,BZ (nT)"},
@@ -447,8 +447,8 @@ TEST(TraceFieldLines, HelpAndErrors) {
   };
   const Case cases[] = {
       {quoted(grid), "--tilt is required: the grid file does not carry the dipole tilt" + usage},
-      {"--tilt 100 g", "--tilt: \"100\" is not a whole number of degrees from -99 to 99" + usage},
-      {"--tilt x g", "--tilt: \"x\" is not a whole number of degrees from -99 to 99" + usage},
+      {"--tilt 91 g", "--tilt: \"91\" is not a whole number of degrees from -90 to 90" + usage},
+      {"--tilt x g", "--tilt: \"x\" is not a whole number of degrees from -90 to 90" + usage},
       {"--tilt 0 --rint 0 g",
        "--rint: \"0\" is not a radius above 0 and at most 20 Earth radii" + usage},
       {"--tilt 0 --step -0.1 g",
@@ -606,7 +606,7 @@ TEST(TraceFieldLines, NeitherItsOwnGridNorADeviceIsTraced) {
   }
   EXPECT_EQ(read_file(dir + "/" + name), grid_text);
 
-  for (const std::string device : {"/dev/zero", "/dev/null", dir}) {
+  for (const std::string& device : std::vector<std::string>{"/dev/zero", "/dev/null", dir}) {
     const ProgramRun r =
         run(TRACE_FIELD_LINES, "--tilt 0 --output-dir " + quoted(dir) + " " + quoted(device));
     EXPECT_EQ(r.status, 1) << device;
