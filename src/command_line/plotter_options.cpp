@@ -41,7 +41,8 @@ other: a point count, then X Y Z (Earth radii) BX BY BZ (nT) for each point.
 
 Each file is drawn in a process of its own; the reports keep the order of
 the files. A file that cannot be drawn is reported with its name and the
-reason, and the others are still drawn. The run ends with a summary line
+reason, and the others are still drawn; of two files that would give one
+page, only the first is drawn. The run ends with a summary line
 such as "drew 339 of 340 files; 1 failed". With several files and a
 terminal on standard error, a progress line shows the file being drawn.
 

@@ -16,7 +16,8 @@ constexpr const char* kDescription = R"(Reads GRID_FILE, a grid file of the grid
 make_dipole_grid writes), traces magnetic field lines through it from seed
 points and writes them as a field-line file for plot_field_lines_xz, named
   FL_BXZ_<nx><ny><nz>_<p|m><tilt>_<label>.dat   (e.g. FL_BXZ_064064064_m20_DIP.dat)
-from the cell counts of the grid, the tilt angle and the label.
+from the cell counts of the grid, the tilt angle and the label. GRID_FILE
+must be a regular file, and never the field-line file itself (by any name).
 
 By default the seeds are footpoints on the Earth's surface on the noon and
 midnight meridians of both hemispheres, at magnetic latitudes from 30 to 85
