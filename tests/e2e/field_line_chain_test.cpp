@@ -3,15 +3,20 @@
 // plotter draws that file. The dipole gives the physics check: a dipole line
 // through latitude λ at radius R crosses the magnetic equator at R / cos²λ.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chain/fieldchain.hpp"
@@ -614,6 +619,46 @@ TEST(TraceFieldLines, NeitherItsOwnGridNorADeviceIsTraced) {
                          (device == dir ? ": is a directory" : ": is not a regular file") +
                          ", not a grid file\n");
   }
+}
+
+// The output directory removed while the grid is read: the message says
+// the directory is gone. The directory is removed once the tracer has the
+// grid open, which it opens only after checking the directory.
+TEST(TraceFieldLines, AnOutputDirectoryGoneDuringTheRunIsNamed) {
+  const std::string dir = scratch_dir() + "/gone";
+  const std::string out_dir = dir + "/out";
+  fs::create_directories(out_dir);
+  const std::string grid = make_grid("--cells 100");
+  const std::string err_path = dir + "/err.txt";
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(err, 2);
+    dup2(null, 1);
+    execl(TRACE_FIELD_LINES, TRACE_FIELD_LINES, "--tilt", "0", "--output-dir", out_dir.c_str(),
+          grid.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Wait until the grid is open, then take the directory away.
+  bool open_seen = false;
+  for (int i = 0; i < 20000 && !open_seen; ++i) {
+    std::error_code error;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+      std::error_code link_error;
+      if (fs::read_symlink(fd.path(), link_error) == grid) open_seen = true;
+    }
+    if (!open_seen) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  fs::remove(out_dir);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(open_seen);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  EXPECT_EQ(read_file(err_path), "trace_field_lines: cannot write " + out_dir +
+                                     "/FL_BXZ_100100100_p00_DIP.dat: the directory " + out_dir +
+                                     " is gone\n");
 }
 
 // One line per seed, in seed order, whatever the number of threads: the
