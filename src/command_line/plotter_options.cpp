@@ -69,9 +69,19 @@ Examples:
   $ echo FL_BXZ_160160160_m20_AKp.dat | plot_field_lines_xz
 )";
 
-const char* const kFormats[] = {"ps", "pdf", "svg", "png"};
-
 namespace driver = peltalib::driver;
+
+// "ps, eps, pdf, svg, png" or ".ps, .eps, .pdf, .svg or .png": the formats
+// of the library's table.
+std::string format_list(bool extensions, std::string_view last_separator) {
+  const auto table = driver::format_table();
+  std::string list;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (i > 0) list += i + 1 == table.size() ? last_separator : ", ";
+    list += extensions ? table[i].extension : table[i].name;
+  }
+  return list;
+}
 
 // A real as short as it reads back: 20, 12.5.
 std::string text_of(float v) {
@@ -87,11 +97,13 @@ std::string lower(std::string s) {
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string read_format(const std::string& text, std::string& extension) {
-  if (std::find(std::begin(kFormats), std::end(kFormats), lower(text)) == std::end(kFormats)) {
-    return quoted(text) + " is not one of ps, pdf, svg, png";
+  for (const driver::FormatEntry& entry : driver::format_table()) {
+    if (entry.name == lower(text)) {
+      extension = entry.extension;
+      return "";
+    }
   }
-  extension = "." + lower(text);
-  return "";
+  return quoted(text) + " is not one of " + format_list(false, ", ");
 }
 
 // The name of one page: its extension must choose a format, and it must not
@@ -106,7 +118,8 @@ std::string read_output(const std::string& text, std::string& output) {
            (text.back() == '/' ? text : text + "/") + "page.pdf";
   }
   if (!driver::format_of_extension(text)) {
-    return quoted(text) + " does not end in the extension of a format: .ps, .pdf, .svg or .png";
+    return quoted(text) + " does not end in the extension of a format: " +
+           format_list(true, " or ");
   }
   output = text;
   return "";
@@ -158,14 +171,14 @@ int plot_field_lines_xz(int argc, char** argv) {
   std::vector<std::string> files;
   CLI::Option* output_option = add_value<std::string>(
       app, "-o,--output", options.output,
-      "write the page of the one FILE to PATH; its extension chooses the format: .ps, .pdf, "
-      ".svg or .png",
+      "write the page of the one FILE to PATH; its extension chooses the format: " +
+          format_list(true, " or "),
       "PATH", read_output);
   CLI::Option* format_option = add_value<std::string>(
       app, "-f,--format", format_extension,
-      "format of the pages written beside the files: ps (the default), pdf, svg or png; the "
-      "last four characters of FILE are replaced by the extension (with -o, the same format "
-      "as its extension)",
+      "format of the pages written beside the files: " + format_list(false, " or ") +
+          " (ps, the default); the last four characters of FILE are replaced by the extension "
+          "(with -o, the same format as its extension)",
       "FORMAT", read_format);
   CLI::Option* dpi_option = add_value<std::int32_t>(
       app, "--dpi", options.dpi, "resolution of PNG pages in dots per inch (default 150)", "N",

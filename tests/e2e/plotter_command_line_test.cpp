@@ -339,16 +339,17 @@ TEST(PlotterCommandLine, UsageErrorsHaveStatusTwoAndWriteNothing) {
       {"-o a.pdf -f png " + kExample, "--format png and --output a.pdf ask for two formats"},
       {"-o a.ps -o b.ps " + kExample, "--output is given 2 times: a page has one name"},
       {"-o page " + kExample,
-       "--output: \"page\" does not end in the extension of a format: .ps, .pdf, .svg or .png"},
-      {"-o page.eps " + kExample,
-       "--output: \"page.eps\" does not end in the extension of a format: .ps, .pdf, .svg or "
+       "--output: \"page\" does not end in the extension of a format: .ps, .eps, .pdf, .svg or "
        ".png"},
+      {"-o page.jpg " + kExample,
+       "--output: \"page.jpg\" does not end in the extension of a format: .ps, .eps, .pdf, "
+       ".svg or .png"},
       {"-o / " + kExample, "--output: \"/\" is a directory: name the page in it, such as /page.pdf"},
       {"-o pages " + kExample,
        "--output: \"pages\" is a directory: name the page in it, such as pages/page.pdf"},
       {"-o new/ " + kExample,
        "--output: \"new/\" is a directory: name the page in it, such as new/page.pdf"},
-      {"-f jpg " + kExample, "--format: \"jpg\" is not one of ps, pdf, svg, png"},
+      {"-f jpg " + kExample, "--format: \"jpg\" is not one of ps, eps, pdf, svg, png"},
       {"--dpi 300 " + kExample,
        "--dpi sets the resolution of PNG pages: add -f png or -o NAME.png"},
       {"--dpi 300 -o page.pdf " + kExample,

@@ -55,8 +55,7 @@ void recover_after_stop() {
 }
 
 void reset_run_state() {
-  driver::postscript().forget_run_state();
-  driver::active().forget_run_state();
+  driver::front().forget_run_state();
 }
 
 void upwarni_(std::string_view com) {

@@ -1,6 +1,5 @@
 // Driver commands for line widths, colours, grey levels and dashes. Width,
-// colour and grey write a pending stroke first; the dash commands do not, so
-// a pattern set while a path is pending applies to that whole path.
+// colour and grey come after the pending stroke (the front writes it).
 #include <cmath>
 #include <string>
 
@@ -20,19 +19,16 @@ float clamp01(float v) { return !(v > 0.0f) ? 0.0f : v > 1.0f ? 1.0f : v; }
 }  // namespace
 
 void PostScriptDriver::line_width(float width) {
-  stroke_if_pending();
   put_line(wide_fixed(0.24f * width, 7, 2) + " setlinewidth");
 }
 
 void PostScriptDriver::colour(std::string_view mode, float c1, float c2, float c3) {
-  stroke_if_pending();
   const std::string cmd = mode == "hsb" ? "sethsbcolor" : "setrgbcolor";
   put_line(common::format_f(clamp01(c1), 5, 2) + common::format_f(clamp01(c2), 5, 2) +
                    common::format_f(clamp01(c3), 5, 2) + " " + cmd);
 }
 
 void PostScriptDriver::grey(float gle) {
-  stroke_if_pending();
   put_line(common::format_f(clamp01(gle), 5, 2) + " setgray");
 }
 

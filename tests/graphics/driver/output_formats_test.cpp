@@ -152,7 +152,9 @@ TEST(OutputFormatDocument, ResolutionOutOfRangeIsFatal) {
       << r.out;
 }
 
-TEST(OutputFormatDocument, PageTooLargeForCairoStops) {
+// A page that cannot be drawn at all leaves no file behind, not even an
+// empty unfinished one, and the message says so.
+TEST(OutputFormatDocument, PageTooLargeForCairoStopsAndLeavesNoFile) {
   const std::string path = testing_support::scratch_path("huge.png");
   const auto r = run_named("huge.png", [] {
     peltalib::dpaptyp_("A0");
@@ -162,10 +164,10 @@ TEST(OutputFormatDocument, PageTooLargeForCairoStops) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "PELTALIB: cannot draw the graphical file " + path +
                        ": a page of 39733 x 56167 pixels at 1200 dots per inch is beyond the "
-                       "32767 pixels a side cairo draws; lower the resolution (dpagres_)\n"
-                       "the unfinished file is kept as " +
-                       testing_support::scratch_path("huge.partial.png") + "\n");
+                       "32767 pixels a side cairo draws; lower the resolution (dpagres_); "
+                       "nothing was drawn and no file written for this page\n");
   EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_FALSE(std::filesystem::exists(testing_support::scratch_path("huge.partial.png")));
 }
 
 TEST(OutputFormatDocument, UnwritableFileStopsWithTheSystemReason) {
