@@ -9,7 +9,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CTEST_ARGS ?= --output-on-failure -j $(JOBS)
 
-.PHONY: all build demo python test test-release test-sanitize test-tsan test-fuzz bench clean
+.PHONY: all build demo python check test test-release test-sanitize test-tsan test-fuzz lint format format-check bench clean
 
 all: build
 
@@ -27,11 +27,49 @@ demo:
 	cmake --build $(BUILD) -j $(JOBS) --target $(DEMO_PROGRAMS)
 	./tools/run-demo $(BUILD)
 
+# Builds what `cmake --install` installs (everything but the tests, so also
+# after `make demo`), then installs it under PREFIX.
+PREFIX ?= /usr/local
+.PHONY: install
+install:
+	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DFIELDPLOT_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS)
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Redraws every picture of docs/ that the build draws (tools/update-pictures);
+# the test Docs.PicturesMatchTheBuild says when one is out of date.
+.PHONY: pictures
+pictures: build
+	./tools/update-pictures $(BUILD)
+
 # The Python module fieldplot in $(BUILD)/python (PYTHONPATH=$(BUILD)/python),
 # without the tests: it needs python3-dev, python3-numpy and pybind11-dev.
 python:
 	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DFIELDPLOT_TESTS=OFF
 	cmake --build $(BUILD) -j $(JOBS) --target fieldplot_python
+
+# The developers' loop: the incremental release build, then the unit and
+# end-to-end tests only (no sanitizers, no install test, no Python, no fuzzing).
+check: build
+	cd $(BUILD) && ctest $(CTEST_ARGS) -L 'unit|e2e'
+
+# Formatting is the build's business: `make format` applies .clang-format to
+# every C++ file of the tree, `make format-check` (part of `make test`) fails
+# on any difference.
+FORMAT_FILES = $(shell git ls-files '*.cpp' '*.hpp' '*.h' 2>/dev/null)
+format:
+	clang-format -i $(FORMAT_FILES)
+format-check:
+	clang-format --dry-run --Werror $(FORMAT_FILES)
+
+# clang-tidy's bugprone and performance checks (.clang-tidy) over the
+# libraries, the command lines and the programs, on the release build's
+# compile commands.
+LINT_FILES = $(shell git ls-files 'src/*.cpp' 2>/dev/null)
+lint: build
+	run-clang-tidy -quiet -p $(BUILD) -j $(JOBS) $(addprefix $(CURDIR)/,$(LINT_FILES)) > $(BUILD)/lint.log 2>&1 \
+	  || { grep -E 'warning:|error:' $(BUILD)/lint.log | sort -u; echo "make lint: clang-tidy found the above (whole log in $(BUILD)/lint.log)"; exit 1; }
+	@echo "make lint: clean"
 
 # Every test suite, once in the release build and once under
 # AddressSanitizer and UndefinedBehaviorSanitizer; the tests of the tracing

@@ -27,6 +27,7 @@
 #include "common/list_output.hpp"
 #include "common/missing_directory.hpp"
 #include "common/number_format.hpp"
+#include "common/signals.hpp"
 #include "common/stop.hpp"
 #include "common/units.hpp"
 #include "chain/fieldchain.hpp"
@@ -194,6 +195,8 @@ struct SeedLine {
   float leaves = 0.0f;   // ds3 after its two traces
   std::string text;      // the line as the file holds it; empty: no line
   std::string report;    // its report line
+  bool stopped = false;  // a trace was stopped by the point limit
+  LineSummary summary;   // its summary row, when one is asked for
 };
 
 // Traces seeds into SeedLines with a GridField shared with other threads and
@@ -225,6 +228,7 @@ class SeedTracer {
         field_.field(h->x[p], h->y[p], h->z[p], h->bx[p], h->by[p], h->bz[p], iout);
         if (iout != 0) break;
       }
+      h->reason = end_reason(*h, l);
     }
     out.leaves = state.ds3;
 
@@ -247,6 +251,21 @@ class SeedTracer {
     out.text += '\n';
     for (std::size_t p = against_.n; p-- > 0;) append_point(out.text, against_, p);
     for (std::size_t p = from_along; p < along_.n; ++p) append_point(out.text, along_, p);
+    out.stopped =
+        against_.reason == LineEndReason::points || along_.reason == LineEndReason::points;
+    out.summary = LineSummary{};
+    if (!settings_.summary_path.empty()) {
+      xyzb_.clear();
+      auto keep = [&](const Half& h, std::size_t p) {
+        xyzb_.insert(xyzb_.end(), {h.x[p], h.y[p], h.z[p], h.bx[p], h.by[p], h.bz[p]});
+      };
+      for (std::size_t p = against_.n; p-- > 0;) keep(against_, p);
+      for (std::size_t p = from_along; p < along_.n; ++p) keep(along_, p);
+      // A trace without a point ends at the seed, which the other begins with.
+      const LineEndReason first = against_.n > 0 ? against_.reason : along_.reason;
+      const LineEndReason last = along_.n > 0 ? along_.reason : against_.reason;
+      out.summary.add(s, seed, xyzb_, first, last, settings_.summary_frame);
+    }
   }
 
  private:
@@ -254,7 +273,34 @@ class SeedTracer {
   struct Half {
     std::vector<float> x = std::vector<float>(kTraceSize), y = x, z = x, bx = x, by = x, bz = x;
     std::size_t n = 0;  // points up to the first without field
+    LineEndReason reason = LineEndReason::no_field;
   };
+
+  // Why a trace of l points (n of them with field) ended, and where the
+  // point limit cuts it.
+  LineEndReason end_reason(Half& h, std::int32_t l) const {
+    const auto limit = static_cast<std::size_t>(settings_.max_points);
+    if (h.n > limit) {
+      h.n = limit;
+      return LineEndReason::points;
+    }
+    if (h.n == 0) return LineEndReason::no_field;
+    if (h.n < static_cast<std::size_t>(l)) {
+      const std::size_t p = h.n;  // the first point without field
+      return field_.contains(h.x[p], h.y[p], h.z[p]) ? LineEndReason::no_field
+                                                      : LineEndReason::outer_box;
+    }
+    const std::size_t p = h.n - 1;
+    if (distance(h.x[p], h.y[p], h.z[p]) < settings_.r0) return LineEndReason::earth;
+    if (l >= 999) return LineEndReason::points;
+    // A step that could not be made: its stages left the grid when the last
+    // point lies within a step and a cell of its edge.
+    const fieldmodel::DimGrid& g = fieldmodel::dim_grid;
+    const float near = std::max({g.dx, g.dy, g.dz}) + 2.0f * settings_.step;
+    const bool edge = h.x[p] - g.x1 < near || g.x2 - h.x[p] < near || h.y[p] - g.y1 < near ||
+                      g.y2 - h.y[p] < near || h.z[p] - g.z1 < near || g.z2 - h.z[p] < near;
+    return edge ? LineEndReason::outer_box : LineEndReason::no_field;
+  }
 
   static void append_point(std::string& out, const Half& h, std::size_t p) {
     for (float v : {h.x[p], h.y[p], h.z[p], h.bx[p], h.by[p]}) {
@@ -290,6 +336,7 @@ class SeedTracer {
   const TraceSettings& settings_;
   const std::string count_;
   Half against_, along_;
+  std::vector<float> xyzb_;  // the line's points for its summary
 };
 
 // trace_kv carries ds3 from each trace to the next, and a trace takes from it
@@ -459,7 +506,7 @@ void check_output_dir(const std::string& dir) {
 
 // Loads the grid; a grid that is not whole stops the run, naming the file
 // and the place.
-void load_grid(const std::string& grid_path) {
+void load_grid(const std::string& grid_path, std::int32_t threads) {
   // A device or a pipe would be read for ever (/dev/zero) or half-way.
   struct stat st {};
   if (::stat(grid_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
@@ -476,7 +523,7 @@ void load_grid(const std::string& grid_path) {
   }
   const fieldmodel::DimGrid& g = fieldmodel::dim_grid;
   try {
-    fieldmodel::read_3d_grid(kGridUnit, grid_path);
+    fieldmodel::read_3d_grid(kGridUnit, grid_path, threads);
   } catch (const common::RunStopped& stop) {
     const std::string why = std::string_view(stop.what()) == "nbvec only 4 or 7"
                                 ? "its header gives " + std::to_string(g.nbvec) +
@@ -514,11 +561,16 @@ void load_grid(const std::string& grid_path) {
 std::string trace_field_lines(const std::string& grid_path, std::span<const SeedPoint> seeds,
                               const TraceSettings& settings) {
   check_output_dir(settings.output_dir);
-  load_grid(grid_path);
+  // The grid is read on as many threads as the tracing uses.
+  load_grid(grid_path,
+            settings.threads > 0 ? settings.threads : static_cast<std::int32_t>(available_cores()));
   const fieldmodel::DimGrid& g = fieldmodel::dim_grid;
   const float rint = settings.rint > 0.0f ? settings.rint : std::max({g.dx, g.dy, g.dz});
   fieldmodel::rweigh.rint = rint;
-  const fieldmodel::GridField field(g, rint);
+  const fieldmodel::GridField field(g, rint,
+                                    settings.interpolation == GridInterpolation::trilinear
+                                        ? fieldmodel::Interpolation::trilinear
+                                        : fieldmodel::Interpolation::averaging);
   field.check();  // here, not in a tracing thread
 
   std::string path = settings.output_dir;
@@ -552,9 +604,11 @@ std::string trace_field_lines(const std::string& grid_path, std::span<const Seed
       seeds.size());
   std::optional<TracingCrew> crew;
   if (threads > 1) crew.emplace(field, settings, seeds, chain.ds3(), threads);
-  std::int32_t written = 0, without = 0;
+  std::int32_t written = 0, without = 0, stopped = 0;
+  LineSummary summary;
   SeedLine own;
   for (std::size_t s = 0; s < seeds.size(); ++s) {
+    common::stop_if_interrupted();
     SeedLine* traced = &own;
     if (crew) {
       traced = &crew->take(s);
@@ -566,8 +620,10 @@ std::string trace_field_lines(const std::string& grid_path, std::span<const Seed
       ++without;
     } else {
       ++written;
+      if (line.stopped) ++stopped;
       out->buffer() += line.text;
       out->maybe_flush();
+      summary.append(line.summary);
     }
     common::list_print(line.report);
     if (crew) crew->release(s);
@@ -580,6 +636,13 @@ std::string trace_field_lines(const std::string& grid_path, std::span<const Seed
   }
   common::list_print("lines written:", written);
   common::list_print("seeds without a line:", without);
+  if (stopped > 0) {
+    common::list_print("lines stopped at", settings.max_points, "points:", stopped);
+  }
+  if (!settings.summary_path.empty()) {
+    write_line_summary(settings.summary_path, summary);
+    common::list_print("line summary: ", settings.summary_path);
+  }
   common::list_print("field-line file: ", path);
   return path;
 }

@@ -47,7 +47,7 @@ such as "drew 339 of 340 files; 1 failed". With several files and a
 terminal on standard error, a progress line shows the file being drawn.
 
 The page can say more than the dialogue's page does: --legend adds the
-colour bar of the field strengths, --extent shows another square region,
+colour bar of the field strengths, --extent shows another region,
 --solar-wind shapes the boundaries from the solar wind, --title and --tilt
 replace what the name gives. With --legend, --extent or --solar-wind,
 everything is drawn inside the frame only.
@@ -81,12 +81,6 @@ std::string format_list(bool extensions, std::string_view last_separator) {
     list += extensions ? table[i].extension : table[i].name;
   }
   return list;
-}
-
-// A real as short as it reads back: 20, 12.5.
-std::string text_of(float v) {
-  char buffer[32];
-  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
 }
 
 std::string lower(std::string s) {
@@ -136,10 +130,6 @@ std::string read_extent(const std::string& text, fieldplot::Extent& extent) {
   }
   const float width = v[1] - v[0], height = v[3] - v[2];
   if (width < 0.01f || height < 0.01f) return quoted(text) + " spans less than 0.01 Earth radius";
-  if (std::fabs(width - height) > 1.0e-4f * std::max(width, height)) {
-    return quoted(text) + " is not square: X spans " + text_of(width) + " and Z " +
-           text_of(height) + " Earth radii, and the figure is square";
-  }
   extent = fieldplot::Extent{v[0], v[1], v[2], v[3]};
   return "";
 }
@@ -193,9 +183,10 @@ int plot_field_lines_xz(int argc, char** argv) {
                "the figure (made smaller), and the units to the axis titles");
   add_value<fieldplot::Extent>(
       app, "--extent", options.extent,
-      "show the square region from XMIN to XMAX and ZMIN to ZMAX (Earth radii, at most 100 "
-      "out, at least 0.01 across) in place of -20..20, with graduations to match; everything "
-      "is drawn inside the frame only",
+      "show the region from XMIN to XMAX and ZMIN to ZMAX (Earth radii, at most 100 out, at "
+      "least 0.01 across) in place of -20..20, with graduations to match; a region that is not "
+      "square keeps equal scales, its frame shortened; the arrows are sized to the region; "
+      "everything is drawn inside the frame only",
       "XMIN,XMAX,ZMIN,ZMAX", read_extent);
   add_value<std::string>(
       app, "--title", options.title, "the title above the figure in place of the page's name",

@@ -1,9 +1,13 @@
 // Loading a grid file into dim_grid, and the cell centres. The header is
 // checked, against the size of the file too, before anything is allocated;
 // the cell arrays are allocated once at full size and filled in one pass over
-// the file (Z index fastest in the file, X index fastest in memory).
+// the file (Z index fastest in the file, X index fastest in memory). With two
+// threads the second half of the records is read at the same time on the
+// wager that every record is one line, and read again in order when not.
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -15,9 +19,12 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "common/fixed_text.hpp"
 #include "common/free_form_reader.hpp"
@@ -161,14 +168,17 @@ class CellWriter {
   static constexpr std::int32_t kBlockX = 16;
   static constexpr std::size_t kMaxBufferBytes = std::size_t{16} << 20;
 
-  explicit CellWriter(DimGrid& g) : g_(g), nreal_(static_cast<std::size_t>(g.nbvec)) {
+  // Records from X index first_x on.
+  explicit CellWriter(DimGrid& g, std::int32_t first_x = 1)
+      : g_(g), nreal_(static_cast<std::size_t>(g.nbvec)) {
+    i0_ = first_x;
     dest_ = {g.grid_vx.data(), g.grid_vy.data(), g.grid_vz.data(), g.grid_v0.data(),
              g.gri_div.data(), g.gri_dsc.data(), g.gri_abj.data()};
     slab_ = static_cast<std::size_t>(g.ny) * static_cast<std::size_t>(g.nz);
     const std::size_t slab_bytes = slab_ * (nreal_ + 1) * 4;
     const auto fit = static_cast<std::int32_t>(
         std::min<std::size_t>(kBlockX, kMaxBufferBytes / slab_bytes));
-    block_ = std::min(fit, g.nx);
+    block_ = std::min(fit, g.nx - first_x + 1);
     if (block_ < 2) {
       block_ = 0;  // too large to gather: store directly
       return;
@@ -178,7 +188,9 @@ class CellWriter {
     // makes every later run fill exactly one line.
     limit_ = block_;
     if (block_ == kBlockX && g.nx % kBlockX == 0) {
-      const auto off = (reinterpret_cast<std::uintptr_t>(g.grid_vx.data()) / 4) % kBlockX;
+      const auto off = (reinterpret_cast<std::uintptr_t>(g.grid_vx.data()) / 4 +
+                        static_cast<std::uintptr_t>(first_x - 1)) %
+                       kBlockX;
       if (off != 0) limit_ = kBlockX - static_cast<std::int32_t>(off);
     }
     const std::size_t records = slab_ * static_cast<std::size_t>(block_);
@@ -246,9 +258,163 @@ class CellWriter {
   std::int32_t* counts_ = nullptr;
 };
 
+// The file read a chunk at a time, whole lines at once.
+class LineChunks {
+ public:
+  explicit LineChunks(const std::string& name) : fd_(::open(name.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ >= 0) ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);  // advice only
+  }
+  LineChunks(const LineChunks&) = delete;
+  LineChunks& operator=(const LineChunks&) = delete;
+  ~LineChunks() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool is_open() const { return fd_ >= 0; }
+
+  // Skips `lines` line ends. False when the file holds fewer.
+  bool skip_lines(std::int64_t lines) {
+    while (lines > 0) {
+      if (begin_ == end_ && !refill()) return false;
+      const auto n = std::count(buf_.get() + begin_, buf_.get() + end_, '\n');
+      if (n < lines) {
+        lines -= n;
+        begin_ = end_;
+        continue;
+      }
+      for (; lines > 0; --lines) {
+        const auto* nl =
+            static_cast<const char*>(std::memchr(buf_.get() + begin_, '\n', end_ - begin_));
+        begin_ = static_cast<std::size_t>(nl - buf_.get()) + 1;
+      }
+    }
+    return true;
+  }
+
+  // The next line, without its line end (the last may lack one). False at
+  // the end of the file, or for a line longer than a chunk.
+  bool next_line(const char*& first, const char*& last) {
+    for (;;) {
+      const auto* nl =
+          static_cast<const char*>(std::memchr(buf_.get() + begin_, '\n', end_ - begin_));
+      if (nl != nullptr || (eof_ && begin_ < end_)) {
+        first = buf_.get() + begin_;
+        last = nl != nullptr ? nl : buf_.get() + end_;
+        begin_ = static_cast<std::size_t>(last - buf_.get()) + (nl != nullptr ? 1 : 0);
+        return true;
+      }
+      if (eof_ || (begin_ == 0 && end_ == kChunk)) return false;
+      refill();  // at the end of the file, the last line may lack its line end
+    }
+  }
+
+ private:
+  static constexpr std::size_t kChunk = std::size_t{1} << 20;
+
+  // Keeps the unread part and reads after it; false when nothing was read.
+  bool refill() {
+    if (eof_) return false;
+    std::memmove(buf_.get(), buf_.get() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+    const ssize_t got = ::pread(fd_, buf_.get() + end_, kChunk - end_, offset_);
+    if (got <= 0) {
+      eof_ = true;
+      return false;
+    }
+    offset_ += got;
+    end_ += static_cast<std::size_t>(got);
+    return true;
+  }
+
+  int fd_;
+  std::unique_ptr<char[]> buf_{new char[kChunk]};
+  std::size_t begin_ = 0, end_ = 0;  // the unread bytes of buf_
+  off_t offset_ = 0;                 // of the next read
+  bool eof_ = false;
+};
+
+// Reads the records from X index first_x to the end of the grid, on the
+// wager that the header and every record take one line each: they start on
+// the line after the header and first records. Any other layout (a record
+// over two lines, a repeat, a comma, a value that is not a number, an early
+// end) loses the wager: false, and the records are read in order by the
+// free-form reader, which says what is wrong. Values are parsed as that
+// reader parses them, and a line's values after the record's are skipped as
+// it skips them. Never stops the run.
+bool read_tail(const std::string& name, DimGrid& g, std::int32_t first_x, std::int64_t& nvt) {
+  const std::int64_t slab = std::int64_t{g.ny} * g.nz;
+  const std::int64_t first = (first_x - 1) * slab;
+  const std::int64_t last = std::int64_t{g.nx} * slab;
+  try {
+    LineChunks file(name);
+    if (!file.is_open() || !file.skip_lines(first + 1)) return false;
+    CellWriter out(g, first_x);
+    const int nreal = g.nbvec;
+    float v[7] = {};
+    std::int32_t count = 0;
+    nvt = 0;
+    static constexpr auto kNumberChar = [] {
+      std::array<bool, 256> t{};
+      for (const char c : std::string_view("0123456789.+-eEdD"))
+        t[static_cast<unsigned char>(c)] = true;
+      return t;
+    }();
+    const char* p = nullptr;
+    const char* end = nullptr;
+    for (std::int64_t r = first; r < last; ++r) {
+      if (!file.next_line(p, end)) return false;  // the file ends early
+      for (int m = 0; m <= nreal; ++m) {
+        while (p < end && (*p == ' ' || *p == '\t')) ++p;
+        const char* const start = p;
+        while (p < end && kNumberChar[static_cast<unsigned char>(*p)]) ++p;
+        if (p == start || p - start > 255)
+          return false;  // a record over two lines, or another form
+        if (p < end && *p != ' ' && *p != '\t') return false;
+        const std::string_view token(start, static_cast<std::size_t>(p - start));
+        const bool ok =
+            m < nreal ? common::parse_real(token, v[m]) : common::parse_int(token, count);
+        if (!ok) return false;
+      }
+      const auto i = static_cast<std::int32_t>(r / slab) + 1;
+      const std::int64_t in_slab = r % slab;
+      out.put(i, static_cast<std::int32_t>(in_slab / g.nz) + 1,
+              static_cast<std::int32_t>(in_slab % g.nz) + 1, v, count);
+      nvt += count;
+    }
+    out.flush();
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+// Zeroes the cells from X index first_x on, as a reading that never
+// reached them leaves them.
+void zero_from(DimGrid& g, std::int32_t first_x) {
+  const std::size_t rows = static_cast<std::size_t>(g.ny) * static_cast<std::size_t>(g.nz);
+  const auto nx = static_cast<std::size_t>(g.nx), from = static_cast<std::size_t>(first_x - 1);
+  auto zero = [&](auto& v) {
+    if (v.empty()) return;
+    for (std::size_t row = 0; row < rows; ++row) {
+      std::fill(v.begin() + static_cast<std::ptrdiff_t>(row * nx + from),
+                v.begin() + static_cast<std::ptrdiff_t>(row * nx + nx), 0);
+    }
+  };
+  zero(g.nval);
+  zero(g.grid_vx);
+  zero(g.grid_vy);
+  zero(g.grid_vz);
+  zero(g.grid_v0);
+  zero(g.gri_div);
+  zero(g.gri_dsc);
+  zero(g.gri_abj);
+}
+
 }  // namespace
 
-void read_3d_grid(std::int32_t ifc, std::string_view grid_name) {
+void read_3d_grid(std::int32_t ifc, std::string_view grid_name) { read_3d_grid(ifc, grid_name, 1); }
+
+void read_3d_grid(std::int32_t ifc, std::string_view grid_name, std::int32_t threads) {
   DimGrid& g = dim_grid;
   if (!g.nval.empty()) common::stop_run("read_3d_grid: a grid is already loaded (one per run)");
   g.x1 = -20.0f;
@@ -331,15 +497,18 @@ void read_3d_grid(std::int32_t ifc, std::string_view grid_name) {
   std::int32_t ntot = 0;  // records read
   std::int64_t nvt = 0;   // sum of their counts
   std::int32_t ipcp = 0;
-  auto read_cells = [&](CellWriter& out) {
+  auto progress = [&](std::int32_t i) {
+    const auto ipc =
+        static_cast<std::int32_t>((static_cast<float>(i) * 25.0f) / static_cast<float>(g.nx));
+    if (ipc != ipcp) common::print_line("reading...  " + common::format_i(4 * ipc, 3) + " %");
+    ipcp = ipc;
+  };
+  auto read_cells = [&](CellWriter& out, std::int32_t from_x, std::int32_t to_x) {
     float v[7] = {};
     std::int32_t count = 0;
     std::string place;
-    for (std::int32_t i = 1; i <= g.nx; ++i) {
-      const auto ipc =
-          static_cast<std::int32_t>((static_cast<float>(i) * 25.0f) / static_cast<float>(g.nx));
-      if (ipc != ipcp) common::print_line("reading...  " + common::format_i(4 * ipc, 3) + " %");
-      ipcp = ipc;
+    for (std::int32_t i = from_x; i <= to_x; ++i) {
+      progress(i);
       for (std::int32_t j = 1; j <= g.ny; ++j) {
         for (std::int32_t k = 1; k <= g.nz; ++k) {
           const int status = read_record(*in, g.nbvec, v, count, grid_read.text, place);
@@ -370,10 +539,41 @@ void read_3d_grid(std::int32_t ifc, std::string_view grid_name) {
                      " cells");
   }
   grid_read = GridRead{};
-  read_cells(*out);
+  // The second half on another thread, from X index `split` + 1 (a whole
+  // number of cache lines into each X row).
+  const std::int32_t split = g.nx / 2 / CellWriter::kBlockX * CellWriter::kBlockX;
+  bool tail_read = false, wager_won = false;
+  std::int64_t tail_nvt = 0;
+  std::thread tail;
+  if (threads >= 2 && split >= CellWriter::kBlockX) {
+    try {
+      tail = std::thread([&] { tail_read = read_tail(name, g, split + 1, tail_nvt); });
+    } catch (const std::system_error&) {
+      // No thread: everything is read in order.
+    }
+  }
+  if (!tail.joinable()) {
+    read_cells(*out, 1, g.nx);
+  } else {
+    read_cells(*out, 1, split);
+    tail.join();
+    // The header and the records so far took a line each: the records
+    // after them start where the other thread began.
+    const std::int64_t head = std::int64_t{split} * g.ny * g.nz;
+    const bool head_as_wagered = grid_read.status == kReadOk && in->line() == head + 1;
+    wager_won = head_as_wagered && tail_read;
+    if (wager_won) {
+      for (std::int32_t i = split + 1; i <= g.nx; ++i) progress(i);
+      ntot = static_cast<std::int32_t>(ncells);
+      nvt += tail_nvt;
+    } else {
+      zero_from(g, split + 1);
+      if (grid_read.status == kReadOk) read_cells(*out, split + 1, g.nx);
+    }
+  }
   out->flush();
   grid_read.records = ntot;
-  if (grid_read.status == kReadOk) grid_read.line = in->line();
+  if (grid_read.status == kReadOk) grid_read.line = wager_won ? ncells + 1 : in->line();
 
   common::print_line("read !!!     " + common::format_i(100, 3) + " %");
   common::list_print();

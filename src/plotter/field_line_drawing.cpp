@@ -87,7 +87,7 @@ void set_up_figure() { set_up_figure(PageOptions{}); }
 void set_up_figure(const PageOptions& options) {
   const auto& g = fieldmodel::dim_grid;
   hue_set = false;
-  const FigurePlacement& p = figure_placement(options);
+  const FigurePlacement p = figure_placement(options);
   peltalib::dfigsiz_(p.width, p.height);
   peltalib::dfigori_(p.x0, p.y0);
   peltalib::dfiglim_(g.x1, g.x2, g.y1, g.y2);

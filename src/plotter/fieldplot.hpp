@@ -19,7 +19,7 @@ namespace fieldplot {
 
 // ----- The run -----
 
-// A square region of the X-Z plane, Earth radii.
+// A region of the X-Z plane, Earth radii.
 struct Extent {
   float xmin, xmax, zmin, zmax;
 };

@@ -19,8 +19,24 @@ inline constexpr FigurePlacement kFigurePlacement{1.7f, 4.5f, 18.0f, 18.0f};
 // the bar and its values, so that everything stays on the page.
 inline constexpr FigurePlacement kFigurePlacementWithLegend{1.7f, 5.5f, 15.0f, 15.0f};
 
-inline const FigurePlacement& figure_placement(const PageOptions& options) {
-  return options.legend ? kFigurePlacementWithLegend : kFigurePlacement;
+// The frame of the page: a region that is not square keeps equal scales on
+// both axes, its frame shortened along the narrower side, the top edge
+// (under the title) and the centre line kept.
+inline FigurePlacement figure_placement(const PageOptions& options) {
+  FigurePlacement p = options.legend ? kFigurePlacementWithLegend : kFigurePlacement;
+  if (!options.extent) return p;
+  const float xspan = options.extent->xmax - options.extent->xmin;
+  const float zspan = options.extent->zmax - options.extent->zmin;
+  if (zspan < xspan) {
+    const float height = p.height * (zspan / xspan);
+    p.y0 = p.y0 + (p.height - height);
+    p.height = height;
+  } else if (xspan < zspan) {
+    const float width = p.width * (xspan / zspan);
+    p.x0 = p.x0 + (p.width - width) / 2.0f;
+    p.width = width;
+  }
+  return p;
 }
 
 }  // namespace fieldplot

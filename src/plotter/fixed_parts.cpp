@@ -16,6 +16,7 @@
 #include "common/fixed_text.hpp"
 #include "common/list_output.hpp"
 #include "graphics/peltalib.hpp"
+#include "graphics/state.hpp"
 #include "grid/fieldmodel.hpp"
 #include "plotter/fieldplot.hpp"
 #include "plotter/figure_placement.hpp"
@@ -41,10 +42,11 @@ void arrow(std::string_view colour, float angle) {
 }
 
 // The same arrow cut to the frame: its outline (the nine points of the
-// library's arrow, in figure units) filled and drawn inside the frame.
-void arrow_in_frame(std::string_view colour, float angle) {
-  const float l = kBodyLength, w = kBodyWidth / 2.0f, hl = kBodyLength - kHeadLength,
-              hw = kHeadWidth / 2.0f;
+// library's arrow, in figure units, times `scale`) filled and drawn inside
+// the frame.
+void arrow_in_frame(std::string_view colour, float angle, float scale) {
+  const float l = kBodyLength * scale, w = kBodyWidth / 2.0f * scale,
+              hl = (kBodyLength - kHeadLength) * scale, hw = kHeadWidth / 2.0f * scale;
   const float ox[9] = {0.0f, 0.0f, hl, hl, l, hl, hl, 0.0f, 0.0f};
   const float oz[9] = {0.0f, -w, -w, -hw, 0.0f, hw, w, w, 0.0f};
   std::array<float, 9> x{}, z{};
@@ -54,6 +56,82 @@ void arrow_in_frame(std::string_view colour, float angle) {
   peltalib::dlincol_("n");
   peltalib::dlinwid_(1);
   draw_in_frame(x, z, 9);
+}
+
+// The arrows of the fixed -20..20 region are 11 Earth radii long; another
+// region gets them in the same proportion to its narrower side, so that
+// they stay inside a close-up view.
+float arrow_scale(const PageOptions& options) {
+  if (!options.extent) return 1.0f;
+  const float xspan = options.extent->xmax - options.extent->xmin;
+  const float zspan = options.extent->zmax - options.extent->zmin;
+  return std::min(xspan, zspan) / 40.0f;
+}
+
+// Texts of the page options in which "R_E" (Earth radii) is written as R
+// with a smaller, lowered E.
+constexpr float kSubscriptSize = 0.7f, kSubscriptDrop = 0.3f;
+
+template <typename Piece>
+void for_each_piece(std::string_view text, Piece piece) {
+  while (!text.empty()) {
+    const std::size_t at = text.find("R_E");
+    if (at == std::string_view::npos) {
+      piece(text, false);
+      return;
+    }
+    piece(text.substr(0, at + 1), false);
+    piece(text.substr(at + 2, 1), true);
+    text.remove_prefix(at + 3);
+  }
+}
+
+float radii_text_width(std::string_view text, float size) {
+  std::int32_t font = 0;
+  peltalib::gfonnum_(font);
+  float width = 0;
+  for_each_piece(text, [&](std::string_view piece, bool subscript) {
+    const float h = subscript ? size * kSubscriptSize : size;
+    float w = 0;
+    peltalib::cchawid_(piece, font, h, h, w);
+    width = width + w;
+  });
+  return width;
+}
+
+// Left end of the baseline at (x, y) page cm, turned by `angle` degrees.
+void draw_radii_text(float x, float y, float size, float angle, std::string_view text) {
+  std::int32_t font = 0;
+  peltalib::gfonnum_(font);
+  const float c = std::cos(angle * kDegree), s = std::sin(angle * kDegree);
+  for_each_piece(text, [&](std::string_view piece, bool subscript) {
+    const float h = subscript ? size * kSubscriptSize : size;
+    const float drop = subscript ? size * kSubscriptDrop : 0.0f;
+    peltalib::ppagcha_(x + drop * s, y - drop * c, -1, h, h, angle, piece);
+    float w = 0;
+    peltalib::cchawid_(piece, font, h, h, w);
+    x = x + w * c;
+    y = y + w * s;
+  });
+}
+
+// The axis titles of a page with units, placed where pfiglabx and pfiglaby
+// place a title of their width.
+void draw_axis_titles_in_radii(std::string_view x_title, std::string_view z_title) {
+  using namespace peltalib;
+  const float wx = radii_text_width(x_title, labsiz.tlax);
+  labsiz.dlxax = grasiz.dgxax + grasiz.tgrax + labsiz.tlax;
+  const float yx = grapos.ipgrax == 0 ? figori.yz - labsiz.dlxax - labsiz.tlax
+                                      : figori.yz + figsiz.ry + labsiz.dlxax;
+  draw_radii_text(figori.xz + figsiz.rx / 2.0f - wx / 2.0f, yx, labsiz.tlax, 0.0f, x_title);
+
+  const float wz = radii_text_width(z_title, labsiz.tlay);
+  float one = 0;
+  cchawid_("1", fonnum.nufon, grasiz.tgray, grasiz.tgray, one);
+  labsiz.dlyay = static_cast<float>(grasiz.ncgray) * one + grasiz.dgyay + one;
+  const float xz = grapos.ipgray == 0 ? figori.xz - labsiz.dlyay
+                                      : figori.xz + figsiz.rx + labsiz.dlyay + labsiz.tlay;
+  draw_radii_text(xz, figori.yz + figsiz.ry / 2.0f - wz / 2.0f, labsiz.tlay, 90.0f, z_title);
 }
 
 std::string_view title(const FigurePlacement& placement, const std::string& psfile) {
@@ -235,8 +313,8 @@ void draw_solar_wind_caption(const SolarWind& wind, float nose, float shock_nose
   const std::string shock = "Bow shock: nose at " + two_decimals(shock_nose) + " R_E (Mach " +
                             shortest(wind.mach) + ", Farris and Russell 1994)";
   peltalib::dlincol_("n");
-  peltalib::ppagcha_(p.x0, p.y0 - 2.5f, -1, 0.35f, 0.35f, 0.0f, magnetopause);
-  peltalib::ppagcha_(p.x0, p.y0 - 3.1f, -1, 0.35f, 0.35f, 0.0f, shock);
+  draw_radii_text(p.x0, p.y0 - 2.5f, 0.35f, 0.0f, magnetopause);
+  draw_radii_text(p.x0, p.y0 - 3.1f, 0.35f, 0.0f, shock);
 }
 
 // The Earth cut to the frame: each half filled, then the outline and the
@@ -278,7 +356,7 @@ void draw_fixed_parts_before_lines(const NameFields& fields) {
 
 void draw_fixed_parts_before_lines(const NameFields& fields, const PageOptions& options) {
   const auto& g = fieldmodel::dim_grid;
-  const FigurePlacement& p = figure_placement(options);
+  const FigurePlacement p = figure_placement(options);
   peltalib::dlabsiz_(0.4f, 0.4f);
   peltalib::dstipos_("oi", "oi");
 
@@ -291,8 +369,12 @@ void draw_fixed_parts_before_lines(const NameFields& fields, const PageOptions& 
   else draw_fixed_boundaries();
 
   draw_axes(options);
-  peltalib::pfiglabx(options.legend ? "X GSM (R_E)" : "X GSM");
-  peltalib::pfiglaby(options.legend ? "Z GSM (R_E)" : "Z GSM");
+  if (options.legend) {
+    draw_axis_titles_in_radii("X GSM (R_E)", "Z GSM (R_E)");
+  } else {
+    peltalib::pfiglabx("X GSM");
+    peltalib::pfiglaby("Z GSM");
+  }
   peltalib::pfigfra_();
 
   const std::string bid = common::padded(" theta=" + fields.valdip, 255);
@@ -306,14 +388,15 @@ void draw_fixed_parts_before_lines(const NameFields& fields, const PageOptions& 
   }
 
   if (options.inside_frame_only()) {
-    arrow_in_frame("b", 90.0f - fields.dta);  // the dipole axis
-    arrow_in_frame("r", -fields.dta);         // the equator
+    const float scale = arrow_scale(options);
+    arrow_in_frame("b", 90.0f - fields.dta, scale);  // the dipole axis
+    arrow_in_frame("r", -fields.dta, scale);         // the equator
   } else {
     arrow("b", 90.0f - fields.dta);
     arrow("r", -fields.dta);
   }
 
-  if (options.legend) draw_colour_bar(p);
+  if (options.legend) draw_colour_bar(p, fields.bj == 'J');
   if (options.solar_wind) draw_solar_wind_caption(*options.solar_wind, noses.first, noses.second, p);
 }
 

@@ -361,9 +361,6 @@ TEST(PlotterCommandLine, UsageErrorsHaveStatusTwoAndWriteNothing) {
       {"-q", "--jobs and --quiet apply to files given as arguments"},
       {"-j 2 --legend", "--jobs and --quiet apply to files given as arguments"},
       {"-o '' " + kExample, "--output: \"\" is not a document name of 1 to 255 characters"},
-      {"--extent -10,10,-5,5 " + kExample,
-       "--extent: \"-10,10,-5,5\" is not square: X spans 20 and Z 10 Earth radii, and the "
-       "figure is square"},
       {"--extent 1,2,3 " + kExample,
        "--extent: \"1,2,3\" is not four numbers XMIN,XMAX,ZMIN,ZMAX (Earth radii)"},
       {"--extent 10,-10,10,-10 " + kExample,

@@ -139,8 +139,8 @@ TEST(PlotterPage, LegendShowsTheSevenBandsInOrderWithTheirBoundsAndTheUnits) {
     EXPECT_NE(next, std::string::npos) << bound << " after position " << at << "\n" << text;
     at = next;
   }
-  EXPECT_NE(text.find("X GSM (R_E)"), std::string::npos) << text;
-  EXPECT_NE(text.find("Z GSM (R_E)"), std::string::npos) << text;
+  EXPECT_NE(text.find("X GSM (R"), std::string::npos) << text;
+  EXPECT_NE(text.find("Z GSM (R"), std::string::npos) << text;
   // Everything on the page: nothing painted in the margin right of the
   // usable page (19.4 cm wide from 0.8 cm in).
   for (float y = 0.0f; y < 28.0f; y += 0.05f)
@@ -207,10 +207,11 @@ TEST(PlotterPage, SolarWindMagnetopauseHasItsNoseAtR0AndItsFlanksAtR0TimesTwoToA
     EXPECT_NEAR(run_middle(r, f.px(5.0f), f.px(15.0f), f.py(0.0f), true, kGreen), f.px(shock),
                 0.09f);
     const std::string text = page_text(p.ps);
-    EXPECT_NE(text.find("Magnetopause: Shue et al. (1998), Pdyn 2 nPa, Bz 0 nT, nose at 10.25 R_E"),
+    EXPECT_NE(text.find("Magnetopause: Shue et al. (1998), Pdyn 2 nPa, Bz 0 nT, nose at 10.25 R"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("Bow shock: nose at 13.25 R_E (Mach 8"), std::string::npos) << text;
+    EXPECT_NE(text.find("Bow shock: nose at 13.25 R"), std::string::npos) << text;
+    EXPECT_NE(text.find("(Mach 8, Farris and Russell 1994)"), std::string::npos) << text;
   }
   {
     const Page p = draw("--solar-wind 2,0 --extent -5,5,7.5,17.5", "FL_BXZ_160160160_p30_AKp.dat",
@@ -249,6 +250,118 @@ TEST(PlotterPage, TitleAndTiltReplaceWhatTheNameGives) {
     const Page same = draw("--tilt -35", name, &empty);
     EXPECT_EQ(same.status, 0) << same.err;
     EXPECT_EQ(same.err, "") << name;
+  }
+}
+
+// A rectangle keeps equal scales: the frame is as wide as the square one
+// and shortened in height, its top edge kept under the title.
+TEST(PlotterPage, RectangularExtentKeepsEqualScales) {
+  if (!testing_support::have_program("gs")) GTEST_SKIP() << "Ghostscript is not installed";
+  const std::string empty = "\n";
+  const Page p = draw("--extent -40,10,-15,15", "FL_BXZ_160160160_p00_AKp.dat", &empty);
+  ASSERT_EQ(p.status, 0) << p.err;
+  testing_support::expect_ghostscript_accepts(p.ps);
+  const Raster r = graphics_test::render(p.ps);
+  // 18 cm for 50 Earth radii on both axes: 10.8 cm for Z, from 22.5 down.
+  const Figure f{1.7f, 22.5f - 10.8f, 18.0f, -40.0f, -15.0f, 50.0f};
+  const Rgb yellow{255, 255, 0}, cyan{0, 255, 255};
+  EXPECT_EQ(r.at_page_cm(f.px(0.55f), f.py(0.55f)), yellow);
+  EXPECT_EQ(r.at_page_cm(f.px(0.55f), f.py(-0.55f)), yellow);
+  EXPECT_EQ(r.at_page_cm(f.px(-0.55f), f.py(0.55f)), cyan);
+  // The shading fills the frame up to its edges, and nothing lies beyond.
+  for (const float x : {-39.0f, -20.0f, 5.0f, 9.0f}) {
+    EXPECT_NE(r.at_page_cm(f.px(x), f.py(-15.0f) + 0.12f), graphics_test::kWhite) << x;
+    EXPECT_NE(r.at_page_cm(f.px(x), f.py(15.0f) - 0.12f), graphics_test::kWhite) << x;
+    EXPECT_EQ(r.at_page_cm(f.px(x), f.py(15.0f) + 0.12f), graphics_test::kWhite) << x;
+  }
+  for (const float z : {-14.0f, 0.5f, 14.0f}) {
+    EXPECT_EQ(r.at_page_cm(f.px(10.0f) + 0.12f, f.py(z)), graphics_test::kWhite) << z;
+  }
+  EXPECT_EQ(x_values(page_text(p.ps)), (Words{"-40", "-30", "-20", "-10", "0", "10"}));
+}
+
+// The arrows keep to the region: 11 Earth radii on the -20..20 page, 0.275
+// of the narrower side of another region.
+TEST(PlotterPage, ArrowsAreSizedToTheRegion) {
+  if (!testing_support::have_program("gs")) GTEST_SKIP() << "Ghostscript is not installed";
+  const std::string empty = "\n";
+  const Page p = draw("--extent -4,4,-4,4", "FL_BXZ_160160160_p00_AKp.dat", &empty);
+  ASSERT_EQ(p.status, 0) << p.err;
+  const Raster r = graphics_test::render(p.ps);
+  const Figure f{1.7f, 4.5f, 18.0f, -4.0f, -4.0f, 8.0f};
+  const Rgb red{255, 0, 0}, blue{0, 0, 255};
+  // Tilt 0: the equator along +X, the dipole axis along +Z, 2.2 long.
+  EXPECT_EQ(r.at_page_cm(f.px(1.5f), f.py(0.0f)), red);
+  EXPECT_EQ(r.at_page_cm(f.px(0.0f), f.py(1.5f)), blue);
+  for (const float at : {2.4f, 3.0f, 3.9f}) {
+    EXPECT_NE(r.at_page_cm(f.px(at), f.py(0.0f)), red) << at;
+    EXPECT_NE(r.at_page_cm(f.px(0.0f), f.py(at)), blue) << at;
+  }
+}
+
+// R_E of the units is written R with a smaller, lowered E.
+TEST(PlotterPage, EarthRadiiAreWrittenWithASubscript) {
+  if (!testing_support::have_program("gs")) GTEST_SKIP() << "Ghostscript is not installed";
+  const std::string empty = "\n";
+  const Page p = draw("--legend --solar-wind 2,0", "FL_BXZ_160160160_p30_AKp.dat", &empty);
+  ASSERT_EQ(p.status, 0) << p.err;
+  const std::string ps = read_file(p.ps);
+  EXPECT_EQ(ps.find("R_E"), std::string::npos);
+  // Each unit: "... (R" or "... R", then "E" at 0.7 times the size.
+  for (const char* head :
+       {"(X GSM \\(R) ", "(Z GSM \\(R) ", "nose at 10.25 R) ", "nose at 13.25 R) "}) {
+    EXPECT_NE(ps.find(head), std::string::npos) << head;
+  }
+  const std::string text = page_text(p.ps);
+  EXPECT_EQ(text.find("R_E"), std::string::npos) << text;
+  EXPECT_NE(text.find("X GSM (R"), std::string::npos) << text;
+}
+
+// The colours of a J file are those of 50 times its magnitudes, and its
+// colour bar gives the bounds in the file's magnitudes.
+TEST(PlotterPage, LegendOfAJFileSaysItsColoursAreOf50TimesTheMagnitudes) {
+  if (!testing_support::have_program("gs")) GTEST_SKIP() << "Ghostscript is not installed";
+  // One line along Z = 10 of magnitude 0.5: 25 times 50 is the second band.
+  std::string line = "31\n";
+  for (int i = 0; i <= 30; ++i) line += std::to_string(i - 15) + " 0 10 0.3 0 0.4\n";
+  const Rgb band1{0, 0, 255}, band2{85, 0, 255};
+  const Figure f{1.7f, 5.5f, 15.0f, -20.0f, -20.0f, 40.0f};
+  struct Case {
+    const char* name;
+    Rgb colour;
+    const char* title;
+    std::vector<const char*> bounds;
+  };
+  const Case cases[] = {
+      {"FL_JXZ_160160160_p00_AKp.dat",
+       band2,
+       "|J|",
+       {" 10\n", " 5\n", " 2.5\n", " 1.2\n", " 0.6\n", " 0.2\n"}},
+      {"FL_BXZ_160160160_p00_AKp.dat",
+       band1,
+       "|B| (nT)",
+       {" 500\n", " 250\n", " 125\n", " 60\n", " 30\n", " 10\n"}},
+  };
+  for (const Case& c : cases) {
+    const Page p = draw("--legend", c.name, &line);
+    ASSERT_EQ(p.status, 0) << p.err;
+    const Raster r = graphics_test::render(p.ps);
+    // The thin line in the pixels around Z = 10.
+    bool found = false;
+    for (float dy = -0.1f; dy <= 0.1f; dy += 0.02f)
+      found = found || near(r.at_page_cm(f.px(-5.0f), f.py(10.0f) + dy), c.colour, 40);
+    EXPECT_TRUE(found) << c.name;
+    const std::string text = page_text(p.ps);
+    std::size_t at = text.find(c.title);
+    ASSERT_NE(at, std::string::npos) << text;
+    for (const char* bound : c.bounds) {
+      at = text.find(bound, at);
+      EXPECT_NE(at, std::string::npos) << c.name << bound << text;
+    }
+    const bool j = c.name[3] == 'J';
+    EXPECT_EQ(text.find("|B| (nT)") != std::string::npos, !j) << text;
+    EXPECT_EQ(text.find("colours:") != std::string::npos, j) << text;
+    EXPECT_EQ(text.find("50 |J|") != std::string::npos, j) << text;
   }
 }
 

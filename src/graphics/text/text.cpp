@@ -11,6 +11,7 @@
 #include "common/list_output.hpp"
 #include "graphics/numerics/angles.hpp"
 #include "graphics/peltalib.hpp"
+#include "graphics/text/latin1_text.hpp"
 
 namespace peltalib {
 namespace {
@@ -42,7 +43,10 @@ std::string_view part(std::string_view text, std::int32_t first, std::int32_t la
 
 }  // namespace
 
-void cchawid_(std::string_view chast, std::int32_t numfon, float sizx, float height, float& width) {
+void cchawid_(std::string_view given, std::int32_t numfon, float sizx, float height, float& width) {
+  // Measured as it will be drawn (ppagcha_ says what it cannot draw).
+  std::string converted;
+  const std::string_view chast = latin1_text(given, converted);
   if (numfon < 1 || numfon > 43) {
     common::list_print("*** cchawid_: numfon= ", numfon);
     uperror_("cchawid_: numfon must be GT 1 and LE 43");
@@ -87,8 +91,12 @@ void uppagcha(float orix, float oriy, std::int32_t ipos, float width, float heig
 }
 
 void ppagcha_(float orix, float oriy, std::int32_t ipos, float sizx, float height, float angle,
-              std::string_view chast) {
+              std::string_view given) {
   if (height / 10.0f > sizx) uperror_("ppagcha_: sizx <height/10.");
+  std::string converted;
+  std::vector<UnmappedCharacter> unmapped;
+  const std::string_view chast = latin1_text(given, converted, &unmapped);
+  for (const auto& c : unmapped) upwarni_("ppagcha_: " + unmapped_character_warning(c));
   std::int32_t n = 0;
   cchalen_(chast, n);
   if (height < 1.0e-35f || n == 0) return;
