@@ -38,6 +38,7 @@ struct Job {
   bool done = false;
   bool drawn = false;
   std::string failure;     // why, when the file was not drawn and its messages do not say
+  std::string out_text, err_text;  // what it wrote, read back as soon as it ended
 };
 
 // An unnamed file for what a child writes.
@@ -202,6 +203,12 @@ int draw_files(const std::vector<std::string>& files, const fieldplot::PageOptio
       if (job.pid != pid || job.done) continue;
       job.done = true;
       --running;
+      // Read back and closed now: a finished file holds no descriptor while
+      // it waits for the files before it to be reported.
+      if (job.out >= 0 && !settings.quiet) job.out_text = read_back(job.out);
+      else if (job.out >= 0) close(job.out);
+      job.err_text = read_back(job.err);
+      job.out = job.err = -1;
       if (WIFEXITED(status)) {
         job.drawn = WEXITSTATUS(status) == 0;
         if (!job.drawn) job.failure = "not drawn (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
@@ -238,9 +245,8 @@ int draw_files(const std::vector<std::string>& files, const fieldplot::PageOptio
     while (running < settings.jobs && next < n) start(next++);
     while (reported < n && jobs[reported].done) {
       Job& job = jobs[reported];
-      const std::string out = settings.quiet ? std::string() : read_back(job.out);
-      if (settings.quiet && job.out >= 0) close(job.out);
-      const std::string err = read_back(job.err);
+      const std::string& out = job.out_text;
+      const std::string& err = job.err_text;
       progress.clear();
       write_out(stdout, out);
       std::string messages = err;

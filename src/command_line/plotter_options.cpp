@@ -111,6 +111,11 @@ std::string read_output(const std::string& text, std::string& output) {
     return quoted(text) + " is a directory: name the page in it, such as " +
            (text.back() == '/' ? text : text + "/") + "page.pdf";
   }
+  // The page would be written in place over the report (standard output)
+  // or into a device: it needs a file of its own.
+  if (text.starts_with("/dev/") || text.starts_with("/proc/")) {
+    return quoted(text) + " is not a file: name a file for the page, such as page.ps";
+  }
   if (!driver::format_of_extension(text)) {
     return quoted(text) + " does not end in the extension of a format: " +
            format_list(true, " or ");

@@ -240,6 +240,26 @@ TEST(PlotterCommandLine, SeveralProcessesGiveTheSameReportsPagesAndOrder) {
   EXPECT_TRUE(masked(runs[0].out).ends_with("drew 6 of 7 files; 1 failed\n"));
 }
 
+// Files that end while an earlier, slower one is still drawn wait to be
+// reported without holding a descriptor: a slow file then many small ones
+// are all drawn under a small limit of open files.
+TEST(PlotterCommandLine, ManyFilesAfterASlowOneUnderALimitOfOpenFiles) {
+  const std::string dir = directory_with_fixtures();
+  std::string args = "-q -j 8 " + kExample;
+  for (int i = 0; i < 120; ++i) {
+    const std::string name = "FL_BXZ_160160160_m" + std::string(i % 100 < 10 ? "0" : "") +
+                             std::to_string(i % 100) + "_n" + std::to_string(100 + i) + ".dat";
+    testing_support::write_file(dir + "/" + name, "2\n1 0 2 10 0 0\n2 0 2 40 0 0\n");
+    args += " " + name;
+  }
+  CommandRun r;
+  r.status = testing_support::run_command(
+      "cd '" + dir + "' && ulimit -n 32 && " + PLOT_FIELD_LINES_XZ + " " + args, "", r.out, r.err);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "drew 121 of 121 files\n");
+  EXPECT_EQ(r.err, "");
+}
+
 TEST(PlotterCommandLine, QuietKeepsOnlyErrorsAndTheSummary) {
   const std::string dir = directory_with_fixtures();
   const CommandRun r = run_in(dir, "--quiet " + kFormatCases + " missing.dat");
@@ -347,6 +367,8 @@ TEST(PlotterCommandLine, UsageErrorsHaveStatusTwoAndWriteNothing) {
       {"-o / " + kExample, "--output: \"/\" is a directory: name the page in it, such as /page.pdf"},
       {"-o pages " + kExample,
        "--output: \"pages\" is a directory: name the page in it, such as pages/page.pdf"},
+      {"-o /dev/stdout " + kExample,
+       "--output: \"/dev/stdout\" is not a file: name a file for the page, such as page.ps"},
       {"-o new/ " + kExample,
        "--output: \"new/\" is a directory: name the page in it, such as new/page.pdf"},
       {"-f jpg " + kExample, "--format: \"jpg\" is not one of ps, eps, pdf, svg, png"},
