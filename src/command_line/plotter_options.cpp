@@ -16,6 +16,7 @@
 #include "command_line/program_options.hpp"
 #include "boundaries/boundaries.hpp"
 #include "graphics/driver/driver.hpp"
+#include "graphics/peltalib.hpp"
 #include "grid/fieldmodel.hpp"
 #include "plotter/fieldplot.hpp"
 
@@ -139,6 +140,17 @@ std::string read_extent(const std::string& text, fieldplot::Extent& extent) {
   return "";
 }
 
+// A page of W x H cm.
+std::string read_size(const std::string& text, std::pair<float, float>& size) {
+  const std::vector<float> v = real_values(text);
+  if (v.size() != 2) return quoted(text) + " is not two numbers W,H (cm)";
+  if (!peltalib::page_fit_allowed(v[0], v[1])) {
+    return quoted(text) + ": W and H must be from 1 to 200 cm";
+  }
+  size = std::make_pair(v[0], v[1]);
+  return "";
+}
+
 // The boundaries library judges whether the wind gives boundaries at all.
 std::string read_solar_wind(const std::string& text, fieldplot::SolarWind& wind) {
   const std::vector<float> v = real_values(text);
@@ -194,7 +206,8 @@ int plot_field_lines_xz(int argc, char** argv) {
       "everything is drawn inside the frame only",
       "XMIN,XMAX,ZMIN,ZMAX", read_extent);
   add_value<std::string>(
-      app, "--title", options.title, "the title above the figure in place of the page's name",
+      app, "--title", options.title,
+      "the title above the figure in place of the page's name, and the Title of a PDF document",
       "TEXT",
       text_that([](const std::string& t) { return t.size() <= 255; },
                 "a title of at most 255 characters"));
@@ -218,6 +231,17 @@ int plot_field_lines_xz(int argc, char** argv) {
                          return t >= -most && t <= most;
                        },
                        "a tilt in degrees " + tilt_range));
+  app.add_flag("--transparent", options.transparent,
+               "a transparent background on PNG and SVG pages in place of white paper");
+  CLI::Option* crop_option =
+      app.add_flag("--crop", options.crop,
+                   "make PDF, SVG and PNG pages the extent inked plus 2 mm, not the sheet");
+  add_value<std::pair<float, float>>(
+      app, "--size", options.size,
+      "scale what is inked into PDF, SVG and PNG pages of W x H cm, centred with 2 mm around "
+      "(e.g. 25.4,14.29 for a 16:9 slide)",
+      "W,H", read_size)
+      ->excludes(crop_option);
   app.add_option("FILE", files)->group("")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   cl.parse(argc, argv);
   cl.refuse_unknown_options();
@@ -250,6 +274,7 @@ int plot_field_lines_xz(int argc, char** argv) {
       std::fprintf(stderr, "plot_field_lines_xz: warning: --solar-wind: %s\n", warning.c_str());
     }
   }
+  options.creator = "plot_field_lines_xz " FIELDPLOT_VERSION;
   if (files.empty()) {
     // The dialogue, with the options of the page.
     if (jobs_option->count() > 0 || settings.quiet) {

@@ -6,6 +6,7 @@
 
 #include "common/fixed_text.hpp"
 #include "graphics/driver/driver.hpp"
+#include "graphics/driver/svg/svg_driver.hpp"
 
 #ifdef PELTALIB_WITH_CAIRO
 #include "graphics/driver/cairo/cairo_driver.hpp"
@@ -16,13 +17,13 @@ namespace {
 
 Driver* make_postscript() { return &postscript(); }
 Driver* make_eps() { return &encapsulated_postscript(); }
+// SVG pages are written by a driver of their own, with or without cairo.
+Driver* make_svg() { return &svg_driver(); }
 #ifdef PELTALIB_WITH_CAIRO
 Driver* make_pdf() { return &cairo_driver(Format::pdf); }
-Driver* make_svg() { return &cairo_driver(Format::svg); }
 Driver* make_png() { return &cairo_driver(Format::png); }
 #else
 Driver* make_pdf() { return nullptr; }
-Driver* make_svg() { return nullptr; }
 Driver* make_png() { return nullptr; }
 #endif
 
