@@ -233,15 +233,15 @@ int plot_field_lines_xz(int argc, char** argv) {
                        "a tilt in degrees " + tilt_range));
   app.add_flag("--transparent", options.transparent,
                "a transparent background on PNG and SVG pages in place of white paper");
-  CLI::Option* crop_option =
-      app.add_flag("--crop", options.crop,
-                   "make PDF, SVG and PNG pages the extent inked plus 2 mm, not the sheet");
-  add_value<std::pair<float, float>>(
+  // --size first: of the two, its message names it first.
+  CLI::Option* size_option = add_value<std::pair<float, float>>(
       app, "--size", options.size,
       "scale what is inked into PDF, SVG and PNG pages of W x H cm, centred with 2 mm around "
       "(e.g. 25.4,14.29 for a 16:9 slide)",
-      "W,H", read_size)
-      ->excludes(crop_option);
+      "W,H", read_size);
+  app.add_flag("--crop", options.crop,
+               "make PDF, SVG and PNG pages the extent inked plus 2 mm, not the sheet")
+      ->excludes(size_option);
   app.add_option("FILE", files)->group("")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   cl.parse(argc, argv);
   cl.refuse_unknown_options();
