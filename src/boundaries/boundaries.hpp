@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace boundaries {
 
@@ -46,5 +48,24 @@ void shue_magnetopause(float r0, float alpha, std::span<float> x, std::span<floa
 // gamma = 5/3 and the M^2 - 1 correction of Farris and Russell (1994), for
 // the magnetosonic Mach number mach (above 1).
 float bow_shock_standoff(float r0, float mach);
+
+// Whether a solar wind gives boundaries that can be drawn: empty when it
+// does, else why not (the text after "PDYN,BZ,MACH: "): PDYN not above 0,
+// MACH not above 1, a value or a point of either boundary that is not
+// finite, a magnetopause flaring not above 0 (closed behind the Earth), or
+// a nose at or below 1 Earth radius. Every front calls it before
+// drawing.
+std::string solar_wind_fault(float pdyn, float bz, float mach);
+
+// The inputs outside the range of the measurements each fit was made from,
+// one warning each, naming the range; the boundaries are drawn all the same.
+std::vector<std::string> solar_wind_warnings(float pdyn, float bz, float mach);
+
+// The ranges of those measurements.
+struct MeasuredRange {
+  float low, high;
+};
+constexpr MeasuredRange kShuePdynRange{0.5f, 8.5f};   // nPa
+constexpr MeasuredRange kShueBzRange{-18.0f, 15.0f};  // nT
 
 }  // namespace boundaries

@@ -4,7 +4,10 @@
 // formulas are evaluated in single precision in the order they are written.
 #include <cmath>
 #include <numbers>
+#include <array>
+#include <charconv>
 #include <string>
+#include <vector>
 
 #include "boundaries/boundaries.hpp"
 #include "common/stop.hpp"
@@ -41,6 +44,64 @@ float bow_shock_standoff(float r0, float mach) {
   constexpr float kGamma = 5.0f / 3.0f;
   const float m2 = mach * mach;
   return 1.1f * r0 * ((kGamma - 1.0f) * m2 + 2.0f) / ((kGamma + 1.0f) * (m2 - 1.0f));
+}
+
+namespace {
+
+// A real as short as it reads back: 8.5, 1e+20.
+std::string text_of(float v) {
+  char buffer[32];
+  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+}
+
+}  // namespace
+
+std::string solar_wind_fault(float pdyn, float bz, float mach) {
+  if (!(pdyn > 0.0f)) return "the dynamic pressure PDYN must be above 0 nPa";
+  if (!std::isfinite(pdyn)) return "the dynamic pressure PDYN must be finite";
+  if (!std::isfinite(bz)) return "the interplanetary BZ must be a finite number of nT";
+  if (!(mach > 1.0f) || !std::isfinite(mach)) return "the Mach number MACH must be above 1";
+  float r0 = 0.0f, alpha = 0.0f;
+  shue_parameters(pdyn, bz, r0, alpha);
+  std::array<float, kShuePoints> x{}, z{};
+  std::int32_t n = 0;
+  shue_magnetopause(r0, alpha, x, z, n);
+  bool finite = std::isfinite(r0) && std::isfinite(alpha);
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    finite = finite && std::isfinite(x[i]) && std::isfinite(z[i]);
+  }
+  if (!finite) {
+    return "the magnetopause is not finite (nose r0 " + text_of(r0) + ", flaring " +
+           text_of(alpha) + ")";
+  }
+  if (!(alpha > 0.0f)) {
+    return "the magnetopause flaring alpha is " + text_of(alpha) +
+           ", not above 0: it would close behind the Earth";
+  }
+  if (!(r0 > 1.0f)) {
+    return "the magnetopause nose lies at " + text_of(r0) + " Earth radii, inside the Earth";
+  }
+  const float shock_nose = r0 + bow_shock_standoff(r0, mach);
+  if (!std::isfinite(shock_nose)) {
+    return "the bow-shock nose is not finite for MACH " + text_of(mach);
+  }
+  return "";
+}
+
+std::vector<std::string> solar_wind_warnings(float pdyn, float bz, float) {
+  std::vector<std::string> warnings;
+  auto outside = [&](float v, MeasuredRange range, const std::string& what,
+                     const std::string& unit) {
+    if (v < range.low || v > range.high) {
+      warnings.push_back(what + " " + text_of(v) + " " + unit + " lies outside " +
+                         text_of(range.low) + " to " + text_of(range.high) + " " + unit +
+                         ", the range of the measurements the magnetopause of Shue et al. "
+                         "(1998) was fitted to");
+    }
+  };
+  outside(pdyn, kShuePdynRange, "PDYN", "nPa");
+  outside(bz, kShueBzRange, "BZ", "nT");
+  return warnings;
 }
 
 }  // namespace boundaries

@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@
 
 #include "common/free_form_reader.hpp"
 #include "common/list_output.hpp"
+#include "common/missing_directory.hpp"
 #include "common/number_format.hpp"
 #include "common/signals.hpp"
 #include "common/stop.hpp"
@@ -578,6 +580,13 @@ void check_output_dir(const std::string& dir) {
 // Loads the grid; a grid that is not whole stops the run, naming the file
 // and the place.
 void load_grid(const std::string& grid_path, std::int32_t threads) {
+  // A device or a pipe would be read for ever (/dev/zero) or half-way.
+  struct stat st {};
+  if (::stat(grid_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    common::stop_run("trace_field_lines: " + grid_path +
+                     (S_ISDIR(st.st_mode) ? ": is a directory" : ": is not a regular file") +
+                     ", not a grid file");
+  }
   {
     common::FreeFormReader probe;  // the reader's own message would not name the program
     if (!probe.open(grid_path)) {
@@ -703,10 +712,21 @@ std::string trace_field_lines(const std::string& grid_path, std::span<const Seed
   std::string path = settings.output_dir;
   if (!path.empty() && path.back() != '/') path += '/';
   path += field_line_file_name(g.nx, g.ny, g.nz, settings.tilt, settings.label);
+  // The grid may bear the name of the file written (or be a link to it):
+  // the same file, whatever the names say, is never replaced by the lines.
+  std::error_code same_error;
+  if (std::filesystem::equivalent(grid_path, path, same_error)) {
+    common::stop_run("trace_field_lines: " + grid_path + ": the field-line file " + path +
+                     " would be written over the grid itself");
+  }
   common::TextWriter* out = common::open_unit_for_writing(kLineUnit, path);
   if (out == nullptr) {
+    // The directory was there before the grid was read.
+    const int error = common::unit_error();
+    const std::string gone = error == ENOENT ? common::missing_directory(path) : "";
     common::stop_run("trace_field_lines: cannot write " + path + ": " +
-                     std::strerror(common::unit_error()));
+                     (gone.empty() ? std::string(std::strerror(error))
+                                   : "the directory " + gone + " is gone"));
   }
   std::int32_t written = 0, without = 0, stopped = 0;
   LineSummary summary;

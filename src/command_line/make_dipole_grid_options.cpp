@@ -32,24 +32,20 @@ int make_dipole_grid(int argc, char** argv) {
   ProgramOptions cl("make_dipole_grid", "make_dipole_grid [OPTIONS] GRID_FILE", kDescription,
                     kExample);
   cl.app().get_formatter()->column_width(20);
-  std::string tilt = "0", cells = "64", imf = "0,0,0";
+  std::int32_t tilt = 0, cells = 64;
+  std::vector<float> imf = {0.0f, 0.0f, 0.0f};
   std::vector<std::string> operands;
-  cl.app()
-      .add_option("--tilt", tilt, "dipole tilt angle, whole degrees from -99 to 99 (default 0)")
-      ->type_name("DEG")
-      ->check(whole_number(-99, 99, "a whole number of degrees from -99 to 99"));
-  cl.app()
-      .add_option("--cells", cells, "cells along each axis, 2 to 400 (default 64)")
-      ->type_name("N")
-      ->check(whole_number(2, 400, "a whole number from 2 to 400"));
-  cl.app()
-      .add_option("--imf", imf,
-                  "uniform interplanetary field added everywhere, nT (default 0,0,0)")
-      ->type_name("BX,BY,BZ")
-      ->check(real_list(3, 3, [](const std::vector<float>&) { return true; },
-                        "three numbers BX,BY,BZ (nT)"));
-  cl.app()
-      .add_option("GRID_FILE", operands)
+  CLI::App& app = cl.app();
+  add_value<std::int32_t>(app, "--tilt", tilt,
+                          "dipole tilt angle, whole degrees " + tilt_range() + " (default 0)",
+                          "DEG", tilt_reader());
+  add_value<std::int32_t>(app, "--cells", cells, "cells along each axis, 2 to 400 (default 64)",
+                          "N", whole_number_in(2, 400, "a whole number from 2 to 400"));
+  add_value<std::vector<float>>(app, "--imf", imf,
+                                "uniform interplanetary field added everywhere, nT (default "
+                                "0,0,0)",
+                                "BX,BY,BZ", real_list_of(3, 3, "three numbers BX,BY,BZ (nT)"));
+  app.add_option("GRID_FILE", operands)
       ->group("")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   cl.parse(argc, argv);
@@ -57,10 +53,8 @@ int make_dipole_grid(int argc, char** argv) {
   if (operands.empty()) cl.usage_error("no grid file given");
   if (operands.size() > 1) cl.usage_error("more than one grid file given");
 
-  const std::vector<float> field = real_values(imf);
-  const float imf_values[3] = {field[0], field[1], field[2]};
-  fieldchain::write_dipole_grid(operands[0], integer_value(cells), integer_value(tilt),
-                                imf_values);
+  const float imf_values[3] = {imf[0], imf[1], imf[2]};
+  fieldchain::write_dipole_grid(operands[0], cells, tilt, imf_values);
   return 0;
 }
 

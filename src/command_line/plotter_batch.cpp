@@ -19,7 +19,10 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <map>
 #include <string>
+#include <string_view>
 
 #include "common/signals.hpp"
 #include "common/stop.hpp"
@@ -35,6 +38,7 @@ struct Job {
   bool done = false;
   bool drawn = false;
   std::string failure;     // why, when the file was not drawn and its messages do not say
+  std::string out_text, err_text;  // what it wrote, read back as soon as it ended
 };
 
 // An unnamed file for what a child writes.
@@ -121,11 +125,32 @@ class Progress {
   std::size_t total_;
 };
 
-// Whether a failed file's messages already name it.
+// Whether a failed file's messages already say why, naming it: a warning
+// that names it (the tilt's) does not say why it failed.
 bool names_file(const std::string& messages, const std::string& file) {
   const std::size_t slash = file.rfind('/');
   const std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
-  return messages.find(base.empty() ? file : base) != std::string::npos;
+  std::size_t at = 0;
+  while (at < messages.size()) {
+    std::size_t end = messages.find('\n', at);
+    if (end == std::string::npos) end = messages.size();
+    const std::string_view line(messages.data() + at, end - at);
+    if (line.find(": warning: ") == std::string_view::npos &&
+        line.find(base.empty() ? file : base) != std::string_view::npos) {
+      return true;
+    }
+    at = end + 1;
+  }
+  return false;
+}
+
+// Where a page will be written, the same for two names of one place.
+std::string place_of(const std::string& page) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(page, error);
+  if (error) return page;
+  const std::filesystem::path place = std::filesystem::weakly_canonical(absolute, error);
+  return error ? absolute.lexically_normal().string() : place.string();
 }
 
 }  // namespace
@@ -136,6 +161,19 @@ int draw_files(const std::vector<std::string>& files, const fieldplot::PageOptio
   std::vector<Job> jobs(n);
   Progress progress(!settings.quiet && n > 1 && isatty(STDERR_FILENO) == 1, n);
   std::int32_t running = 0;
+  // Two files that would give one page: the later one is not drawn.
+  std::map<std::string, std::size_t> page_owner;
+  std::vector<std::string> pages(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    if (files[k].size() > kMaxNameLength) continue;
+    pages[k] = fieldplot::page_name(files[k], options);
+    const auto [owner, first] = page_owner.emplace(place_of(pages[k]), k);
+    if (!first) {
+      jobs[k].done = true;
+      jobs[k].failure = "its page " + pages[k] + " is already the page of " +
+                        files[owner->second] + "; not drawn";
+    }
+  }
   // Nothing buffered may be copied into a child.
   std::fflush(stdout);
   std::fflush(stderr);
@@ -143,6 +181,7 @@ int draw_files(const std::vector<std::string>& files, const fieldplot::PageOptio
   auto start = [&](std::size_t k) {
     Job& job = jobs[k];
     const std::string& file = files[k];
+    if (job.done) return;
     if (file.size() > kMaxNameLength) {
       job.done = true;
       job.failure = "the name is longer than the 255 characters a field-line file name may have";
@@ -164,6 +203,12 @@ int draw_files(const std::vector<std::string>& files, const fieldplot::PageOptio
       if (job.pid != pid || job.done) continue;
       job.done = true;
       --running;
+      // Read back and closed now: a finished file holds no descriptor while
+      // it waits for the files before it to be reported.
+      if (job.out >= 0 && !settings.quiet) job.out_text = read_back(job.out);
+      else if (job.out >= 0) close(job.out);
+      job.err_text = read_back(job.err);
+      job.out = job.err = -1;
       if (WIFEXITED(status)) {
         job.drawn = WEXITSTATUS(status) == 0;
         if (!job.drawn) job.failure = "not drawn (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
@@ -200,9 +245,8 @@ int draw_files(const std::vector<std::string>& files, const fieldplot::PageOptio
     while (running < settings.jobs && next < n) start(next++);
     while (reported < n && jobs[reported].done) {
       Job& job = jobs[reported];
-      const std::string out = settings.quiet ? std::string() : read_back(job.out);
-      if (settings.quiet && job.out >= 0) close(job.out);
-      const std::string err = read_back(job.err);
+      const std::string& out = job.out_text;
+      const std::string& err = job.err_text;
       progress.clear();
       write_out(stdout, out);
       std::string messages = err;

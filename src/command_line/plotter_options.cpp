@@ -1,17 +1,23 @@
 // The command line of plot_field_lines_xz. Without arguments the program
 // keeps its dialogue on standard input; with files it draws each of them
 // (plotter_batch.cpp), with the options of the output and the page.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "command_line/command_line.hpp"
 #include "command_line/plotter_batch.hpp"
 #include "command_line/program_options.hpp"
+#include "boundaries/boundaries.hpp"
+#include "graphics/driver/driver.hpp"
 #include "graphics/peltalib.hpp"
+#include "grid/fieldmodel.hpp"
 #include "plotter/fieldplot.hpp"
 
 namespace command_line {
@@ -36,7 +42,8 @@ other: a point count, then X Y Z (Earth radii) BX BY BZ (nT) for each point.
 
 Each file is drawn in a process of its own; the reports keep the order of
 the files. A file that cannot be drawn is reported with its name and the
-reason, and the others are still drawn. The run ends with a summary line
+reason, and the others are still drawn; of two files that would give one
+page, only the first is drawn. The run ends with a summary line
 such as "drew 339 of 340 files; 1 failed". With several files and a
 terminal on standard error, a progress line shows the file being drawn.
 
@@ -63,14 +70,16 @@ Examples:
   $ echo FL_BXZ_160160160_m20_AKp.dat | plot_field_lines_xz
 )";
 
-// The formats of the figure library's table, "ps, eps, pdf, svg or png"
-// (with `prefix` before each: ".ps").
-std::string format_list(const std::string& prefix, const std::string& last_joint) {
-  const std::vector<peltalib::OutputFormat> formats = peltalib::output_formats();
+namespace driver = peltalib::driver;
+
+// "ps, eps, pdf, svg, png" or ".ps, .eps, .pdf, .svg or .png": the formats
+// of the library's table.
+std::string format_list(bool extensions, std::string_view last_separator) {
+  const auto table = driver::format_table();
   std::string list;
-  for (std::size_t i = 0; i < formats.size(); ++i) {
-    if (i > 0) list += i + 1 == formats.size() ? last_joint : ", ";
-    list += prefix + std::string(formats[i].name);
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (i > 0) list += i + 1 == table.size() ? last_separator : ", ";
+    list += extensions ? table[i].extension : table[i].name;
   }
   return list;
 }
@@ -80,37 +89,73 @@ std::string lower(std::string s) {
   return s;
 }
 
-bool is_format(const std::string& text) {
-  const std::vector<peltalib::OutputFormat> formats = peltalib::output_formats();
-  return std::any_of(formats.begin(), formats.end(),
-                     [&](const peltalib::OutputFormat& f) { return f.name == lower(text); });
-}
-
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
-std::string extent_fault(const std::string& text) {
-  const std::vector<float> v = real_values(text);
-  if (v.size() != 4) return quoted(text) + " is not four numbers XMIN,XMAX,ZMIN,ZMAX (Earth radii)";
-  const std::string fault = fieldplot::extent_fault(fieldplot::Extent{v[0], v[1], v[2], v[3]});
-  return fault.empty() ? fault : quoted(text) + fault;
+std::string read_format(const std::string& text, std::string& extension) {
+  for (const driver::FormatEntry& entry : driver::format_table()) {
+    if (entry.name == lower(text)) {
+      extension = entry.extension;
+      return "";
+    }
+  }
+  return quoted(text) + " is not one of " + format_list(false, ", ");
 }
 
-std::string size_fault(const std::string& text) {
-  const std::vector<float> v = real_values(text);
-  if (v.size() != 2) return quoted(text) + " is not two numbers W,H (cm)";
-  if (!peltalib::page_fit_allowed(v[0], v[1]))
-    return quoted(text) + ": W and H must be from 1 to 200 cm";
+// The name of one page: its extension must choose a format, and it must not
+// name a directory (the page would become DIR.ps, or /.ps).
+std::string read_output(const std::string& text, std::string& output) {
+  if (text.empty() || text.size() > 255) {
+    return quoted(text) + " is not a document name of 1 to 255 characters";
+  }
+  struct stat st {};
+  if (text.back() == '/' || (::stat(text.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+    return quoted(text) + " is a directory: name the page in it, such as " +
+           (text.back() == '/' ? text : text + "/") + "page.pdf";
+  }
+  // The page would be written in place over the report (standard output)
+  // or into a device: it needs a file of its own.
+  if (text.starts_with("/dev/") || text.starts_with("/proc/")) {
+    return quoted(text) + " is not a file: name a file for the page, such as page.ps";
+  }
+  if (!driver::format_of_extension(text)) {
+    return quoted(text) + " does not end in the extension of a format: " +
+           format_list(true, " or ");
+  }
+  output = text;
   return "";
 }
 
-std::string solar_wind_fault(const std::string& text) {
+std::string read_extent(const std::string& text, fieldplot::Extent& extent) {
+  const std::vector<float> v = real_values(text);
+  if (v.size() != 4) return quoted(text) + " is not four numbers XMIN,XMAX,ZMIN,ZMAX (Earth radii)";
+  const fieldplot::Extent asked{v[0], v[1], v[2], v[3]};
+  if (const std::string fault = fieldplot::extent_fault(asked); !fault.empty()) {
+    return quoted(text) + fault;
+  }
+  extent = asked;
+  return "";
+}
+
+// A page of W x H cm.
+std::string read_size(const std::string& text, std::pair<float, float>& size) {
+  const std::vector<float> v = real_values(text);
+  if (v.size() != 2) return quoted(text) + " is not two numbers W,H (cm)";
+  if (!peltalib::page_fit_allowed(v[0], v[1])) {
+    return quoted(text) + ": W and H must be from 1 to 200 cm";
+  }
+  size = std::make_pair(v[0], v[1]);
+  return "";
+}
+
+// The boundaries library judges whether the wind gives boundaries at all.
+std::string read_solar_wind(const std::string& text, fieldplot::SolarWind& wind) {
   const std::vector<float> v = real_values(text);
   if (v.size() != 2 && v.size() != 3) {
     return quoted(text) + " is not PDYN,BZ or PDYN,BZ,MACH (nPa, nT, magnetosonic Mach number)";
   }
-  const std::string fault =
-      fieldplot::solar_wind_fault(fieldplot::SolarWind{v[0], v[1], v.size() == 3 ? v[2] : 8.0f});
-  return fault.empty() ? fault : quoted(text) + fault;
+  wind = fieldplot::SolarWind{v[0], v[1], v.size() == 3 ? v[2] : 8.0f};
+  const std::string fault = boundaries::solar_wind_fault(wind.pdyn, wind.bz, wind.mach);
+  return fault.empty() ? fault : quoted(text) + ": " + fault;
 }
 
 }  // namespace
@@ -123,126 +168,117 @@ int plot_field_lines_xz(int argc, char** argv) {
   ProgramOptions cl("plot_field_lines_xz", kUsage, kDescription, kFooter);
   CLI::App& app = cl.app();
   cl.app().get_formatter()->column_width(24);
-  std::string output, format, jobs = "1", dpi;
-  bool quiet = false;
+  fieldplot::PageOptions options;
+  BatchSettings settings;
+  std::string format_extension;
   std::vector<std::string> files;
-  CLI::Option* output_option =
-      app.add_option("-o,--output", output,
-                     "write the page of the one FILE to PATH; its extension chooses the "
-                     "format: " + format_list(".", " or "))
-          ->type_name("PATH")
-          ->check(text_where(
-              [](const std::string& p) { return !p.empty() && p.size() <= 255; },
-              "a document name of 1 to 255 characters"));
-  app.add_option("-f,--format", format,
-                 "format of the pages written beside the files: " + format_list("", " or ") +
-                     " (ps, the default); the last four characters of FILE are replaced by "
-                     "the extension")
-      ->type_name("FORMAT")
-      ->check(text_where(is_format, "one of " + format_list("", ", ")))
-      ->excludes(output_option);
-  CLI::Option* dpi_option =
-      app.add_option("--dpi", dpi, "resolution of PNG pages in dots per inch (default 150)")
-          ->type_name("N")
-          ->check(whole_number(10, 2400, "a resolution from 10 to 2400 dots per inch"));
-  app.add_flag("-q,--quiet", quiet, "write only the errors and the summary line");
-  CLI::Option* jobs_option =
-      app.add_option("-j,--jobs", jobs,
-                     "draw N files at once, each in a process of its own (default 1)")
-          ->type_name("N")
-          ->check(whole_number(1, 256, "a number of processes from 1 to 256"));
-  bool legend = false;
-  std::string extent, title, solar_wind, tilt;
-  app.add_flag("--legend", legend,
+  CLI::Option* output_option = add_value<std::string>(
+      app, "-o,--output", options.output,
+      "write the page of the one FILE to PATH; its extension chooses the format: " +
+          format_list(true, " or "),
+      "PATH", read_output);
+  CLI::Option* format_option = add_value<std::string>(
+      app, "-f,--format", format_extension,
+      "format of the pages written beside the files: " + format_list(false, " or ") +
+          " (ps, the default); the last four characters of FILE are replaced by the extension "
+          "(with -o, the same format as its extension)",
+      "FORMAT", read_format);
+  CLI::Option* dpi_option = add_value<std::int32_t>(
+      app, "--dpi", options.dpi, "resolution of PNG pages in dots per inch (default 150)", "N",
+      whole_number_in(10, 2400, "a resolution from 10 to 2400 dots per inch"));
+  app.add_flag("-q,--quiet", settings.quiet, "write only the errors and the summary line");
+  CLI::Option* jobs_option = add_value<std::int32_t>(
+      app, "-j,--jobs", settings.jobs,
+      "draw N files at once, each in a process of its own (default 1)", "N",
+      whole_number_in(1, 256, "a number of processes from 1 to 256"));
+  app.add_flag("--legend", options.legend,
                "add a colour bar of the field-strength bands and their bounds in nT beside "
                "the figure (made smaller), and the units to the axis titles");
-  app.add_option("--extent", extent,
-                 "show the region from XMIN to XMAX and ZMIN to ZMAX (Earth radii, at most 100 "
-                 "out, at least 0.01 across) in place of -20..20, with graduations to match; a "
-                 "region that is not square keeps equal scales, its frame shortened; the arrows "
-                 "are sized to the region; everything is drawn inside the frame only")
-      ->type_name("XMIN,XMAX,ZMIN,ZMAX")
-      ->check(checked(extent_fault));
-  CLI::Option* title_option =
-      app.add_option("--title", title, "the title above the figure in place of the page's name, and the "
-                     "Title of a PDF document")
-          ->type_name("TEXT")
-          ->check(text_where([](const std::string& t) { return t.size() <= 255; },
-                             "a title of at most 255 characters"));
-  app.add_option("--solar-wind", solar_wind,
-                 "draw the magnetopause of Shue et al. (1998) for the dynamic pressure PDYN "
-                 "(nPa) and the interplanetary BZ (nT), and the bow shock at its stand-off "
-                 "for the magnetosonic Mach number MACH (default 8); the caption under the "
-                 "figure gives the model and its inputs")
-      ->type_name("PDYN,BZ[,MACH]")
-      ->check(checked(solar_wind_fault));
-  CLI::Option* tilt_option =
-      app.add_option("--tilt", tilt,
-                     "the dipole tilt in degrees in place of the one the file's name gives "
-                     "(a warning says when they differ)")
-          ->type_name("DEG")
-          ->check(real_number(fieldplot::tilt_in_range,
-                              "a tilt in degrees from -90 to 90"));
-  bool transparent = false, crop = false;
-  std::string size;
-  app.add_flag("--transparent", transparent,
+  add_value<fieldplot::Extent>(
+      app, "--extent", options.extent,
+      "show the region from XMIN to XMAX and ZMIN to ZMAX (Earth radii, at most 100 out, at "
+      "least 0.01 across) in place of -20..20, with graduations to match; a region that is not "
+      "square keeps equal scales, its frame shortened; the arrows are sized to the region; "
+      "everything is drawn inside the frame only",
+      "XMIN,XMAX,ZMIN,ZMAX", read_extent);
+  add_value<std::string>(
+      app, "--title", options.title,
+      "the title above the figure in place of the page's name, and the Title of a PDF document",
+      "TEXT",
+      text_that([](const std::string& t) { return t.size() <= 255; },
+                "a title of at most 255 characters"));
+  add_value<fieldplot::SolarWind>(
+      app, "--solar-wind", options.solar_wind,
+      "draw the magnetopause of Shue et al. (1998) for the dynamic pressure PDYN (nPa) and the "
+      "interplanetary BZ (nT), and the bow shock at its stand-off for the magnetosonic Mach "
+      "number MACH (default 8); the caption under the figure gives the model and its inputs. "
+      "A wind whose boundaries cannot be drawn is refused; one outside the measurements of the "
+      "fit is drawn with a warning",
+      "PDYN,BZ[,MACH]", read_solar_wind);
+  const std::string tilt_range = command_line::tilt_range();
+  add_value<float>(app, "--tilt", options.tilt,
+                   "the dipole tilt in degrees (" + tilt_range +
+                       ") in place of the one the file's name gives (a warning says when they "
+                       "differ)",
+                   "DEG",
+                   real_number_in(
+                       [](float t) {
+                         const auto most = static_cast<float>(fieldmodel::kMaxDipoleTilt);
+                         return t >= -most && t <= most;
+                       },
+                       "a tilt in degrees " + tilt_range));
+  app.add_flag("--transparent", options.transparent,
                "a transparent background on PNG and SVG pages in place of white paper");
-  CLI::Option* crop_option = app.add_flag(
-      "--crop", crop, "make PDF, SVG and PNG pages the extent inked plus 2 mm, not the sheet");
-  app.add_option("--size", size,
-                 "scale what is inked into PDF, SVG and PNG pages of W x H cm, centred with "
-                 "2 mm around (e.g. 25.4,14.29 for a 16:9 slide)")
-      ->type_name("W,H")
-      ->check(checked(size_fault))
-      ->excludes(crop_option);
+  // --size first: of the two, its message names it first.
+  CLI::Option* size_option = add_value<std::pair<float, float>>(
+      app, "--size", options.size,
+      "scale what is inked into PDF, SVG and PNG pages of W x H cm, centred with 2 mm around "
+      "(e.g. 25.4,14.29 for a 16:9 slide)",
+      "W,H", read_size);
+  app.add_flag("--crop", options.crop,
+               "make PDF, SVG and PNG pages the extent inked plus 2 mm, not the sheet")
+      ->excludes(size_option);
   app.add_option("FILE", files)->group("")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   cl.parse(argc, argv);
   cl.refuse_unknown_options();
 
-  if (!output.empty() && files.size() > 1) {
+  if (output_option->count() > 1) {
+    cl.usage_error("--output is given " + std::to_string(output_option->count()) +
+                   " times: a page has one name");
+  }
+  if (!options.output.empty() && files.size() > 1) {
     cl.usage_error("--output names the page of one file, and " + std::to_string(files.size()) +
                    " files are given");
   }
-  fieldplot::PageOptions options;
-  options.output = output;
-  if (!format.empty()) options.extension = "." + lower(format);
-  if (dpi_option->count() > 0) {
-    // Only a PNG page has a resolution: a --dpi that changes nothing is a
-    // mistake worth saying.
-    const std::string name = lower(output);
-    const bool png = output.empty() ? options.extension == ".png" : name.ends_with(".png");
-    if (!png) cl.usage_error("--dpi sets the resolution of PNG pages: add -f png or -o NAME.png");
-    options.dpi = integer_value(dpi);
+  if (format_option->count() > 0) {
+    if (!options.output.empty() &&
+        driver::format_for(options.output) != driver::format_for(format_extension)) {
+      cl.usage_error("--format " + format_extension.substr(1) + " and --output " +
+                     options.output + " ask for two formats");
+    }
+    options.extension = format_extension;
   }
-  options.legend = legend;
-  if (!extent.empty()) {
-    const std::vector<float> e = real_values(extent);
-    options.extent = fieldplot::Extent{e[0], e[1], e[2], e[3]};
+  // Only a PNG page has a resolution: a --dpi that changes nothing is a
+  // mistake worth saying.
+  if (dpi_option->count() > 0 &&
+      driver::format_for(options.output.empty() ? options.extension : options.output) !=
+          driver::Format::png) {
+    cl.usage_error("--dpi sets the resolution of PNG pages: add -f png or -o NAME.png");
   }
-  if (title_option->count() > 0) options.title = title;
-  if (!solar_wind.empty()) {
-    const std::vector<float> w = real_values(solar_wind);
-    options.solar_wind = fieldplot::SolarWind{w[0], w[1], w.size() == 3 ? w[2] : 8.0f};
-  }
-  if (tilt_option->count() > 0) options.tilt = real_value(tilt);
-  options.transparent = transparent;
-  options.crop = crop;
-  if (!size.empty()) {
-    const std::vector<float> wh = real_values(size);
-    options.size = std::make_pair(wh[0], wh[1]);
+  if (const auto& wind = options.solar_wind) {
+    for (const std::string& warning : boundaries::solar_wind_warnings(wind->pdyn, wind->bz, wind->mach)) {
+      std::fprintf(stderr, "plot_field_lines_xz: warning: --solar-wind: %s\n", warning.c_str());
+    }
   }
   options.creator = "plot_field_lines_xz " FIELDPLOT_VERSION;
   if (files.empty()) {
     // The dialogue, with the options of the page.
-    if (jobs_option->count() > 0 || quiet) {
+    if (jobs_option->count() > 0 || settings.quiet) {
       cl.usage_error("--jobs and --quiet apply to files given as arguments");
     }
     fieldplot::plot_field_lines_xz(options);
     return 0;
   }
-  BatchSettings settings;
-  settings.jobs = integer_value(jobs);
-  settings.quiet = quiet;
   return draw_files(files, options, settings);
 }
 

@@ -10,6 +10,7 @@
 
 #include "common/free_form_reader.hpp"
 #include "common/stop.hpp"
+#include "grid/fieldmodel.hpp"
 
 #ifndef FIELDPLOT_VERSION
 #define FIELDPLOT_VERSION "unknown"
@@ -142,6 +143,12 @@ void ProgramOptions::parse(int argc, char** argv) {
       usage_error("option " + what.substr(0, colon) + " needs a value");
     }
     usage_error(what);
+  } catch (const CLI::RequiredError& e) {
+    std::string what = e.what();
+    for (const auto& [name, why] : required_why_) {
+      if (what == name + " is required") what += ": " + why;
+    }
+    usage_error(what);
   } catch (const CLI::ParseError& e) {
     usage_error(e.what());
   }
@@ -196,6 +203,64 @@ CLI::Validator real_list(std::size_t low, std::size_t high,
         return v.size() >= low && v.size() <= high && accept(v);
       },
       std::move(what));
+}
+
+std::string long_name(const std::string& names) {
+  std::string first;
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t comma = names.find(',', at);
+    const std::string name = names.substr(at, comma == std::string::npos ? comma : comma - at);
+    if (name.starts_with("--")) return name;
+    if (first.empty()) first = name;
+    if (comma == std::string::npos) return first;
+    at = comma + 1;
+  }
+}
+
+Reader<std::int32_t> whole_number_in(std::int32_t low, std::int32_t high, std::string what) {
+  return [low, high, what = std::move(what)](const std::string& text, std::int32_t& value) {
+    if (common::parse_int(text, value) && value >= low && value <= high) return std::string();
+    return refusal(text, what);
+  };
+}
+
+Reader<float> real_number_in(std::function<bool(float)> accept, std::string what) {
+  return [accept = std::move(accept), what = std::move(what)](const std::string& text,
+                                                               float& value) {
+    if (common::parse_real(text, value) && accept(value)) return std::string();
+    return refusal(text, what);
+  };
+}
+
+Reader<std::vector<float>> real_list_of(std::size_t low, std::size_t high, std::string what,
+                                        std::function<std::string(const std::vector<float>&)> fault) {
+  return [low, high, what = std::move(what), fault = std::move(fault)](
+             const std::string& text, std::vector<float>& values) {
+    values = real_values(text);
+    if (values.size() < low || values.size() > high) return refusal(text, what);
+    const std::string wrong = fault ? fault(values) : std::string();
+    return wrong.empty() ? wrong : "\"" + text + "\"" + wrong;
+  };
+}
+
+Reader<std::string> text_that(std::function<bool(const std::string&)> accept, std::string what) {
+  return [accept = std::move(accept), what = std::move(what)](const std::string& text,
+                                                               std::string& value) {
+    if (!accept(text)) return refusal(text, what);
+    value = text;
+    return std::string();
+  };
+}
+
+std::string tilt_range() {
+  return "from " + std::to_string(-fieldmodel::kMaxDipoleTilt) + " to " +
+         std::to_string(fieldmodel::kMaxDipoleTilt);
+}
+
+Reader<std::int32_t> tilt_reader() {
+  return whole_number_in(-fieldmodel::kMaxDipoleTilt, fieldmodel::kMaxDipoleTilt,
+                         "a whole number of degrees " + tilt_range());
 }
 
 std::int32_t integer_value(const std::string& text) {

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,12 +41,84 @@ class ProgramOptions {
   // --help on standard error.
   [[noreturn]] void usage_error(std::string_view what) const;
 
+  // Why an option marked required() is: said after CLI11's "--name is
+  // required".
+  void required_because(const std::string& name, std::string why) {
+    required_why_[name] = std::move(why);
+  }
+
  private:
   std::string program_;
   CLI::App app_;
+  std::map<std::string, std::string> required_why_;
 };
 
-// Checks of an option's text; each refuses with "\"<text>\" is not <what>".
+// How an option's text becomes its value: the text is read once, by the
+// project's own rules (numbers as in the programs' files: no octal, no
+// hexadecimal, no "inf"), into the value; the reader returns what is wrong,
+// the text after "--name: ", or nothing when the value was set.
+template <class T>
+using Reader = std::function<std::string(const std::string& text, T& value)>;
+
+// "--output" of "-o,--output".
+std::string long_name(const std::string& names);
+
+// Defines a typed option once: its names, the value it sets, its text in
+// --help, the name of its value there and its reader. A fault of the reader
+// is CLI11's ValidationError, so a usage error "--name: <fault>".
+template <class T>
+CLI::Option* add_value(CLI::App& app, const std::string& names, T& value,
+                       const std::string& description, const std::string& type_name,
+                       Reader<T> read) {
+  const std::string name = long_name(names);
+  return app
+      .add_option(
+          names,
+          [&value, name, read = std::move(read)](const CLI::results_t& results) {
+            const std::string fault = read(results.back(), value);
+            if (!fault.empty()) throw CLI::ValidationError(name, fault);
+            return true;
+          },
+          description)
+      ->type_name(type_name)
+      ->type_size(1)
+      ->expected(1);
+}
+
+// The same for an optional value: set only when the option is given.
+template <class T>
+CLI::Option* add_value(CLI::App& app, const std::string& names, std::optional<T>& value,
+                       const std::string& description, const std::string& type_name,
+                       Reader<T> read) {
+  return add_value<std::optional<T>>(
+      app, names, value, description, type_name,
+      [read = std::move(read)](const std::string& text, std::optional<T>& v) {
+        T given{};
+        std::string fault = read(text, given);
+        if (fault.empty()) v = std::move(given);
+        return fault;
+      });
+}
+
+// Readers of whole numbers and reals from `low` to `high`, refusing with
+// "\"<text>\" is not <what>".
+Reader<std::int32_t> whole_number_in(std::int32_t low, std::int32_t high, std::string what);
+Reader<float> real_number_in(std::function<bool(float)> accept, std::string what);
+// Reals separated by commas, from `low` to `high` of them, and judged by
+// `fault` (the text after "\"<text>\"", or nothing when they are right).
+Reader<std::vector<float>> real_list_of(
+    std::size_t low, std::size_t high, std::string what,
+    std::function<std::string(const std::vector<float>&)> fault = {});
+// A text judged by `accept`.
+Reader<std::string> text_that(std::function<bool(const std::string&)> accept, std::string what);
+
+// The tilt of the dipole in whole degrees, in the one range of every
+// program: "from -90 to 90", and its reader.
+std::string tilt_range();
+Reader<std::int32_t> tilt_reader();
+
+// Checks of an option's text kept as text (for options read elsewhere); each
+// refuses with "\"<text>\" is not <what>".
 CLI::Validator whole_number(std::int32_t low, std::int32_t high, std::string what);
 CLI::Validator real_number(std::function<bool(float)> accept, std::string what);
 // From `low` to `high` reals separated by commas.

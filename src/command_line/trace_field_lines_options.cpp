@@ -8,6 +8,7 @@
 #include "chain/fieldchain.hpp"
 #include "command_line/command_line.hpp"
 #include "command_line/program_options.hpp"
+#include "grid/fieldmodel.hpp"
 
 namespace command_line {
 namespace {
@@ -16,7 +17,8 @@ constexpr const char* kDescription = R"(Reads GRID_FILE, a grid file of the grid
 make_dipole_grid writes), traces magnetic field lines through it from seed
 points and writes them as a field-line file for plot_field_lines_xz, named
   FL_BXZ_<nx><ny><nz>_<p|m><tilt>_<label>.dat   (e.g. FL_BXZ_064064064_m20_DIP.dat)
-from the cell counts of the grid, the tilt angle and the label.
+from the cell counts of the grid, the tilt angle and the label. GRID_FILE
+must be a regular file, and never the field-line file itself (by any name).
 
 By default the seeds are footpoints on the Earth's surface on the noon and
 midnight meridians of both hemispheres, at magnetic latitudes from 30 to 85
@@ -77,10 +79,12 @@ int trace_field_lines(int argc, char** argv) {
                     step_text = "0.1", label = "DIP", output_dir = ".", threads;
   std::vector<std::string> operands;
   app.add_option("--tilt", tilt,
-                 "dipole tilt angle of the grid, whole degrees from -99 to 99; required, the "
-                 "grid file does not carry it (with --model dipole: the dipole's tilt)")
+                 "dipole tilt angle of the grid, whole degrees " + tilt_range() +
+                     "; required, the grid file does not carry it (with --model dipole: the "
+                     "dipole's tilt)")
       ->type_name("DEG")
-      ->check(whole_number(-99, 99, "a whole number of degrees from -99 to 99"));
+      ->check(whole_number(-fieldmodel::kMaxDipoleTilt, fieldmodel::kMaxDipoleTilt,
+                           "a whole number of degrees " + tilt_range()));
   CLI::Option* seeds = app.add_option("--seeds", seeds_file,
                                       "seed points from FILE instead: one per line, X Y Z in "
                                       "Earth radii, GSM frame (at most 5000)")

@@ -12,6 +12,11 @@
 
 namespace fieldmodel {
 
+// The dipole tilt angle, the angle of the dipole axis from the Z axis of
+// the GSM frame, lies within this many degrees either way: the one range
+// of every program and front that takes a tilt.
+constexpr std::int32_t kMaxDipoleTilt = 90;
+
 // Loads the grid file into dim_grid through input unit ifc, printing progress
 // on standard output. Runs once per process.
 void read_3d_grid(std::int32_t ifc, std::string_view grid_name);

@@ -85,6 +85,10 @@ void plot_field_lines_xz(const PageOptions& options = PageOptions{});
 // changed only by `options`. Returns only after a successful run.
 void plot_field_line_file(std::string_view typed, const PageOptions& options);
 
+// The name of the document drawn for a typed name with these options: the
+// name -o gives, else the one beside the input (without trailing blanks).
+std::string page_name(std::string_view typed, const PageOptions& options);
+
 // The page of the run in two halves, for the run and for hosts that draw
 // lines they hold (the Python module): open_page sets the figure limits,
 // opens the document named by fields.psfile and draws the fixed parts that

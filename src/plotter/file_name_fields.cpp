@@ -7,6 +7,7 @@
 #include "common/fixed_text.hpp"
 #include "common/number_format.hpp"
 #include "common/stop.hpp"
+#include "grid/fieldmodel.hpp"
 #include "plotter/fieldplot.hpp"
 
 namespace fieldplot {
@@ -71,7 +72,10 @@ std::string output_beside(std::string_view flpath, std::string_view extension) {
   return common::padded(stem + std::string(extension), kNameLength);
 }
 
-bool tilt_in_range(float tilt) { return tilt >= -90.0f && tilt <= 90.0f; }
+bool tilt_in_range(float tilt) {
+  const auto most = static_cast<float>(fieldmodel::kMaxDipoleTilt);
+  return tilt >= -most && tilt <= most;
+}
 
 NameFields page_fields(std::string_view document, float tilt, std::string_view label,
                        char quantity) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "boundaries/boundaries.hpp"
 #include "common/fixed_text.hpp"
 #include "common/free_form_reader.hpp"
 #include "common/list_output.hpp"
@@ -75,8 +76,7 @@ void plot_field_line_file(std::string_view typed, const PageOptions& options) {
   common::list_print("flname=", common::trimmed(f.flname));
   if (!name_ok) common::stop_run("plot_field_lines_xz: " + std::string(common::trimmed(f.flname)) +
                                  ": " + error);
-  if (!options.output.empty()) f.psfile = common::padded(options.output, 255);
-  else if (options.extension != ".ps") f.psfile = output_beside(f.flpath, options.extension);
+  f.psfile = common::padded(page_name(typed, options), 255);
   if (options.tilt) use_tilt(f, *options.tilt);
 
   if (common::trimmed_length(f.flpath) == 0)
@@ -126,10 +126,29 @@ void plot_field_line_file(std::string_view typed, const PageOptions& options) {
   // unfinished name, leaving any earlier page of that name untouched.
   if (!read_field_lines(reader, path, store, read_error)) common::stop_run(read_error);
   common::list_print("nb lus    =", store.size());
+  if (store.size() == 0) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "plot_field_lines_xz: warning: %s: the file holds no field line\n",
+                 path.c_str());
+  }
   finish_page(f, store, options);
 }
 
+std::string page_name(std::string_view typed, const PageOptions& options) {
+  if (!options.output.empty()) return options.output;
+  const std::string beside = output_beside(
+      common::padded(typed.substr(0, std::min<std::size_t>(typed.size(), 255)), 255),
+      options.extension);
+  return std::string(common::trimmed(beside));
+}
+
 void open_page(const NameFields& f, const PageOptions& options) {
+  // Every front comes here: a wind without drawable boundaries is refused
+  // before the document is opened.
+  if (const auto& wind = options.solar_wind) {
+    const std::string fault = boundaries::solar_wind_fault(wind->pdyn, wind->bz, wind->mach);
+    if (!fault.empty()) common::stop_run("plot_field_lines_xz: solar wind: " + fault);
+  }
   const Extent extent = options.extent.value_or(Extent{-20.0f, 20.0f, -20.0f, 20.0f});
   auto& g = fieldmodel::dim_grid;
   g.x1 = extent.xmin;
@@ -204,12 +223,8 @@ std::string extent_fault(const Extent& e) {
 }
 
 std::string solar_wind_fault(const SolarWind& w) {
-  if (!(w.pdyn > 0.0f) || !std::isfinite(w.pdyn)) {
-    return ": the dynamic pressure PDYN must be above 0 nPa";
-  }
-  if (!std::isfinite(w.bz)) return ": the interplanetary BZ must be a finite number of nT";
-  if (!(w.mach > 1.0f) || !std::isfinite(w.mach)) return ": the Mach number MACH must be above 1";
-  return "";
+  const std::string fault = boundaries::solar_wind_fault(w.pdyn, w.bz, w.mach);
+  return fault.empty() ? fault : ": " + fault;
 }
 
 }  // namespace fieldplot

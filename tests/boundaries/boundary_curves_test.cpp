@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -197,3 +198,44 @@ TEST(SolarWindBowShock, GasDynamicStandOffWithTheMachCorrection) {
 }
 
 }  // namespace
+
+// Which solar winds give boundaries that can be drawn, and which lie outside
+// the measurements the fit was made from.
+TEST(SolarWindChecks, RefusedWhereTheBoundariesCannotBeDrawnWarnedOutsideTheMeasurements) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float pdyn, bz, mach;
+    std::string fault;
+  };
+  const Case cases[] = {
+      {2.0f, -5.0f, 8.0f, ""},
+      {2.0f, -5.0f, 1.0001f, ""},
+      {0.0f, -5.0f, 8.0f, "the dynamic pressure PDYN must be above 0 nPa"},
+      {inf, -5.0f, 8.0f, "the dynamic pressure PDYN must be finite"},
+      {nan, -5.0f, 8.0f, "the dynamic pressure PDYN must be above 0 nPa"},
+      {2.0f, nan, 8.0f, "the interplanetary BZ must be a finite number of nT"},
+      {2.0f, -5.0f, 1.0f, "the Mach number MACH must be above 1"},
+      // M^2 overflows: the stand-off would be inf / inf.
+      {2.0f, -5.0f, 1e20f, "the bow-shock nose is not finite for MACH 1e+20"},
+      {1e9f, -5.0f, 8.0f, "the magnetopause nose lies at 0.4714945 Earth radii, inside the Earth"},
+      {1e-30f, -5.0f, 8.0f,
+       "the magnetopause flaring alpha is -0.40458468, not above 0: it would close behind the "
+       "Earth"},
+      {2.0f, 90.0f, 8.0f,
+       "the magnetopause flaring alpha is -0.050831787, not above 0: it would close behind the "
+       "Earth"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(boundaries::solar_wind_fault(c.pdyn, c.bz, c.mach), c.fault)
+        << c.pdyn << "," << c.bz << "," << c.mach;
+  }
+  EXPECT_TRUE(boundaries::solar_wind_warnings(2.0f, -5.0f, 8.0f).empty());
+  EXPECT_TRUE(boundaries::solar_wind_warnings(0.5f, 15.0f, 8.0f).empty());
+  const std::vector<std::string> both = boundaries::solar_wind_warnings(20.0f, -25.0f, 8.0f);
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(both[0], "PDYN 20 nPa lies outside 0.5 to 8.5 nPa, the range of the measurements "
+                     "the magnetopause of Shue et al. (1998) was fitted to");
+  EXPECT_EQ(both[1], "BZ -25 nT lies outside -18 to 15 nT, the range of the measurements the "
+                     "magnetopause of Shue et al. (1998) was fitted to");
+}

@@ -3,15 +3,20 @@
 // plotter draws that file. The dipole gives the physics check: a dipole line
 // through latitude λ at radius R crosses the magnetic equator at R / cos²λ.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chain/fieldchain.hpp"
@@ -173,9 +178,9 @@ TEST(MakeDipoleGrid, HelpAndCommandLineErrors) {
       {"--cells abc", "--cells: \"abc\" is not a whole number from 2 to 400"},
       {"--cells 1", "--cells: \"1\" is not a whole number from 2 to 400"},
       {"--cells=401", "--cells: \"401\" is not a whole number from 2 to 400"},
-      {"--tilt 100", "--tilt: \"100\" is not a whole number of degrees from -99 to 99"},
-      {"--tilt -100", "--tilt: \"-100\" is not a whole number of degrees from -99 to 99"},
-      {"--tilt 1.5", "--tilt: \"1.5\" is not a whole number of degrees from -99 to 99"},
+      {"--tilt 91", "--tilt: \"91\" is not a whole number of degrees from -90 to 90"},
+      {"--tilt -91", "--tilt: \"-91\" is not a whole number of degrees from -90 to 90"},
+      {"--tilt 1.5", "--tilt: \"1.5\" is not a whole number of degrees from -90 to 90"},
       {"--imf 1,2", "--imf: \"1,2\" is not three numbers BX,BY,BZ (nT)"},
       {"--imf 1,x,3", "--imf: \"1,x,3\" is not three numbers BX,BY,BZ (nT)"},
       {"--imf 1,2,3,4", "--imf: \"1,2,3,4\" is not three numbers BX,BY,BZ (nT)"},
@@ -447,8 +452,8 @@ TEST(TraceFieldLines, HelpAndErrors) {
   };
   const Case cases[] = {
       {quoted(grid), "--tilt is required: the grid file does not carry the dipole tilt" + usage},
-      {"--tilt 100 g", "--tilt: \"100\" is not a whole number of degrees from -99 to 99" + usage},
-      {"--tilt x g", "--tilt: \"x\" is not a whole number of degrees from -99 to 99" + usage},
+      {"--tilt 91 g", "--tilt: \"91\" is not a whole number of degrees from -90 to 90" + usage},
+      {"--tilt x g", "--tilt: \"x\" is not a whole number of degrees from -90 to 90" + usage},
       {"--tilt 0 --rint 0 g",
        "--rint: \"0\" is not a radius above 0 and at most 20 Earth radii" + usage},
       {"--tilt 0 --step -0.1 g",
@@ -579,6 +584,81 @@ TEST(TraceFieldLines, ACutOrCorruptGridStopsNamingTheFileAndThePlace) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "trace_field_lines: cannot write the field-line file in " + dir +
                        "/none: No such file or directory\n");
+}
+
+// The field-line file is never written over the grid it is traced from,
+// whatever name reaches it (the same name, another path, a link), and a
+// grid that is not a regular file is refused before it is read.
+TEST(TraceFieldLines, NeitherItsOwnGridNorADeviceIsTraced) {
+  const std::string dir = scratch_dir() + "/own";
+  fs::create_directories(dir);
+  const std::string name = "FL_BXZ_008008008_p00_DIP.dat";
+  const std::string grid_text = read_file(make_grid("--cells 8"));
+  write_file(dir + "/" + name, grid_text);
+  fs::create_symlink(dir + "/" + name, dir + "/link.dat");
+  struct Case {
+    std::string grid, output_dir;
+  };
+  for (const Case& c : {Case{dir + "/" + name, dir}, Case{dir + "/../own/" + name, dir + "/"},
+                        Case{dir + "/link.dat", dir}}) {
+    const ProgramRun r = run(TRACE_FIELD_LINES, "--tilt 0 --output-dir " + quoted(c.output_dir) +
+                                                    " " + quoted(c.grid));
+    EXPECT_EQ(r.status, 1) << c.grid;
+    EXPECT_TRUE(r.err.ends_with("trace_field_lines: " + c.grid + ": the field-line file " +
+                                c.output_dir + (c.output_dir.ends_with("/") ? "" : "/") + name +
+                                " would be written over the grid itself\n"))
+        << r.err;
+  }
+  EXPECT_EQ(read_file(dir + "/" + name), grid_text);
+
+  for (const std::string& device : std::vector<std::string>{"/dev/zero", "/dev/null", dir}) {
+    const ProgramRun r =
+        run(TRACE_FIELD_LINES, "--tilt 0 --output-dir " + quoted(dir) + " " + quoted(device));
+    EXPECT_EQ(r.status, 1) << device;
+    EXPECT_EQ(r.err, "trace_field_lines: " + device +
+                         (device == dir ? ": is a directory" : ": is not a regular file") +
+                         ", not a grid file\n");
+  }
+}
+
+// The output directory removed while the grid is read: the message says
+// the directory is gone. The directory is removed once the tracer has the
+// grid open, which it opens only after checking the directory.
+TEST(TraceFieldLines, AnOutputDirectoryGoneDuringTheRunIsNamed) {
+  const std::string dir = scratch_dir() + "/gone";
+  const std::string out_dir = dir + "/out";
+  fs::create_directories(out_dir);
+  const std::string grid = make_grid("--cells 100");
+  const std::string err_path = dir + "/err.txt";
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(err, 2);
+    dup2(null, 1);
+    execl(TRACE_FIELD_LINES, TRACE_FIELD_LINES, "--tilt", "0", "--output-dir", out_dir.c_str(),
+          grid.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Wait until the grid is open, then take the directory away.
+  bool open_seen = false;
+  for (int i = 0; i < 20000 && !open_seen; ++i) {
+    std::error_code error;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+      std::error_code link_error;
+      if (fs::read_symlink(fd.path(), link_error) == grid) open_seen = true;
+    }
+    if (!open_seen) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  fs::remove(out_dir);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(open_seen);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  EXPECT_EQ(read_file(err_path), "trace_field_lines: cannot write " + out_dir +
+                                     "/FL_BXZ_100100100_p00_DIP.dat: the directory " + out_dir +
+                                     " is gone\n");
 }
 
 // One line per seed, in seed order, whatever the number of threads: the

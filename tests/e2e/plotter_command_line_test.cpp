@@ -149,6 +149,67 @@ TEST(PlotterCommandLine, PageNeverOverwritesItsInput) {
   EXPECT_EQ(read_file(dir + "/FL.ps"), content);
 }
 
+// Two files of a batch that would give one page: the first is drawn, the
+// second refused naming the first, whatever path reaches the page.
+TEST(PlotterCommandLine, TwoFilesNeverShareAPage) {
+  const std::string dir = directory_with_fixtures();
+  const std::string txt = stem(kFormatCases) + ".txt";
+  fs::copy_file(dir + "/" + kFormatCases, dir + "/" + txt);
+  const CommandRun r = run_in(dir, "-q " + kFormatCases + " ./" + txt + " " + kExample + " " +
+                                       kFormatCases);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "drew 2 of 4 files; 2 failed\n");
+  const std::string page = stem(kFormatCases) + ".ps";
+  EXPECT_EQ(r.err, "plot_field_lines_xz: ./" + txt + ": its page ./" + page +
+                       " is already the page of " + kFormatCases + "; not drawn\n" +
+                       "plot_field_lines_xz: " + kFormatCases + ": its page " + page +
+                       " is already the page of " + kFormatCases + "; not drawn\n");
+  EXPECT_EQ(masked(read_file(dir + "/" + page)), golden("fmt.ps"));
+}
+
+// What a batch says of a file: a warning naming the file does not stand for
+// the reason it failed; a file without lines gives its empty page and a
+// warning; a page in a directory that does not exist names the directory.
+TEST(PlotterCommandLine, MessagesSayWhyAFileFailedAndWhatAFileLacks) {
+  const std::string dir = work_dir();
+  const std::string tilted = "FL_BXZ_160160160_p01_AKp.dat", empty = "FL_BXZ_160160160_p00_emp.dat";
+  testing_support::write_file(dir + "/" + tilted, "2\n1 0 2 10 0 0\n2 0 2 40 0 0\n");
+  testing_support::write_file(dir + "/" + empty, "");
+  const CommandRun failed = run_in(dir, "-q --tilt 5 -o gone/p.ps " + tilted);
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.out, "drew 0 of 1 file; 1 failed\n");
+  EXPECT_EQ(failed.err,
+            "plot_field_lines_xz: warning: " + tilted +
+                ": the name gives a tilt of 1.0 degrees; drawn with --tilt 5.0\n"
+                "PELTALIB: cannot create the graphical file gone/p.ps: the directory gone does "
+                "not exist\n"
+                "plot_field_lines_xz: " + tilted + ": not drawn (exit status 1)\n");
+
+  const CommandRun drawn = run_in(dir, "-q " + empty);
+  EXPECT_EQ(drawn.status, 0);
+  EXPECT_EQ(drawn.err, "plot_field_lines_xz: warning: " + empty + ": the file holds no field line\n");
+  testing_support::expect_ghostscript_accepts(dir + "/" + stem(empty) + ".ps");
+  // The dialogue says the same.
+  const CommandRun dialogue = run_in(dir, "", empty + "\n");
+  EXPECT_EQ(dialogue.status, 0);
+  EXPECT_EQ(dialogue.err, drawn.err);
+}
+
+// A solar wind outside the measurements of the fit is drawn, with a warning
+// naming the range, once for the whole batch.
+TEST(PlotterCommandLine, SolarWindOutsideTheMeasurementsIsDrawnWithAWarning) {
+  const std::string dir = directory_with_fixtures();
+  const CommandRun r = run_in(dir, "-q --solar-wind 20,-25 " + kFormatCases + " " + kExample);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "drew 2 of 2 files\n");
+  EXPECT_EQ(r.err,
+            "plot_field_lines_xz: warning: --solar-wind: PDYN 20 nPa lies outside 0.5 to 8.5 nPa, "
+            "the range of the measurements the magnetopause of Shue et al. (1998) was fitted to\n"
+            "plot_field_lines_xz: warning: --solar-wind: BZ -25 nT lies outside -18 to 15 nT, "
+            "the range of the measurements the magnetopause of Shue et al. (1998) was fitted to\n");
+  testing_support::expect_ghostscript_accepts(dir + "/" + stem(kExample) + ".ps");
+}
+
 TEST(PlotterCommandLine, SeveralProcessesGiveTheSameReportsPagesAndOrder) {
   const std::string dir = directory_with_fixtures();
   // The example first: the smaller files after it finish before it does.
@@ -177,6 +238,26 @@ TEST(PlotterCommandLine, SeveralProcessesGiveTheSameReportsPagesAndOrder) {
     EXPECT_EQ(pages[k], pages[0]) << k;
   }
   EXPECT_TRUE(masked(runs[0].out).ends_with("drew 6 of 7 files; 1 failed\n"));
+}
+
+// Files that end while an earlier, slower one is still drawn wait to be
+// reported without holding a descriptor: a slow file then many small ones
+// are all drawn under a small limit of open files.
+TEST(PlotterCommandLine, ManyFilesAfterASlowOneUnderALimitOfOpenFiles) {
+  const std::string dir = directory_with_fixtures();
+  std::string args = "-q -j 8 " + kExample;
+  for (int i = 0; i < 120; ++i) {
+    const std::string name = "FL_BXZ_160160160_m" + std::string(i % 100 < 10 ? "0" : "") +
+                             std::to_string(i % 100) + "_n" + std::to_string(100 + i) + ".dat";
+    testing_support::write_file(dir + "/" + name, "2\n1 0 2 10 0 0\n2 0 2 40 0 0\n");
+    args += " " + name;
+  }
+  CommandRun r;
+  r.status = testing_support::run_command(
+      "cd '" + dir + "' && ulimit -n 32 && " + PLOT_FIELD_LINES_XZ + " " + args, "", r.out, r.err);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "drew 121 of 121 files\n");
+  EXPECT_EQ(r.err, "");
 }
 
 TEST(PlotterCommandLine, QuietKeepsOnlyErrorsAndTheSummary) {
@@ -227,6 +308,7 @@ TEST(PlotterCommandLine, OutputNameAndFormatChooseTheDocument) {
       {"-o pages/p.SVG", "pages/p.SVG", "svg"},
       {"-o pages/p.png", "pages/p.png", "png"},
       {"-o pages/p72.PNG --dpi 72", "pages/p72.PNG", "png"},
+      {"-f png -o pages/agree.png", "pages/agree.png", "png"},
       {"-f ps", stem(kFormatCases) + ".ps", "ps"},
       {"-f pdf", stem(kFormatCases) + ".pdf", "pdf"},
       {"--format=SVG", stem(kFormatCases) + ".svg", "svg"},
@@ -270,13 +352,28 @@ TEST(PlotterCommandLine, UsageErrorsHaveStatusTwoAndWriteNothing) {
   struct Case {
     std::string args, message;
   };
+  fs::create_directories(dir + "/pages");
   const Case cases[] = {
       {"--bogus " + kExample, "unknown option --bogus"},
       {"-x " + kExample, "unknown option -x"},
       {kExample + " -o", "option --output needs a value"},
       {"-o a.ps " + kExample + " " + kFormatCases,
        "--output names the page of one file, and 2 files are given"},
-      {"-o a.pdf -f pdf " + kExample, "--output excludes --format"},
+      {"-o a.pdf -f png " + kExample, "--format png and --output a.pdf ask for two formats"},
+      {"-o a.ps -o b.ps " + kExample, "--output is given 2 times: a page has one name"},
+      {"-o page " + kExample,
+       "--output: \"page\" does not end in the extension of a format: .ps, .eps, .pdf, .svg or "
+       ".png"},
+      {"-o page.jpg " + kExample,
+       "--output: \"page.jpg\" does not end in the extension of a format: .ps, .eps, .pdf, "
+       ".svg or .png"},
+      {"-o / " + kExample, "--output: \"/\" is a directory: name the page in it, such as /page.pdf"},
+      {"-o pages " + kExample,
+       "--output: \"pages\" is a directory: name the page in it, such as pages/page.pdf"},
+      {"-o /dev/stdout " + kExample,
+       "--output: \"/dev/stdout\" is not a file: name a file for the page, such as page.ps"},
+      {"-o new/ " + kExample,
+       "--output: \"new/\" is a directory: name the page in it, such as new/page.pdf"},
       {"-f jpg " + kExample, "--format: \"jpg\" is not one of ps, eps, pdf, svg, png"},
       {"--size 0.5,10 -f pdf " + kExample, "--size: \"0.5,10\": W and H must be from 1 to 200 cm"},
       {"--size 10 -f pdf " + kExample, "--size: \"10\" is not two numbers W,H (cm)"},
@@ -304,6 +401,14 @@ TEST(PlotterCommandLine, UsageErrorsHaveStatusTwoAndWriteNothing) {
        "--solar-wind: \"0,-5\": the dynamic pressure PDYN must be above 0 nPa"},
       {"--solar-wind 2,-5,1 " + kExample,
        "--solar-wind: \"2,-5,1\": the Mach number MACH must be above 1"},
+      {"--solar-wind 2,-5,1e20 " + kExample,
+       "--solar-wind: \"2,-5,1e20\": the bow-shock nose is not finite for MACH 1e+20"},
+      {"--solar-wind 1e9,-5 " + kExample,
+       "--solar-wind: \"1e9,-5\": the magnetopause nose lies at 0.4714945 Earth radii, inside "
+       "the Earth"},
+      {"--solar-wind 1e-30,-5 " + kExample,
+       "--solar-wind: \"1e-30,-5\": the magnetopause flaring alpha is -0.40458468, not above 0: "
+       "it would close behind the Earth"},
       {"--solar-wind 2,x " + kExample,
        "--solar-wind: \"2,x\" is not PDYN,BZ or PDYN,BZ,MACH (nPa, nT, magnetosonic Mach "
        "number)"},
@@ -317,6 +422,7 @@ TEST(PlotterCommandLine, UsageErrorsHaveStatusTwoAndWriteNothing) {
     EXPECT_EQ(r.out, "") << c.args;
     EXPECT_EQ(r.err, "plot_field_lines_xz: " + c.message + usage) << c.args;
   }
+  fs::remove(dir + "/pages");
   for (const auto& entry : fs::directory_iterator(dir))
     EXPECT_EQ(entry.path().extension(), ".dat") << entry.path();
 }

@@ -227,7 +227,8 @@ TEST(PlotterPage, SolarWindMagnetopauseHasItsNoseAtR0AndItsFlanksAtR0TimesTwoToA
 
 TEST(PlotterPage, TitleAndTiltReplaceWhatTheNameGives) {
   if (!testing_support::have_program("gs")) GTEST_SKIP() << "Ghostscript is not installed";
-  const std::string empty = "\n";
+  // One line of one point, at the Earth's centre, hidden by the Earth.
+  const std::string empty = "1\n0 0 0 1 1 1\n";
   const Page p = draw("--title 'Run 42, t = 10 min' --tilt -35", "FL_BXZ_160160160_p00_AKp.dat",
                       &empty);
   ASSERT_EQ(p.status, 0) << p.err;

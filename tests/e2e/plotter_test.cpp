@@ -226,7 +226,8 @@ TEST(EndToEnd, NameFieldsThatDoNotFollowThePatternAreNamed) {
       {"FL_BXZ_160160160_m20_AKp.dat", ""},
   };
   for (const auto& [name, warning] : cases) {
-    const PlotterRun r = run_plotter(name, "\n");
+    // One line of one point, at the Earth's centre: a file that holds a line.
+    const PlotterRun r = run_plotter(name, "1\n0 0 0 1 1 1\n");
     EXPECT_EQ(r.status, 0) << name;
     EXPECT_EQ(r.err, *warning == '\0'
                          ? std::string()

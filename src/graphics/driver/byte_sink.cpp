@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "common/missing_directory.hpp"
 #include "common/stop.hpp"
 #include "common/units.hpp"
 #include "graphics/driver/driver.hpp"
@@ -64,7 +65,7 @@ void ByteSink::line(std::string_view text) {
 
 void cannot_create(const std::string& path, int error) {
   common::stop_run("PELTALIB: cannot create the graphical file " + path + ": " +
-                   std::strerror(error));
+                   common::creation_failure(path, error));
 }
 
 void divert_document(std::string* body) { diverted = body; }

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -126,6 +127,9 @@ const FormatEntry& format_entry(Format format);
 // any case, trailing blanks aside) asks for that format; any other name is
 // PostScript.
 Format format_for(std::string_view name);
+// The format whose extension ends the name (in any case); none when the
+// name ends in no extension of the table.
+std::optional<Format> format_of_extension(std::string_view name);
 // "PostScript", "EPS", "PDF", "SVG" or "PNG", as the run report names it.
 std::string_view format_name(Format format);
 

@@ -63,6 +63,13 @@ Format format_for(std::string_view name) {
   return Format::postscript;
 }
 
+std::optional<Format> format_of_extension(std::string_view name) {
+  const std::string_view n = common::trimmed(name);
+  for (const FormatEntry& e : kTable)
+    if (ends_with_extension(n, e.extension)) return e.format;
+  return std::nullopt;
+}
+
 std::string_view format_name(Format format) { return format_entry(format).report_name; }
 
 }  // namespace peltalib::driver

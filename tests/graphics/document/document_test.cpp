@@ -236,8 +236,9 @@ TEST(Document, UnwritableFileStopsWithTheSystemReason) {
     peltalib::dopegra_(17, "/nonexistent-directory/plot.ps");
   });
   EXPECT_EQ(r.status, 1);
+  // The reason names what is missing: the directory, not the file.
   EXPECT_EQ(r.err, "PELTALIB: cannot create the graphical file /nonexistent-directory/plot.ps: "
-                   "No such file or directory\n");
+                   "the directory /nonexistent-directory does not exist\n");
 }
 
 TEST(Document, FullDeviceIsReportedAtClose) {

@@ -178,8 +178,9 @@ TEST(OutputFormatDocument, UnwritableFileStopsWithTheSystemReason) {
     peltalib::dopegra_(17, "/nonexistent-directory/plot.pdf");
   });
   EXPECT_EQ(r.status, 1);
+  // The reason names what is missing: the directory, not the file.
   EXPECT_EQ(r.err, "PELTALIB: cannot create the graphical file /nonexistent-directory/plot.pdf: "
-                   "No such file or directory\n");
+                   "the directory /nonexistent-directory does not exist\n");
 }
 
 TEST(OutputFormatDocument, FatalErrorClosesThePdfValidlyUnderItsUnfinishedName) {
