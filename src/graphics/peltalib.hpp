@@ -155,6 +155,19 @@ void dpagdef_();
 // Resolution of PNG pages, dots per inch (150 unless set; 10 to 2400).
 void dpagres_(std::int32_t idpi);
 void gpagres_(std::int32_t& idpi);
+// What the files of the next documents take beyond the drawing (kept until
+// changed): itra = 1 a transparent background on PNG and SVG pages (0: white
+// paper); icro = 1 PDF, SVG and PNG pages cropped to the extent inked plus
+// 2 mm; a width and height in cm (both above 0) scale the inked extent into
+// pages of that size, centred with 2 mm around (0, 0: the paper); the PDF
+// Title (blank: the document's name) and the program named as its Creator.
+void dpagtra_(std::int32_t itra);
+void dpagcro_(std::int32_t icro);
+void dpagfit_(float width, float height);
+// Whether dpagfit_ takes a page of width x height cm: 1 to 200 cm a side.
+bool page_fit_allowed(float width, float height);
+void dpagtit_(std::string_view title);
+void dpagcre_(std::string_view creator);
 
 // ===== Figure frame and figure-space drawing =====
 

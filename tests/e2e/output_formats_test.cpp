@@ -46,7 +46,7 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 TEST(OutputFormatOption, UnknownFormatIsAUsageError) {
   const PlotRun r = plot_example("-f jpg");
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("--format: \"jpg\" is not one of ps, pdf, svg, png"), std::string::npos)
+  EXPECT_NE(r.err.find("--format: \"jpg\" is not one of ps, eps, pdf, svg, png"), std::string::npos)
       << r.err;
   EXPECT_EQ(r.out, "");
 }

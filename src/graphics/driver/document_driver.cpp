@@ -118,7 +118,7 @@ void PostScriptDriver::routine_comment(std::string_view com) {
 
 void PostScriptDriver::open_document(std::int32_t ifcps, std::string_view psfile) {
   std::string name(common::trimmed(psfile));
-  if (name.size() < 3 || name.compare(name.size() - 3, 3, ".ps") != 0) {
+  if (!encapsulated_ && (name.size() < 3 || name.compare(name.size() - 3, 3, ".ps") != 0)) {
     upwarni_("name of graphical file must be a .ps file, suffix .ps added");
     name += ".ps";
   }

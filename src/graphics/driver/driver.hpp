@@ -187,6 +187,21 @@ Driver& encapsulated_postscript();
 // in the coordinates move and line receive.
 void pen_point(float& pox, float& poy);
 
+// What a document's file takes beyond the drawing, set by dpagtra_,
+// dpagcro_, dpagfit_, dpagtit_ and dpagcre_; kept for the thread until
+// changed, like the PNG resolution.
+struct PageOutput {
+  bool transparent = false;  // PNG and SVG pages: no white paper
+  bool crop = false;         // PDF, SVG, PNG: the page is the ink and a margin
+  float fit_width = 0.0f;    // cm; above 0: the ink scaled into a page this size
+  float fit_height = 0.0f;
+  std::string title;    // PDF Title; empty: the document's name
+  std::string creator;  // PDF Creator before the library's name; empty: none
+};
+PageOutput& page_output();
+// The margin around the ink on a cropped or fitted page, in points (2 mm).
+inline constexpr double kCropMarginPoints = 72.0 * 0.2 / 2.54;
+
 // ----- The byte sink of the document -----
 
 // Creates the document's first file (on the unit, or in memory) and returns
@@ -226,6 +241,10 @@ std::string shown_text(std::string_view chast);
 // PostScript's sethsbcolor: hue, saturation and brightness (0..1) as red,
 // green and blue (0..1).
 std::array<double, 3> hsb_to_rgb(double h, double s, double v);
+
+// Appends the UTF-8 bytes of a character (NUL becomes U+FFFD, which text in
+// PDF and SVG files cannot hold as NUL).
+void append_utf8(std::string& out, char32_t c);
 
 // The font a font call selects: a number outside 1..43 is font 1; a body
 // below 0.001 point is 10 points, then held within 1 to 1000 points.

@@ -108,7 +108,7 @@ class EpsDriver final : public Driver {
   // The extent inked, in points; false for a page left blank.
   bool inked(double& x0, double& y0, double& x1, double& y1);
 
-  PostScriptDriver ps_;
+  PostScriptDriver ps_{true};
 #ifdef PELTALIB_WITH_CAIRO
   CairoDriver recorder_{Format::eps};
   CairoDriver* ink_ = &recorder_;

@@ -12,6 +12,8 @@ namespace peltalib::driver {
 
 class PostScriptDriver final : public Driver {
  public:
+  // An encapsulated page keeps the name it is given (.eps).
+  explicit PostScriptDriver(bool encapsulated = false) : encapsulated_(encapsulated) {}
   void open_document(std::int32_t unit, std::string_view name) override;
   void begin_page(std::int32_t number) override;
   void close_document() override;
@@ -48,6 +50,7 @@ class PostScriptDriver final : public Driver {
   // back (saved_points_ holds one entry per gsave still open on the page).
   bool current_point_ = false;
   std::vector<bool> saved_points_;
+  bool encapsulated_ = false;
 
   // The font command is written only when the font, body or ratio differs
   // from the last one written; the cache lives for the whole run, across

@@ -177,11 +177,19 @@ void CairoDriver::text(std::string_view chast, float pox, float poy, float angle
   const std::string shown = shown_text(chast);
   std::vector<cairo_glyph_t> glyphs;
   glyphs.reserve(shown.size());
+  // The characters the glyphs show, one cluster each, for a PDF reader's
+  // text extraction (a glyph of no character shows a replacement sign).
+  std::string utf8;
+  std::vector<cairo_text_cluster_t> clusters;
+  clusters.reserve(shown.size());
   double pen = 0;
   for (const char ch : shown) {
     const auto code = static_cast<std::size_t>(static_cast<unsigned char>(ch));
     glyphs.push_back({f.glyph[code], pen, 0.0});
     pen += f.advance[code] * font_sx_;
+    const std::size_t before = utf8.size();
+    append_utf8(utf8, unicode_of(font_number_, static_cast<int>(code)));
+    clusters.push_back({static_cast<int>(utf8.size() - before), 1});
   }
   cairo_save(cr);
   cairo_translate(cr, x, y);
@@ -190,7 +198,9 @@ void CairoDriver::text(std::string_view chast, float pox, float poy, float angle
   cairo_matrix_t scale;
   cairo_matrix_init(&scale, font_sx_, 0, 0, -font_sy_, 0, 0);
   cairo_set_font_matrix(cr, &scale);
-  cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+  cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(),
+                         static_cast<int>(glyphs.size()), clusters.data(),
+                         static_cast<int>(clusters.size()), static_cast<cairo_text_cluster_flags_t>(0));
   // As "show" does, the current point ends after the text.
   cairo_move_to(cr, pen, 0.0);
   cairo_restore(cr);

@@ -91,6 +91,11 @@ class CairoDriver final : public Driver {
   void make_page();
   // The last page drawn out: a PDF page shown, an SVG or PNG file written.
   void end_page();
+  // A cropped or fitted page: the recording drawn on its output page.
+  void draw_framed_page();
+  [[nodiscard]] CairoSurface raster(int width, int height);
+  void paint_paper(cairo_t* cr);
+  void check_pixels(int width, int height);
   void apply_attributes();
   void apply_dashes();
   // A point of the driver (sheet cm) in user space (points), as the
@@ -123,6 +128,9 @@ class CairoDriver final : public Driver {
   std::int32_t page_number_ = 1;
   CairoSurface surface_;     // PDF: the document; SVG, PNG: the page
   CairoContext cr_;          // the current page, once begun
+  CairoSurface record_;      // the page recorded: for its ink, or to crop or fit it
+  bool framed_ = false;      // the page is cropped or fitted
+  bool landscape_ = false;   // the page is shown turned
   int width_px_ = 0, height_px_ = 0;    // PNG page in pixels
   double pixels_per_point_ = 1.0;       // PNG pages
   int sheet_height_px_ = 0;             // the portrait sheet's height on a PNG page
