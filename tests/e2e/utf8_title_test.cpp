@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "support/test_support.hpp"
@@ -95,7 +96,9 @@ TEST(Utf8Title, SvgAndPngPagesAreThoseOfTheLatin1Title) {
     const std::string page = read_file(utf8.document);
     EXPECT_TRUE(page == read_file(latin1.document)) << ext;
     if (ext == "svg" && page.find("<text") != std::string::npos) {
-      EXPECT_NE(page.find(kUtf8), std::string::npos);
+      // The words of a text may be placed one by one (tspans).
+      const std::string text = std::regex_replace(page, std::regex("<tspan[^>]*>|</tspan>"), "");
+      EXPECT_NE(text.find(kUtf8), std::string::npos);
     }
   }
 }
