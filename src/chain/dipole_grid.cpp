@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/list_output.hpp"
+#include "common/signals.hpp"
 #include "common/stop.hpp"
 #include "common/units.hpp"
 #include "chain/fieldchain.hpp"
@@ -55,6 +56,7 @@ void write_dipole_grid(const std::string& path, std::int32_t n, std::int32_t til
   auto centre = [&](std::int32_t i) { return (static_cast<float>(i) * d + -20.0f) + d * 0.5f; };
   std::int32_t empty = 0;
   for (std::int32_t i = 0; i < n; ++i) {
+    common::stop_if_interrupted();
     const float x = centre(i);
     for (std::int32_t j = 0; j < n; ++j) {
       const float y = centre(j);

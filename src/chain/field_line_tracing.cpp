@@ -25,6 +25,7 @@
 #include "common/free_form_reader.hpp"
 #include "common/list_output.hpp"
 #include "common/number_format.hpp"
+#include "common/signals.hpp"
 #include "common/stop.hpp"
 #include "common/units.hpp"
 #include "chain/fieldchain.hpp"
@@ -192,6 +193,8 @@ struct SeedLine {
   float leaves = 0.0f;   // ds3 after its two traces
   std::string text;      // the line as the file holds it; empty: no line
   std::string report;    // its report line
+  bool stopped = false;  // a trace was stopped by the point limit
+  LineSummary summary;   // its summary row, when one is asked for
 };
 
 // Traces seeds into SeedLines with a GridField shared with other threads and
@@ -223,6 +226,7 @@ class SeedTracer {
         field_.field(h->x[p], h->y[p], h->z[p], h->bx[p], h->by[p], h->bz[p], iout);
         if (iout != 0) break;
       }
+      h->reason = end_reason(*h, l);
     }
     out.leaves = state.ds3;
 
@@ -245,6 +249,21 @@ class SeedTracer {
     out.text += '\n';
     for (std::size_t p = against_.n; p-- > 0;) append_point(out.text, against_, p);
     for (std::size_t p = from_along; p < along_.n; ++p) append_point(out.text, along_, p);
+    out.stopped =
+        against_.reason == LineEndReason::points || along_.reason == LineEndReason::points;
+    out.summary = LineSummary{};
+    if (!settings_.summary_path.empty()) {
+      xyzb_.clear();
+      auto keep = [&](const Half& h, std::size_t p) {
+        xyzb_.insert(xyzb_.end(), {h.x[p], h.y[p], h.z[p], h.bx[p], h.by[p], h.bz[p]});
+      };
+      for (std::size_t p = against_.n; p-- > 0;) keep(against_, p);
+      for (std::size_t p = from_along; p < along_.n; ++p) keep(along_, p);
+      // A trace without a point ends at the seed, which the other begins with.
+      const LineEndReason first = against_.n > 0 ? against_.reason : along_.reason;
+      const LineEndReason last = along_.n > 0 ? along_.reason : against_.reason;
+      out.summary.add(s, seed, xyzb_, first, last, settings_.summary_frame);
+    }
   }
 
  private:
@@ -252,7 +271,34 @@ class SeedTracer {
   struct Half {
     std::vector<float> x = std::vector<float>(kTraceSize), y = x, z = x, bx = x, by = x, bz = x;
     std::size_t n = 0;  // points up to the first without field
+    LineEndReason reason = LineEndReason::no_field;
   };
+
+  // Why a trace of l points (n of them with field) ended, and where the
+  // point limit cuts it.
+  LineEndReason end_reason(Half& h, std::int32_t l) const {
+    const auto limit = static_cast<std::size_t>(settings_.max_points);
+    if (h.n > limit) {
+      h.n = limit;
+      return LineEndReason::points;
+    }
+    if (h.n == 0) return LineEndReason::no_field;
+    if (h.n < static_cast<std::size_t>(l)) {
+      const std::size_t p = h.n;  // the first point without field
+      return field_.contains(h.x[p], h.y[p], h.z[p]) ? LineEndReason::no_field
+                                                      : LineEndReason::outer_box;
+    }
+    const std::size_t p = h.n - 1;
+    if (distance(h.x[p], h.y[p], h.z[p]) < settings_.r0) return LineEndReason::earth;
+    if (l >= 999) return LineEndReason::points;
+    // A step that could not be made: its stages left the grid when the last
+    // point lies within a step and a cell of its edge.
+    const fieldmodel::DimGrid& g = fieldmodel::dim_grid;
+    const float near = std::max({g.dx, g.dy, g.dz}) + 2.0f * settings_.step;
+    const bool edge = h.x[p] - g.x1 < near || g.x2 - h.x[p] < near || h.y[p] - g.y1 < near ||
+                      g.y2 - h.y[p] < near || h.z[p] - g.z1 < near || g.z2 - h.z[p] < near;
+    return edge ? LineEndReason::outer_box : LineEndReason::no_field;
+  }
 
   static void append_point(std::string& out, const Half& h, std::size_t p) {
     for (float v : {h.x[p], h.y[p], h.z[p], h.bx[p], h.by[p]}) {
@@ -288,6 +334,7 @@ class SeedTracer {
   const TraceSettings& settings_;
   const std::string count_;
   Half against_, along_;
+  std::vector<float> xyzb_;  // the line's points for its summary
 };
 
 // trace_kv carries ds3 from each trace to the next, and a trace takes from it
@@ -511,7 +558,10 @@ std::string trace_field_lines(const std::string& grid_path, std::span<const Seed
   const fieldmodel::DimGrid& g = fieldmodel::dim_grid;
   const float rint = settings.rint > 0.0f ? settings.rint : std::max({g.dx, g.dy, g.dz});
   fieldmodel::rweigh.rint = rint;
-  const fieldmodel::GridField field(g, rint);
+  const fieldmodel::GridField field(g, rint,
+                                    settings.interpolation == GridInterpolation::trilinear
+                                        ? fieldmodel::Interpolation::trilinear
+                                        : fieldmodel::Interpolation::averaging);
   field.check();  // here, not in a tracing thread
 
   std::string path = settings.output_dir;
@@ -534,9 +584,11 @@ std::string trace_field_lines(const std::string& grid_path, std::span<const Seed
       seeds.size());
   std::optional<TracingCrew> crew;
   if (threads > 1) crew.emplace(field, settings, seeds, chain.ds3(), threads);
-  std::int32_t written = 0, without = 0;
+  std::int32_t written = 0, without = 0, stopped = 0;
+  LineSummary summary;
   SeedLine own;
   for (std::size_t s = 0; s < seeds.size(); ++s) {
+    common::stop_if_interrupted();
     SeedLine* traced = &own;
     if (crew) {
       traced = &crew->take(s);
@@ -548,8 +600,10 @@ std::string trace_field_lines(const std::string& grid_path, std::span<const Seed
       ++without;
     } else {
       ++written;
+      if (line.stopped) ++stopped;
       out->buffer() += line.text;
       out->maybe_flush();
+      summary.append(line.summary);
     }
     common::list_print(line.report);
     if (crew) crew->release(s);
@@ -562,6 +616,13 @@ std::string trace_field_lines(const std::string& grid_path, std::span<const Seed
   }
   common::list_print("lines written:", written);
   common::list_print("seeds without a line:", without);
+  if (stopped > 0) {
+    common::list_print("lines stopped at", settings.max_points, "points:", stopped);
+  }
+  if (!settings.summary_path.empty()) {
+    write_line_summary(settings.summary_path, summary);
+    common::list_print("line summary: ", settings.summary_path);
+  }
   common::list_print("field-line file: ", path);
   return path;
 }

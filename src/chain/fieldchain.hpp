@@ -66,6 +66,85 @@ std::vector<SeedPoint> read_seed_file(const std::string& path);
 // The number of cores this process may run on (its affinity mask), at least 1.
 std::int32_t available_cores();
 
+// How the field between grid cells is found: the grid model's own average
+// (give_model_b), or a trilinear interpolation of the cell centres, truer for
+// grids sampled from a smooth model.
+enum class GridInterpolation { averaging, trilinear };
+
+// A UT instant as a user writes it.
+struct Instant {
+  std::int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0;
+  double second = 0.0;
+};
+
+// Reads "YYYY-MM-DD", "YYYY-MM-DDThh:mm" or "YYYY-MM-DDThh:mm:ss[.fff]",
+// each optionally ending in "Z", into `instant`; returns what is wrong with
+// the text (empty when it is a valid date and time).
+std::string parse_instant(std::string_view text, Instant& instant);
+
+// Why one end of a field line is where it is.
+enum class LineEndReason : std::int8_t {
+  earth,      // on the inner sphere
+  outer_box,  // on the outer box (or at the edge of the grid)
+  length,     // after the longest length asked for
+  points,     // after the largest number of points asked for
+  no_field,   // where the model has no field (or no direction)
+};
+std::string_view reason_name(LineEndReason reason);
+
+// How a field line is connected: closed (both ends on the Earth), open north
+// or south (one end on the Earth, in that magnetic hemisphere, the other at
+// the box or the length limit), detached (no end on the Earth), stopped (an
+// end stopped by the point limit or where the model has no field).
+enum class LineTopology : std::int8_t { closed, open_north, open_south, detached, stopped };
+std::string_view topology_name(LineTopology topology);
+
+// The frames the summary reads a line in: the dipole's (magnetic latitude,
+// MLT and L, the dipole axis turned by the tilt about Y of GSM) and, when an
+// instant is known, the geographic frame.
+struct SummaryFrame {
+  double sin_tilt = 0.0, cos_tilt = 1.0;
+  bool geographic = false;          // gsm_in_geo holds the GSM axes of an instant
+  double gsm_in_geo[3][3] = {};     // rows: GSM X, Y, Z in GEO
+};
+
+// What a physicist reads off each line, as columns (one entry per line
+// written). The first end is the line's first point (reached against the
+// field), the last end its last point (reached along it). Angles in degrees,
+// MLT in hours; geographic latitude and longitude are NaN without an instant.
+struct LineSummary {
+  struct Ends {
+    std::vector<double> x, y, z;            // Earth radii, GSM
+    std::vector<LineEndReason> reason;
+    std::vector<double> glat, glon;         // geographic, degrees (NaN without an instant)
+    std::vector<double> mlat, mlt;          // magnetic latitude (degrees), MLT (hours)
+  };
+  std::vector<std::int32_t> seed;           // 1-based index of the seed
+  std::vector<double> seed_x, seed_y, seed_z;
+  std::vector<std::int32_t> points;         // points of the line
+  Ends first, last;
+  std::vector<LineTopology> topology;
+  std::vector<double> bmin_x, bmin_y, bmin_z;  // the point of least |B| on the line
+  std::vector<double> bmin, bmin_l;            // its |B| (nT) and L (r / cos^2 mlat)
+
+  std::size_t size() const { return seed.size(); }
+  // Adds the line of seed `index` (0-based): n points of X Y Z BX BY BZ in
+  // line order, and why its two ends are where they are.
+  void add(std::size_t index, const SeedPoint& seed_point, std::span<const float> xyzb,
+           LineEndReason first_end, LineEndReason last_end, const SummaryFrame& frame);
+  // Appends the lines of another summary (in its order).
+  void append(const LineSummary& other);
+};
+
+// The topology of a line from its two ends and the magnetic hemisphere of
+// each (true: north).
+LineTopology line_topology(LineEndReason first, bool first_north, LineEndReason last,
+                           bool last_north);
+
+// Writes the summary as a table of tab-separated values with a header line;
+// stops the run with a message naming the file when it cannot be written.
+void write_line_summary(const std::string& path, const LineSummary& summary);
+
 struct TraceSettings {
   std::int32_t tilt = 0;    // dipole tilt of the grid, degrees: the file name
   float rint = 0.0f;        // interpolation radius; 0: the largest cell size
@@ -74,7 +153,74 @@ struct TraceSettings {
   std::string label;        // activity label of the file name, 3 characters
   std::string output_dir;   // directory of the field-line file
   std::int32_t threads = 0;  // tracing threads; 0: available_cores()
+  std::int32_t max_points = 999;  // points of each of a seed's two traces, 2 to 999
+  GridInterpolation interpolation = GridInterpolation::averaging;
+  std::string summary_path;       // the line summary's file; empty: none
+  SummaryFrame summary_frame;     // the frames of the summary
 };
+
+// ---- Field lines through analytic models --------------------------------
+
+// The field of the Earth given by a formula, in GSM, with an optional
+// uniform interplanetary field: a tilted dipole (the field of
+// kDipoleEquatorialField on its equator at 1 Earth radius), or IGRF-14 at an
+// instant, turned from GEO into that instant's GSM frame.
+struct AnalyticModel {
+  enum class Kind { dipole, igrf } kind = Kind::dipole;
+  double tilt = 0.0;           // radians: the dipole's, or the instant's
+  double imf[3] = {};          // uniform field added, nT, GSM
+  double year = 0.0;           // IGRF-14: decimal year of the instant
+  double gsm_in_geo[3][3] = {};  // IGRF-14: rows, the GSM axes in GEO
+  // The dipole of `tilt` degrees.
+  static AnalyticModel dipole(double tilt_degrees, const double (&imf)[3]);
+  // The dipole of the instant's tilt (IGRF-14's dipole, the Sun of the
+  // instant), or IGRF-14 itself. Stops the run outside 1900-2030.
+  static AnalyticModel dipole_at(const Instant& instant, const double (&imf)[3]);
+  static AnalyticModel igrf(const Instant& instant, const double (&imf)[3]);
+  // B in nT at (x, y, z), Earth radii, GSM.
+  void field(double x, double y, double z, double& bx, double& by, double& bz) const;
+  // The model's name in the field-line file name, 9 characters.
+  std::string file_name_part() const;
+  // The frames of the summary (with GEO for an instant).
+  SummaryFrame summary_frame() const;
+};
+
+struct ModelTraceSettings {
+  double tolerance = 1e-6;     // error allowed in one step, Earth radii
+  double inner_radius = 1.0;   // lines end on this sphere
+  double max_length = 1000.0;  // longest trace from the seed, Earth radii
+  double box[6] = {-20.0, 20.0, -20.0, 20.0, -20.0, 20.0};  // X1 X2 Y1 Y2 Z1 Z2, Earth radii
+  double max_step = 0.1;       // longest step, Earth radii
+};
+
+// One direction of a line through an analytic model, from the seed: the
+// points (X Y Z BX BY BZ each, the seed first) and why it ended. sign 1
+// follows the field, -1 goes against it. An adaptive Runge-Kutta
+// integration (the Dormand-Prince 5(4) pair) of the unit field direction,
+// each step's error below the tolerance; a step that crosses the inner
+// sphere or the box is cut to end on it.
+struct ModelTrace {
+  std::vector<double> points;  // 6 values per point
+  LineEndReason reason = LineEndReason::no_field;
+  double length = 0.0;         // Earth radii travelled
+  std::size_t size() const { return points.size() / 6; }
+};
+void trace_model_line(const AnalyticModel& model, const ModelTraceSettings& settings, double x,
+                      double y, double z, int sign, std::int32_t max_points, ModelTrace& trace);
+
+// Name of a field-line file of an analytic model: "FL_BXZ_", the model's
+// 9 characters where a grid's cell counts stand, "_", the tilt as
+// field_line_file_name writes it, "_", the label, ".dat".
+std::string model_field_line_file_name(const AnalyticModel& model, std::string_view label);
+
+// The run of trace_field_lines on an analytic model: checks the output
+// directory, traces each seed both ways with trace_model_line and writes the
+// lines, with the file and the report laid out as trace_field_lines lays
+// them out (same for any number of threads), then the summary when asked.
+// Returns the path written.
+std::string trace_model_field_lines(const AnalyticModel& model, std::span<const SeedPoint> seeds,
+                                    const TraceSettings& settings,
+                                    const ModelTraceSettings& model_settings);
 
 // Checks that settings.output_dir is a directory, loads the grid (stopping with
 // a message naming the file and the place when it is cut short or holds a

@@ -2,7 +2,9 @@
 // `jobs` at once. A child's standard output and error go to unnamed files
 // in memory; the parent shows them file by file in the order given, so that
 // the reports read the same whatever the number of processes. The parent
-// itself never touches the libraries' state.
+// itself never touches the libraries' state. SIGINT or SIGTERM to the parent
+// is passed on to the drawings under way, which keep their unfinished pages,
+// and no further file is started.
 #include "command_line/plotter_batch.hpp"
 
 #include <fcntl.h>
@@ -19,6 +21,7 @@
 #include <exception>
 #include <string>
 
+#include "common/signals.hpp"
 #include "common/stop.hpp"
 
 namespace command_line {
@@ -172,9 +175,28 @@ int draw_files(const std::vector<std::string>& files, const fieldplot::PageOptio
     }
   };
 
+  // A signal is passed on to the children once; files not started yet are
+  // reported as not drawn.
+  const common::WindUpOnSignal wind_up;
+  common::install_stop_signals(false);  // waitpid wakes up to pass a signal on
   std::size_t next = 0, reported = 0, drawn = 0;
+  bool passed_on = false;
+  auto pass_on_signal = [&] {
+    const int sig = common::pending_stop_signal();
+    if (sig == 0 || passed_on) return;
+    passed_on = true;
+    for (Job& job : jobs) {
+      if (job.pid > 0 && !job.done) kill(job.pid, sig);
+    }
+    for (; next < n; ++next) {
+      jobs[next].done = true;
+      jobs[next].failure = "not drawn: the run was interrupted";
+    }
+  };
+
   if (n > 0) progress.show(1, files[0]);
   while (reported < n) {
+    pass_on_signal();
     while (running < settings.jobs && next < n) start(next++);
     while (reported < n && jobs[reported].done) {
       Job& job = jobs[reported];
@@ -196,7 +218,7 @@ int draw_files(const std::vector<std::string>& files, const fieldplot::PageOptio
     int status = 0;
     const pid_t pid = waitpid(-1, &status, 0);
     if (pid < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR) continue;  // a signal, passed on at the top of the loop
       common::stop_run(std::string("plot_field_lines_xz: cannot wait for the drawing processes: ") +
                        std::strerror(errno));
     }

@@ -1,5 +1,6 @@
 // The command line of trace_field_lines: the grid's tilt, where the seeds
 // lie, the tracer's settings and the name and place of the field-line file.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -29,12 +30,29 @@ the Earth, gives no line; the report says why.
 
 The model averages the field over about a cell: lines are faithful where the
 cells are small next to the distance from the Earth. On coarse grids, seeds
-on a sphere further out (--seed-radius) give truer lines.
+on a sphere further out (--seed-radius) give truer lines; for a grid sampled
+from a smooth model, --interpolation trilinear is second order.
+
+With --model dipole or --model igrf no grid is read: the lines are traced
+through the tilted dipole of --tilt (or of the instant --time), or through
+IGRF-14 at the instant --time turned into its GSM frame, each optionally with
+the uniform field of --imf, by an adaptive Runge-Kutta integration (the
+Dormand-Prince 5(4) pair, each step's error below --tolerance). Lines end
+exactly on the inner sphere (--inner-radius), on the outer box (--box), or
+after --max-length Earth radii. The file is named with the model in place of
+the cell counts: FL_BXZ_DIPOLE____m20_DIP.dat, FL_BXZ_IGRF14____p12_DIP.dat.
+
+--summary writes one row per line: the seed, each end (position, why it
+ends there, geographic and magnetic latitude and longitude, MLT), the
+topology (closed, open_north, open_south, detached, stopped) and the point
+of least |B| with its L.
 )";
 
 constexpr const char* kExample = R"(Examples:
   $ trace_field_lines --tilt -20 dipole_grid.dat
   $ plot_field_lines_xz FL_BXZ_064064064_m20_DIP.dat
+  $ trace_field_lines --model igrf --time 2026-03-20T12:00Z --summary lines.tsv
+  $ trace_field_lines --model dipole --tilt -20 --imf 0,0,-10
 )";
 
 bool is_label(const std::string& s) {
@@ -50,7 +68,9 @@ bool is_label(const std::string& s) {
 }  // namespace
 
 int trace_field_lines(int argc, char** argv) {
-  ProgramOptions cl("trace_field_lines", "trace_field_lines [OPTIONS] --tilt DEG GRID_FILE",
+  ProgramOptions cl("trace_field_lines",
+                    "trace_field_lines [OPTIONS] --tilt DEG GRID_FILE\n"
+                    "  or:  trace_field_lines [OPTIONS] --model dipole|igrf",
                     kDescription, kExample);
   CLI::App& app = cl.app();
   std::string tilt, seeds_file, latitudes_text = "30,85,5", radius_text = "1", rint_text,
@@ -58,7 +78,7 @@ int trace_field_lines(int argc, char** argv) {
   std::vector<std::string> operands;
   app.add_option("--tilt", tilt,
                  "dipole tilt angle of the grid, whole degrees from -99 to 99; required, the "
-                 "grid file does not carry it")
+                 "grid file does not carry it (with --model dipole: the dipole's tilt)")
       ->type_name("DEG")
       ->check(whole_number(-99, 99, "a whole number of degrees from -99 to 99"));
   CLI::Option* seeds = app.add_option("--seeds", seeds_file,
@@ -89,7 +109,8 @@ int trace_field_lines(int argc, char** argv) {
       ->check(real_number([](float r) { return r > 0.0f && r <= 20.0f; },
                           "a radius above 0 and at most 20 Earth radii"));
   app.add_option("--step", step_text,
-                 "nominal step of the tracer, above 0 and at most 2 Earth radii (default 0.1)")
+                 "nominal step of the tracer, above 0 and at most 2 Earth radii (default "
+                 "0.1); with --model dipole or igrf the longest step")
       ->type_name("S")
       ->check(real_number([](float s) { return s > 0.0f && s <= 2.0f; },
                           "a step above 0 and at most 2 Earth radii"));
@@ -106,15 +127,147 @@ int trace_field_lines(int argc, char** argv) {
                  "the file and the report are the same for any N")
       ->type_name("N")
       ->check(whole_number(1, 256, "a whole number from 1 to 256"));
+  std::string model = "grid", time_text, imf_text = "0,0,0", tolerance_text = "1e-6",
+              inner_text = "1", length_text = "1000", box_text = "-20,20,-20,20,-20,20",
+              max_points_text = "999", interpolation = "averaging", summary;
+  app.add_option("--model", model,
+                 "field to trace: grid (the grid file, default), dipole (a tilted dipole) or "
+                 "igrf (IGRF-14 at --time); dipole and igrf read no grid")
+      ->type_name("NAME")
+      ->check(text_where([](const std::string& m) { return m == "grid" || m == "dipole" ||
+                                                           m == "igrf"; },
+                         "grid, dipole or igrf"));
+  CLI::Option* time_option =
+      app.add_option("--time", time_text,
+                     "UT instant YYYY-MM-DDThh:mm[:ss] from 1900 to 2030: IGRF-14 and the tilt "
+                     "of that instant; also the geographic columns of --summary")
+          ->type_name("ISO")
+          ->check(checked([](const std::string& t) {
+            fieldchain::Instant instant;
+            return fieldchain::parse_instant(t, instant);
+          }));
+  CLI::Option* imf_option =
+      app.add_option("--imf", imf_text,
+                     "dipole and igrf: uniform interplanetary field added everywhere, nT "
+                     "(default 0,0,0)")
+          ->type_name("BX,BY,BZ")
+          ->check(real_list(3, 3, [](const std::vector<float>&) { return true; },
+                            "three numbers BX,BY,BZ (nT)"));
+  CLI::Option* tolerance_option =
+      app.add_option("--tolerance", tolerance_text,
+                     "dipole and igrf: error allowed in one step, 1e-12 to 0.01 Earth radii "
+                     "(default 1e-6)")
+          ->type_name("E")
+          ->check(real_number([](float e) { return e >= 1e-12f && e <= 0.01f; },
+                              "an error from 1e-12 to 0.01 Earth radii"));
+  app.add_option("--inner-radius", inner_text,
+                 "radius of the sphere where the lines end, 1 to 10 Earth radii (default 1)")
+      ->type_name("R")
+      ->check(real_number([](float r) { return r >= 1.0f && r <= 10.0f; },
+                          "a radius from 1 to 10 Earth radii"));
+  CLI::Option* length_option =
+      app.add_option("--max-length", length_text,
+                     "dipole and igrf: longest trace from the seed each way, above 0 and at "
+                     "most 10000 Earth radii (default 1000)")
+          ->type_name("L")
+          ->check(real_number([](float l) { return l > 0.0f && l <= 10000.0f; },
+                              "a length above 0 and at most 10000 Earth radii"));
+  CLI::Option* box_option =
+      app.add_option("--box", box_text,
+                     "dipole and igrf: the outer box where the lines end, Earth radii "
+                     "(default -20,20,-20,20,-20,20)")
+          ->type_name("X1,X2,Y1,Y2,Z1,Z2")
+          ->check(real_list(
+              6, 6,
+              [](const std::vector<float>& b) {
+                return b[0] < b[1] && b[2] < b[3] && b[4] < b[5] && b[0] >= -1000.0f &&
+                       b[1] <= 1000.0f && b[2] >= -1000.0f && b[3] <= 1000.0f &&
+                       b[4] >= -1000.0f && b[5] <= 1000.0f;
+              },
+              "X1,X2,Y1,Y2,Z1,Z2 with each lower limit below the upper, within 1000 Earth "
+              "radii"));
+  app.add_option("--max-points", max_points_text,
+                 "points of each of a seed's two traces, 2 to 999 (default 999); the report "
+                 "counts the lines it stops")
+      ->type_name("N")
+      ->check(whole_number(2, 999, "a whole number from 2 to 999"));
+  CLI::Option* interpolation_option =
+      app.add_option("--interpolation", interpolation,
+                     "grid: averaging (the model's own, default; for binned measurements) or "
+                     "trilinear (for a grid sampled from a smooth model)")
+          ->type_name("NAME")
+          ->check(text_where([](const std::string& m) { return m == "averaging" ||
+                                                               m == "trilinear"; },
+                             "averaging or trilinear"));
+  app.add_option("--summary", summary,
+                 "also write one row per line to FILE, as tab-separated values: the seed, "
+                 "both ends, the topology, the point of least |B|")
+      ->type_name("FILE")
+      ->check(text_where([](const std::string& f) { return !f.empty(); }, "a file name"));
   app.add_option("GRID_FILE", operands)
       ->group("")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   cl.parse(argc, argv);
   cl.refuse_unknown_options();
 
-  if (tilt.empty()) cl.usage_error("--tilt is required: the grid file does not carry the dipole tilt");
+  const bool grid = model == "grid";
+  fieldchain::Instant instant;
+  if (!time_text.empty()) fieldchain::parse_instant(time_text, instant);
+  if (grid) {
+    if (tilt.empty()) {
+      cl.usage_error("--tilt is required: the grid file does not carry the dipole tilt");
+    }
+    for (const CLI::Option* o :
+         {imf_option, tolerance_option, length_option, box_option}) {
+      if (o->count() > 0) cl.usage_error(o->get_name() + " is for --model dipole or igrf");
+    }
+  } else {
+    if (interpolation_option->count() > 0) {
+      cl.usage_error("--interpolation is for --model grid");
+    }
+    if (!operands.empty()) cl.usage_error("--model " + model + " reads no grid file");
+    if (model == "igrf" && !tilt.empty()) {
+      cl.usage_error("--model igrf takes the tilt of --time, not --tilt");
+    }
+    if (model == "igrf" && time_option->count() == 0) {
+      cl.usage_error("--model igrf needs --time");
+    }
+    if (model == "dipole" && tilt.empty() == (time_option->count() == 0)) {
+      cl.usage_error("--model dipole needs --tilt or --time, one of them");
+    }
+  }
   fieldchain::TraceSettings settings;
-  settings.tilt = integer_value(tilt);
+  fieldchain::AnalyticModel analytic;
+  if (!grid) {
+    const std::vector<float> b = real_values(imf_text);
+    const double field[3] = {b[0], b[1], b[2]};
+    analytic = model == "igrf"     ? fieldchain::AnalyticModel::igrf(instant, field)
+               : !tilt.empty() ? fieldchain::AnalyticModel::dipole(integer_value(tilt), field)
+                               : fieldchain::AnalyticModel::dipole_at(instant, field);
+    settings.summary_frame = analytic.summary_frame();
+    settings.tilt =
+        static_cast<std::int32_t>(std::lround(analytic.tilt * (180.0 / 3.14159265358979323846)));
+  } else {
+    settings.tilt = integer_value(tilt);
+    const double t = settings.tilt * (3.14159265358979323846 / 180.0);
+    settings.summary_frame.sin_tilt = std::sin(t);
+    settings.summary_frame.cos_tilt = std::cos(t);
+    if (time_option->count() > 0) {
+      // The geographic columns of the summary: the GSM frame of that instant.
+      const double none[3] = {0.0, 0.0, 0.0};
+      const fieldchain::AnalyticModel at = fieldchain::AnalyticModel::igrf(instant, none);
+      settings.summary_frame.geographic = true;
+      for (int i = 0; i < 3; ++i) {
+        for (int k = 0; k < 3; ++k) settings.summary_frame.gsm_in_geo[i][k] = at.gsm_in_geo[i][k];
+      }
+    }
+  }
+  settings.r0 = real_value(inner_text);
+  settings.max_points = integer_value(max_points_text);
+  settings.interpolation = interpolation == "trilinear"
+                               ? fieldchain::GridInterpolation::trilinear
+                               : fieldchain::GridInterpolation::averaging;
+  settings.summary_path = summary;
 
   const std::vector<float> lat = real_values(latitudes_text);
   // Four seeds per latitude and one line per seed: the plotter reads 5000.
@@ -133,7 +286,7 @@ int trace_field_lines(int argc, char** argv) {
   // No --threads: as many as the cores the process may run on.
   settings.threads = threads.empty() ? 0 : integer_value(threads);
 
-  if (operands.empty()) cl.usage_error("no grid file given");
+  if (grid && operands.empty()) cl.usage_error("no grid file given");
   if (operands.size() > 1) cl.usage_error("more than one grid file given");
   if (seeds->count() > 0 && (latitudes->count() > 0 || seed_radius->count() > 0)) {
     cl.usage_error("--latitudes and --seed-radius place the default seeds, not those of --seeds");
@@ -144,7 +297,18 @@ int trace_field_lines(int argc, char** argv) {
           : fieldchain::footpoint_seeds(settings.tilt, lat[0], lat[2],
                                         static_cast<std::int32_t>(latitude_count),
                                         real_value(radius_text));
-  fieldchain::trace_field_lines(operands[0], seed_points, settings);
+  if (grid) {
+    fieldchain::trace_field_lines(operands[0], seed_points, settings);
+    return 0;
+  }
+  fieldchain::ModelTraceSettings model_settings;
+  model_settings.tolerance = real_value(tolerance_text);
+  model_settings.inner_radius = settings.r0;
+  model_settings.max_length = real_value(length_text);
+  model_settings.max_step = settings.step;
+  const std::vector<float> box = real_values(box_text);
+  std::copy(box.begin(), box.end(), model_settings.box);
+  fieldchain::trace_model_field_lines(analytic, seed_points, settings, model_settings);
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/output_file.hpp"
+#include "common/signals.hpp"
 #include "common/units.hpp"
 
 namespace common {
@@ -47,6 +48,7 @@ int report_stop(const RunStopped& stop) {
 }
 
 int run_program(const std::function<int()>& body) {
+  install_stop_signals();
   int status = 0;
   try {
     status = body();
@@ -59,6 +61,9 @@ int run_program(const std::function<int()>& body) {
   std::string text;
   if (close_units_and_tell(text, status == 0) && status == 0) status = 1;
   if (!text.empty()) report_stop(RunStopped(text, status));
+  // Files closed and kept: now end as the signal asked, so that a shell or a
+  // parent sees how the run ended.
+  end_on_pending_signal();
   return status;
 }
 

@@ -41,7 +41,9 @@ int report_stop(const RunStopped& stop);
 
 // Runs a program's body: its return value is the exit status; a stop is
 // reported on standard error and gives its status. Standard output is
-// flushed and the file units closed in either case.
+// flushed and the file units closed in either case. SIGINT and SIGTERM stop
+// the run at its next safe point, then end the process on the signal
+// (signals.hpp).
 int run_program(const std::function<int()>& body);
 
 }  // namespace common

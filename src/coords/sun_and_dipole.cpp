@@ -9,6 +9,7 @@
 #include "common/list_output.hpp"
 #include "common/number_format.hpp"
 #include "common/stop.hpp"
+#include "coords/internal.hpp"
 #include "coords/pole_table.hpp"
 #include "coords/zencalib.hpp"
 
@@ -22,6 +23,14 @@ void cp_gei_sun_dir(std::int32_t iyear, std::int32_t idoy, std::int32_t ih, std:
     common::list_print("*** Zencalib/cp_gei_sun_dir: year must be >1900 and <2099");
     common::stop_run("");
   }
+  detail::gei_sun_dir(iyear, idoy, ih, im, is, gst, slong, sra, sdec, obliq);
+}
+
+// The series itself. Its leap-day count also holds for 1900 (no leap day
+// before 1901 either way), so the IGRF frames use it from 1900.
+void detail::gei_sun_dir(std::int32_t iyear, std::int32_t idoy, std::int32_t ih, std::int32_t im,
+                         std::int32_t is, float& gst, float& slong, float& sra, float& sdec,
+                         float& obliq) {
   constexpr float rad = 0.017453292f;
   // Whole seconds and days summed as integers (wide: callers may pass any
   // hour or day), then the day count from 1900 January 0.5 in double.

@@ -209,6 +209,36 @@ void r_coordinate_values(float& x, float& y, float& z, std::string& cs);
 void g_zenca_version_number(float& vernum, std::string& verdat);
 void print_zenca_info();
 
+// ---- IGRF-14 main field, double precision -----------------------------------
+// The internal field to degree 13 of any instant from 1900.0 to 2030.0 (the
+// coefficients interpolated linearly between epochs, the last five years
+// extrapolated with the predicted secular variation). Positions are GEO
+// Cartesian in Earth radii of 6371.2 km, the model's reference radius; an
+// instant outside the range stops the run with a message naming it.
+
+// Decimal year of a UT instant: the year plus the elapsed fraction of it.
+double igrf14_decimal_year(std::int32_t iyear, std::int32_t imonth, std::int32_t iday,
+                           std::int32_t ih, std::int32_t im, double sec);
+// B (nT) in GEO Cartesian components at the GEO position (x, y, z).
+void igrf14_geo_field(double year, double x, double y, double z, double& bx, double& by,
+                      double& bz);
+// Unit vector, in GEO, towards the north geomagnetic pole of the dipole
+// terms g(1,0), g(1,1), h(1,1).
+void igrf14_geo_dipole_dir(double year, double& d1, double& d2, double& d3);
+
+// The GSM axes of an instant in GEO, from the Sun of cp_gei_sun_dir and the
+// IGRF-14 dipole: X to the Sun, Y along dipole x Sun, Z completing the frame;
+// and the dipole tilt (radians, positive when the north geomagnetic pole leans
+// towards the Sun). GSM = rows times GEO; GEO = columns times GSM.
+struct Igrf14GsmFrame {
+  double x[3], y[3], z[3];  // GSM axes, unit vectors in GEO
+  double dipole[3];         // dipole direction in GEO (igrf14_geo_dipole_dir)
+  double tilt;              // radians
+  double year;              // decimal year of the instant
+};
+void cp_igrf14_gsm_frame(std::int32_t iyear, std::int32_t imonth, std::int32_t iday,
+                         std::int32_t ih, std::int32_t im, double sec, Igrf14GsmFrame& frame);
+
 // ---- Legacy short names -----------------------------------------------------
 
 inline constexpr auto& cangrat = cp_angle_and_ratio;

@@ -34,6 +34,13 @@ void alloc_grid1d();
 // without data around the point.
 void give_model_b(float x, float y, float z, float& vx, float& vy, float& vz, std::int32_t& iout);
 
+// Field at (x, y, z) interpolated trilinearly between the centres of the
+// eight cells around the point, those without data left out (the others
+// weighted again to a sum of 1); within half a cell of the grid's edge the
+// nearest centres' values. iout as give_model_b.
+void give_model_b_trilinear(float x, float y, float z, float& vx, float& vy, float& vz,
+                            std::int32_t& iout);
+
 // ds3 times the unit field vector at (x, y, z); iout as give_model_b, and 1
 // also where the field is zero or not a number (r1, r2, r3 then unchanged).
 void rhand_kv(float x, float y, float z, float& r1, float& r2, float& r3, std::int32_t& iout);
@@ -54,26 +61,35 @@ void trace_kv(float xi, float yi, float zi, float dir, float r0, std::span<float
 // GridField only reads the grid, so any number of threads may query and trace
 // through one at once, each with its own TraceState and its own arrays.
 
+// How a GridField finds the field between cell centres: give_model_b's
+// average of the cells within rint (each component along its own axis), or
+// a trilinear interpolation of the eight centres around the point (second
+// order, for grids sampled from a smooth model; rint is then unused).
+enum class Interpolation { averaging, trilinear };
+
 class GridField {
  public:
   // The grid must stay as it is while the field is in use. A field that
   // cannot answer (rint not positive or not a number, cell arrays or centres
   // missing) stops the run at its first query inside the grid, as
   // give_model_b does; check() stops at once instead.
-  GridField(const DimGrid& grid, float rint);
+  GridField(const DimGrid& grid, float rint, Interpolation mode = Interpolation::averaging);
   void check() const;
   // The point lies in a cell of the grid (a point less than one cell below a
   // lower limit falls in the first cell).
   bool contains(float x, float y, float z) const;
-  // give_model_b's answer.
+  // give_model_b's answer (or the trilinear one).
   void field(float x, float y, float z, float& vx, float& vy, float& vz, std::int32_t& iout) const;
 
  private:
   [[noreturn]] void stop_unusable() const;
+  void trilinear(float x, float y, float z, float& vx, float& vy, float& vz,
+                 std::int32_t& iout) const;
 
   float x1_, y1_, z1_, dx_, dy_, dz_, rint_;
   std::int32_t nx_, ny_, nz_;
   bool usable_ = false;
+  Interpolation mode_ = Interpolation::averaging;
   const std::int32_t* nval_ = nullptr;
   const float *vx_ = nullptr, *vy_ = nullptr, *vz_ = nullptr;
   const float *px_ = nullptr, *py_ = nullptr, *pz_ = nullptr;

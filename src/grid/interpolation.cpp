@@ -35,9 +35,9 @@ std::int32_t box_index(float q, std::int32_t n) {
 
 }  // namespace
 
-GridField::GridField(const DimGrid& g, float rint)
+GridField::GridField(const DimGrid& g, float rint, Interpolation mode)
     : x1_(g.x1), y1_(g.y1), z1_(g.z1), dx_(g.dx), dy_(g.dy), dz_(g.dz), rint_(rint),
-      nx_(g.nx), ny_(g.ny), nz_(g.nz) {
+      nx_(g.nx), ny_(g.ny), nz_(g.nz), mode_(mode) {
   // Every cell of the grid is in the arrays: no query reads past them.
   const auto cells = static_cast<std::size_t>(std::max(g.nx, 0)) *
                      static_cast<std::size_t>(std::max(g.ny, 0)) *
@@ -47,7 +47,7 @@ GridField::GridField(const DimGrid& g, float rint)
                        g.gri_pz.size() >= static_cast<std::size_t>(std::max(g.nz, 0));
   const bool arrays = g.nval.size() >= cells && g.grid_vx.size() >= cells &&
                       g.grid_vy.size() >= cells && g.grid_vz.size() >= cells;
-  usable_ = rint > 0.0f && centres && arrays;
+  usable_ = (mode == Interpolation::trilinear || rint > 0.0f) && centres && arrays;
   nval_ = g.nval.data();
   vx_ = g.grid_vx.data();
   vy_ = g.grid_vy.data();
@@ -59,7 +59,7 @@ GridField::GridField(const DimGrid& g, float rint)
 }
 
 void GridField::stop_unusable() const {
-  if (!(rint_ > 0.0f)) {
+  if (mode_ == Interpolation::averaging && !(rint_ > 0.0f)) {
     common::stop_run("give_model_b: the interpolation radius rint must be positive, rint=" +
                      common::list_field(rint_));
   }
@@ -83,12 +83,16 @@ void GridField::field(float x, float y, float z, float& vx, float& vy, float& vz
                       std::int32_t& iout) const {
   // The radius is checked before anything else, the arrays only for a point
   // inside the grid.
-  if (!(rint_ > 0.0f)) stop_unusable();
+  if (mode_ == Interpolation::averaging && !(rint_ > 0.0f)) stop_unusable();
   if (!contains(x, y, z)) {
     iout = 1;
     return;
   }
   if (!usable_) stop_unusable();
+  if (mode_ == Interpolation::trilinear) {
+    trilinear(x, y, z, vx, vy, vz, iout);
+    return;
+  }
   const float rint = rint_;
   const std::int32_t ixr1 = box_index(((x - rint) - x1_) / dx_, nx_);
   const std::int32_t ixr2 = box_index(((x + rint) - x1_) / dx_, nx_);
@@ -123,6 +127,68 @@ void GridField::field(float x, float y, float z, float& vx, float& vy, float& vz
   vy = somwy > 0.0f ? somvy / somwy : 0.0f;
   vz = somwz > 0.0f ? somvz / somwz : 0.0f;
   iout = (somwx <= 0.0f || somwy <= 0.0f || somwz <= 0.0f) ? 1 : 0;
+}
+
+namespace {
+
+// Lower centre index (0-based) and weight of the upper one along an axis of
+// n cells, for a point q cells above the lower limit; clamped at the edges.
+void bracket(float q, std::int32_t n, std::int32_t& i0, float& t) {
+  const float u = q - 0.5f;
+  if (n < 2 || !(u > 0.0f)) {
+    i0 = 0;
+    t = 0.0f;
+    return;
+  }
+  if (!(u < static_cast<float>(n - 1))) {
+    i0 = n - 2;
+    t = 1.0f;
+    return;
+  }
+  i0 = static_cast<std::int32_t>(u);
+  t = u - static_cast<float>(i0);
+}
+
+}  // namespace
+
+void GridField::trilinear(float x, float y, float z, float& vx, float& vy, float& vz,
+                          std::int32_t& iout) const {
+  std::int32_t i0 = 0, j0 = 0, k0 = 0;
+  float tx = 0.0f, ty = 0.0f, tz = 0.0f;
+  bracket((x - x1_) / dx_, nx_, i0, tx);
+  bracket((y - y1_) / dy_, ny_, j0, ty);
+  bracket((z - z1_) / dz_, nz_, k0, tz);
+  const auto sy = static_cast<std::size_t>(nx_);
+  const std::size_t sz = sy * static_cast<std::size_t>(ny_);
+  float sx = 0.0f, sy_ = 0.0f, szv = 0.0f, sw = 0.0f;
+  for (std::int32_t c = 0; c < 8; ++c) {
+    const std::int32_t di = c & 1, dj = (c >> 1) & 1, dk = (c >> 2) & 1;
+    if (i0 + di >= nx_ || j0 + dj >= ny_ || k0 + dk >= nz_) continue;
+    const float w = (di != 0 ? tx : 1.0f - tx) * (dj != 0 ? ty : 1.0f - ty) *
+                    (dk != 0 ? tz : 1.0f - tz);
+    const std::size_t cell = static_cast<std::size_t>(i0 + di) +
+                             static_cast<std::size_t>(j0 + dj) * sy +
+                             static_cast<std::size_t>(k0 + dk) * sz;
+    if (w == 0.0f || nval_[cell] == 0) continue;
+    sx += w * vx_[cell];
+    sy_ += w * vy_[cell];
+    szv += w * vz_[cell];
+    sw += w;
+  }
+  if (!(sw > 0.0f)) {
+    vx = vy = vz = 0.0f;
+    iout = 1;
+    return;
+  }
+  vx = sx / sw;
+  vy = sy_ / sw;
+  vz = szv / sw;
+  iout = 0;
+}
+
+void give_model_b_trilinear(float x, float y, float z, float& vx, float& vy, float& vz,
+                            std::int32_t& iout) {
+  GridField(dim_grid, rweigh.rint, Interpolation::trilinear).field(x, y, z, vx, vy, vz, iout);
 }
 
 void give_model_b(float x, float y, float z, float& vx, float& vy, float& vz, std::int32_t& iout) {

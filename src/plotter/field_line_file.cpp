@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/free_form_reader.hpp"
+#include "common/signals.hpp"
 #include "plotter/fieldplot.hpp"
 
 namespace fieldplot {
@@ -63,6 +64,7 @@ bool read_field_lines(common::FreeFormReader& reader, const std::string& path,
   auto at_line = [&]() { return path + ", line " + std::to_string(reader.line()) + ": "; };
   std::string_view token;
   for (;;) {
+    common::stop_if_interrupted();
     if (reader.next(token) == common::FreeFormReader::Next::end_of_file) break;
     std::int32_t count = 0;
     if (!common::parse_int(token, count)) {

@@ -14,6 +14,7 @@
 #include "common/free_form_reader.hpp"
 #include "common/list_output.hpp"
 #include "common/number_format.hpp"
+#include "common/signals.hpp"
 #include "common/stop.hpp"
 #include "graphics/peltalib.hpp"
 #include "grid/fieldmodel.hpp"
@@ -156,6 +157,7 @@ void finish_page(const NameFields& f, FieldLineStore& store, const PageOptions& 
   if (f.bj == 'J') store.scale_magnitudes(50.0f);
   std::int32_t nbplo = 0;
   for (std::int32_t n = 0; n < nl; ++n) {
+    common::stop_if_interrupted();
     sablier(nl, n + 1);
     // Every kept line is counted; one without points has nothing to draw.
     if (iplot[static_cast<std::size_t>(n)] == 1) {

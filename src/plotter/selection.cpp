@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/list_output.hpp"
+#include "common/signals.hpp"
 #include "plotter/fieldplot.hpp"
 
 namespace fieldplot {
@@ -49,6 +50,7 @@ void select_field_lines(const FieldLineStore& store, float seuil, std::vector<st
   iplot.assign(static_cast<std::size_t>(nl), 1);
   for (std::int32_t n = 0; n < nl; ++n) {
     iplot[static_cast<std::size_t>(n)] = 1;
+    common::stop_if_interrupted();
     sablier(nl, n + 1);
     for (std::int32_t l = 0; l < n; ++l) {
       if (iplot[static_cast<std::size_t>(l)] != 1) continue;

@@ -1,8 +1,9 @@
 // Files written through the unit table take their name only when complete:
 // a run that stops, or a disk that fills, leaves the file already there
 // untouched and keeps what was written under the unfinished name, and the
-// stop message names it. Links are followed; devices and pipes are written
-// directly.
+// stop message names it. Links are followed (not another user's in a shared
+// directory); devices and pipes are written directly; a directory that takes
+// no new files gets its file by a copy once complete.
 #include "common/output_file.hpp"
 
 #include <gtest/gtest.h>
@@ -212,17 +213,203 @@ TEST(OutputFile, DiskThatFillsLeavesTheOldFileAndKeepsThePartialOne) {
   EXPECT_EQ(read_file(dir + "/big.partial.dat").size(), 1000u);
 }
 
-TEST(OutputFile, DirectoryThatRefusesNewFilesWritesTheFileInPlace) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-  const std::string dir = testing_support::scratch_dir() + "/locked";
-  fs::create_directories(dir);
-  write_file(dir + "/page.ps", "old\n");
-  ::chmod(dir.c_str(), 0555);
-  ASSERT_NE(common::open_unit_for_writing(40, dir + "/page.ps"), nullptr);
-  common::unit_writer(40)->line("new");
-  EXPECT_TRUE(common::close_unit(40));
-  ::chmod(dir.c_str(), 0755);
-  EXPECT_EQ(read_file(dir + "/page.ps"), "new\n");
+// A directory the user cannot write into, holding a page the user can
+// write: the superuser plays the user as uid 65534 in a child.
+struct LockedDirectory {
+  std::string dir, page, temp;  // temp: the system's temporary directory of the run
+  LockedDirectory() {
+    const std::string root = testing_support::scratch_dir();
+    dir = root + "/locked";
+    temp = root + "/tmp";
+    page = dir + "/page.ps";
+    fs::create_directories(dir);
+    fs::create_directories(temp);
+    write_file(page, "the good page\n");
+    ::chmod(temp.c_str(), 01777);
+    if (::geteuid() == 0) {
+      EXPECT_EQ(::chown(page.c_str(), kUser, kUser), 0);
+    } else {
+      ::chmod(dir.c_str(), 0555);
+    }
+  }
+  ~LockedDirectory() { ::chmod(dir.c_str(), 0755); }
+  // Runs `body` as the user, with TMPDIR naming the temporary directory.
+  testing_support::ChildResult run(const std::function<void()>& body) const {
+    return testing_support::run_in_child([&] {
+      ::setenv("TMPDIR", temp.c_str(), 1);
+      if (::geteuid() == 0 && ::seteuid(kUser) != 0) common::stop_run("cannot become the user");
+      body();
+    });
+  }
+  static constexpr uid_t kUser = 65534;
+};
+
+TEST(OutputFile, DirectoryThatTakesNoNewFilesGetsTheFileOnlyWhenComplete) {
+  const LockedDirectory d;
+  // A run that stops leaves the page as it was; what it wrote is kept
+  // beside the temporary.
+  auto r = d.run([&] {
+    common::open_unit_for_writing(40, d.page)->line("half a page");
+    common::stop_run("stopped");
+  });
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "stopped\nthe unfinished file is kept as " + d.temp + "/page.partial.ps; " +
+                       d.page + " is left as it was\n");
+  EXPECT_EQ(read_file(d.page), "the good page\n");
+  EXPECT_EQ(read_file(d.temp + "/page.partial.ps"), "half a page\n");
+  EXPECT_EQ(listing(d.dir), std::vector<std::string>{"page.ps"});
+
+  // A complete one is copied over it, and nothing else stays.
+  fs::remove(d.temp + "/page.partial.ps");
+  r = d.run([&] {
+    common::open_unit_for_writing(40, d.page)->line("the new page");
+    if (!common::close_unit(40)) common::stop_run("close failed");
+  });
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(read_file(d.page), "the new page\n");
+  EXPECT_TRUE(listing(d.temp).empty());
+
+  // A copy that fails half-way says so and names the complete copy it keeps.
+  r = d.run([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    common::TextWriter* w = common::open_unit_for_writing(40, d.page);
+    for (int i = 0; i < 300; ++i) w->line("0123456789");
+    ASSERT_TRUE(w->flush());
+    const rlimit limit{1000, 1000};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    if (!common::close_unit(40))
+      common::stop_run(std::string("cannot write: ") + std::strerror(common::unit_error()));
+  });
+  EXPECT_EQ(r.status, 1);
+  const auto kept = listing(d.temp);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(r.err, "cannot write: File too large\nthe complete file is kept as " + d.temp + "/" +
+                       kept[0] + "; " + d.page + " was only partly replaced\n");
+  EXPECT_EQ(read_file(d.temp + "/" + kept[0]).size(), 3300u);
+  EXPECT_EQ(read_file(d.page).size(), 1000u);
+
+  // A page the user may not write either is refused before anything is drawn.
+  ::chmod(d.page.c_str(), 0444);
+  fs::remove(d.temp + "/" + kept[0]);
+  r = d.run([&] {
+    if (common::open_unit_for_writing(40, d.page) == nullptr)
+      common::stop_run(std::string("cannot write: ") + std::strerror(common::unit_error()));
+  });
+  if (::geteuid() == 0 || r.status != 0) {
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "cannot write: Permission denied\n");
+    EXPECT_TRUE(listing(d.temp).empty());
+  }
+}
+
+// A link in a directory everyone may write into is followed only when the
+// kernel's protected-symlinks rule would follow it.
+TEST(OutputFile, LinkPlantedInASharedDirectoryIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "planting a link of another user needs the superuser";
+  const uid_t other = 65534;
+  struct Case {
+    const char* what;
+    mode_t dir_mode;
+    bool dir_of_other, link_of_other, followed;
+  };
+  const Case cases[] = {
+      {"another user's link in a sticky world-writable directory", 01777, false, true, false},
+      {"the user's own link there", 01777, false, false, true},
+      {"a link of the directory's owner", 01777, true, true, true},
+      {"another user's link in a directory that is not sticky", 0777, false, true, true},
+      {"another user's link in a sticky directory others cannot write", 01775, false, true, true},
+  };
+  int k = 0;
+  for (const Case& c : cases) {
+    const std::string dir = testing_support::scratch_dir() + "/shared" + std::to_string(k);
+    const std::string victim = testing_support::scratch_dir() + "/victim" + std::to_string(k++);
+    fs::create_directories(dir);
+    ::chmod(dir.c_str(), c.dir_mode);
+    if (c.dir_of_other) ASSERT_EQ(::chown(dir.c_str(), other, other), 0);
+    write_file(victim, "precious\n");
+    const std::string link = dir + "/page.ps";
+    fs::create_symlink(victim, link);
+    if (c.link_of_other) ASSERT_EQ(::lchown(link.c_str(), other, other), 0);
+
+    common::TextWriter* w = common::open_unit_for_writing(40, link);
+    if (c.followed) {
+      ASSERT_NE(w, nullptr) << c.what;
+      w->line("the page");
+      ASSERT_TRUE(common::close_unit(40)) << c.what;
+      EXPECT_EQ(read_file(victim), "the page\n") << c.what;
+      EXPECT_TRUE(common::take_unfinished_notices().empty()) << c.what;
+    } else {
+      EXPECT_EQ(w, nullptr) << c.what;
+      EXPECT_EQ(common::unit_error(), EACCES) << c.what;
+      EXPECT_EQ(common::take_unfinished_notices(),
+                std::vector<std::string>{"the symbolic link " + link +
+                                         " is not followed: it belongs to another user in a "
+                                         "directory that everyone may write into"})
+          << c.what;
+      EXPECT_EQ(read_file(victim), "precious\n") << c.what;
+    }
+    EXPECT_TRUE(fs::is_symlink(link)) << c.what;
+    EXPECT_EQ(listing(dir), std::vector<std::string>{"page.ps"}) << c.what;
+  }
+}
+
+// Faults the disk reports late, at the sync or at the close (a network file
+// system): the good file stays and what was written is kept as unfinished.
+// The new file is synced before it takes the name, its directory after.
+std::vector<std::string> disk_log;
+std::string disk_target;
+int failing_sync(int) {
+  errno = EIO;
+  return -1;
+}
+int failing_close(std::FILE* f) {
+  std::fclose(f);
+  errno = EIO;
+  return EOF;
+}
+int logging_sync(int fd) {
+  struct stat st {};
+  ::fstat(fd, &st);
+  disk_log.push_back(std::string(S_ISDIR(st.st_mode) ? "directory" : "file") + " synced, target " +
+                     read_file(disk_target));
+  return ::fsync(fd);
+}
+
+TEST(OutputFile, LateDiskFaultKeepsTheGoodFileAndSyncComesFirst) {
+  const std::string dir = testing_support::scratch_dir();
+  const std::string path = dir + "/page.ps";
+  const std::pair<const char*, common::DiskCalls> faults[] = {
+      {"sync", {failing_sync, std::fclose}},
+      {"close", {::fsync, failing_close}},
+  };
+  for (const auto& [what, calls] : faults) {
+    write_file(path, "the good page\n");
+    common::OutputFile file;
+    ASSERT_TRUE(file.open(path));
+    std::fputs("the new page\n", file.stream());
+    const common::DiskCalls old = common::set_disk_calls(calls);
+    const bool committed = file.commit();
+    common::set_disk_calls(old);
+    EXPECT_FALSE(committed) << what;
+    EXPECT_EQ(file.error(), EIO) << what;
+    EXPECT_EQ(read_file(path), "the good page\n") << what;
+    EXPECT_EQ(read_file(dir + "/page.partial.ps"), "the new page\n") << what;
+    EXPECT_EQ(common::take_unfinished_notices(),
+              std::vector<std::string>{"the unfinished file is kept as " + dir +
+                                       "/page.partial.ps; " + path + " is left as it was"})
+        << what;
+  }
+
+  disk_log.clear();
+  disk_target = path;
+  common::OutputFile file;
+  ASSERT_TRUE(file.open(path));
+  std::fputs("the newest page\n", file.stream());
+  const common::DiskCalls old = common::set_disk_calls({logging_sync, std::fclose});
+  EXPECT_TRUE(file.commit());
+  common::set_disk_calls(old);
+  EXPECT_EQ(disk_log, (std::vector<std::string>{"file synced, target the good page\n",
+                                                "directory synced, target the newest page\n"}));
 }
 
 TEST(OutputFile, ByteRecordsAreWrittenTheSameWay) {
