@@ -72,8 +72,9 @@ lint: build
 	@echo "make lint: clean"
 
 # Every test suite, once in the release build and once under
-# AddressSanitizer and UndefinedBehaviorSanitizer; the tests of the tracing
-# threads under ThreadSanitizer; then, with clang, each fuzz target for
+# AddressSanitizer and UndefinedBehaviorSanitizer; the thread tests (tracing
+# threads, documents on several threads, a worker's stop) under
+# ThreadSanitizer; then, with clang, each fuzz target for
 # FUZZ_SECONDS seconds (built in the sanitizer build).
 test: test-release test-sanitize test-tsan test-fuzz
 
@@ -97,7 +98,7 @@ test-sanitize:
 test-tsan:
 	cmake -S . -B $(TSAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DFIELDPLOT_TSAN=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_tracing_threads
-	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest $(CTEST_ARGS)
+	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan-suppressions.txt" ctest $(CTEST_ARGS)
 
 # Each reader of outside input has a target; FUZZ_TARGETS="grid_file" picks
 # some. An input that takes more than 10 s counts as a hang.

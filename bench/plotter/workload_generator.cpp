@@ -2,7 +2,11 @@
 // field lines of many shells and both hemispheres with a little jitter, in
 // the layout of the field-line file. Deterministic for a given seed.
 //
-//   make_field_line_workload <lines> <points> [seed] > file.dat
+//   make_field_line_workload <lines> <points> [seed] [turned] > file.dat
+//
+// With `turned` (1) each line is also turned about the Earth by an angle of
+// its own, so that the lines spread over the figure and the selection keeps
+// most of them (the dense page).
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +23,7 @@ int main(int argc, char** argv) {
   const long points = std::atol(argv[2]);
   std::mt19937 rng(argc > 3 ? static_cast<unsigned>(std::atol(argv[3])) : 1u);
   std::uniform_real_distribution<double> jitter(-0.05, 0.05);
+  const bool turned = argc > 4 && std::atol(argv[4]) != 0;
   std::string out;
   out.reserve(1 << 22);
   char buf[64];
@@ -37,7 +42,13 @@ int main(int argc, char** argv) {
       const double lat = lat_max * (2.0 * static_cast<double>(p) / static_cast<double>(points - 1 > 0 ? points - 1 : 1) - 1.0);
       const double c = std::cos(lat), s = std::sin(lat);
       const double r = shell * c * c + jitter(rng);
-      const double x = side * r * c, z = r * s;
+      double x = side * r * c, z = r * s;
+      if (turned) {
+        const double t = 6.283185307179586 * static_cast<double>((n * 2654435761L) % 1000) / 1000.0;
+        const double xt = x * std::cos(t) - z * std::sin(t);
+        z = x * std::sin(t) + z * std::cos(t);
+        x = xt;
+      }
       const double b = 30000.0 / (r * r * r);
       const double bx = side * 3.0 * b * s * c, bz = b * (3.0 * s * s - 1.0);
       number(x, 4); out += ' ';

@@ -36,10 +36,10 @@ again (a document left open is closed, files are closed, the model's
 global grid is emptied: Grid objects keep their own). Arguments of the
 wrong shape or value raise ValueError.
 
-Every call holds one lock over the libraries' state (one call at a time in
-a process) and releases the GIL while it runs. Progress and the libraries'
-reports are printed on the process's standard output, as the programs
-print them.
+Every call releases the GIL while it runs, on the calling thread's own
+library state (its documents, files and grids): Python threads draw pages
+and trace lines at once. Progress and the libraries' reports are printed
+on the process's standard output, as the programs print them.
 """
 
 import contextlib as _contextlib
@@ -256,9 +256,8 @@ class Grid:
     """A grid file of the gridded field model, loaded (read_3d_grid, then
     alloc_grid1d; progress on standard output).
 
-    The model reads one process-wide grid; each Grid object keeps its own
-    and lends it to the model for the length of a call, so several grids
-    live side by side.
+    Each Grid object keeps its own grid, which its calls only read:
+    several grids live side by side, and threads may query one at once.
 
     rint: the interpolation radius, Earth radii; default the largest cell
     size, as trace_field_lines takes it.

@@ -1,7 +1,7 @@
-// What every part of the extension shares: the one lock over the libraries'
-// process-wide state, the way a library call runs (GIL released, lock held,
-// a stop of the run turned into fieldplot.StopError after the libraries are
-// made usable again), and the binders of each part.
+// What every part of the extension shares: the way a library call runs (GIL
+// released, on the calling thread's own library state, a stop of the run
+// turned into fieldplot.StopError after the thread's libraries are made
+// usable again), and the binders of each part.
 #pragma once
 
 #include <pybind11/numpy.h>
@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <mutex>
 #include <string>
 #include <type_traits>
 
@@ -24,13 +23,9 @@ using FloatArray = py::array_t<float, py::array::c_style | py::array::forcecast>
 using IntArray = py::array_t<std::int32_t, py::array::c_style | py::array::forcecast>;
 using Int64Array = py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>;
 
-// Held by every call into the libraries: their state is process-wide, so
-// one call runs at a time whatever the Python threads do.
-std::mutex& library_lock();
-
-// Re-arms the figure library (a document left open closed validly, its run
-// state reset), closes any unit left open and empties the gridded model's
-// global grid: the state a new call needs after a stop.
+// Re-arms the calling thread's figure library (a document left open closed
+// validly, its run state reset), closes its units left open and empties its
+// gridded model's grid: the state a new call needs after a stop.
 void recover_libraries();
 
 // Raises fieldplot.StopError carrying the stop's text and status.
@@ -41,7 +36,9 @@ void recover_libraries();
 void flush_python_stdout();
 
 // Runs `body` (C++ only: no Python object may be touched in it) with the GIL
-// released and the library lock held; standard output is flushed after it.
+// released; standard output is flushed after it. The libraries' state,
+// units and driver are the calling thread's: Python threads run their calls
+// at once, each on its own documents and grids.
 template <class F>
 auto call_library(F&& body) -> decltype(body()) {
   flush_python_stdout();
@@ -49,7 +46,6 @@ auto call_library(F&& body) -> decltype(body()) {
   int status = 0;
   {
     py::gil_scoped_release release;
-    std::lock_guard<std::mutex> lock(library_lock());
     struct FlushAfter {
       ~FlushAfter() { std::fflush(stdout); }
     } flush_after;

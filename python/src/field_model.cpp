@@ -49,12 +49,13 @@ class Grid {
     float* o = b.mutable_data();
     bool* f = found.mutable_data();
     call_library([&] {
-      Lent lent(grid_, rint);
+      // The grid is only read: threads may query one Grid at once.
+      const fieldmodel::GridField model(grid_, rint);
       for (py::ssize_t i = 0; i < n; ++i) {
         float* q = o + 3 * i;
         q[0] = q[1] = q[2] = std::nanf("");
         std::int32_t iout = 0;
-        fieldmodel::give_model_b(p[3 * i], p[3 * i + 1], p[3 * i + 2], q[0], q[1], q[2], iout);
+        model.field(p[3 * i], p[3 * i + 1], p[3 * i + 2], q[0], q[1], q[2], iout);
         f[i] = iout == 0;
       }
     });
@@ -72,9 +73,9 @@ class Grid {
     std::vector<std::vector<float>> lines;
     std::vector<std::int32_t> from;
     call_library([&] {
-      Lent lent(grid_, rint);
+      const fieldmodel::GridField model(grid_, rint);
       // The tracer's step carries from one trace to the next: start as a run does.
-      fieldmodel::geopack1.ds3 = 0.0f;
+      fieldmodel::TraceState state{0.0f};
       // Each half: the points of one trace, up to the first without field.
       struct Half {
         std::vector<float> x = std::vector<float>(kTraceSize), y = x, z = x;
@@ -85,12 +86,13 @@ class Grid {
         for (Half* h : {&against, &along}) {
           const float dir = h == &against ? step : -step;
           std::int32_t l = 0;
-          fieldmodel::trace_kv(s[3 * i], s[3 * i + 1], s[3 * i + 2], dir, r0, h->x, h->y, h->z, l);
+          fieldmodel::trace_kv(model, state, s[3 * i], s[3 * i + 1], s[3 * i + 2], dir, r0, h->x,
+                               h->y, h->z, l);
           for (h->n = 0; h->n < static_cast<std::size_t>(l); ++h->n) {
             const std::size_t p = h->n;
             std::int32_t iout = 0;
-            fieldmodel::give_model_b(h->x[p], h->y[p], h->z[p], h->b[3 * p], h->b[3 * p + 1],
-                                     h->b[3 * p + 2], iout);
+            model.field(h->x[p], h->y[p], h->z[p], h->b[3 * p], h->b[3 * p + 1], h->b[3 * p + 2],
+                        iout);
             if (iout != 0) break;
           }
         }
@@ -128,16 +130,6 @@ class Grid {
   }
 
  private:
-  // The grid lent to the model's state, with the radius, for one call.
-  struct Lent {
-    Lent(fieldmodel::DimGrid& own, float rint) : own_(own) {
-      std::swap(fieldmodel::dim_grid, own_);
-      fieldmodel::rweigh.rint = rint;
-    }
-    ~Lent() { std::swap(fieldmodel::dim_grid, own_); }
-    fieldmodel::DimGrid& own_;
-  };
-
   static void check_points(const FloatArray& a, const char* what) {
     if (a.ndim() != 2 || a.shape(1) != 3) {
       throw py::value_error(std::string(what) + " must be an array of shape (N, 3)");

@@ -18,11 +18,6 @@ PyObject* stop_error_type = nullptr;
 
 }  // namespace
 
-std::mutex& library_lock() {
-  static std::mutex lock;
-  return lock;
-}
-
 void recover_libraries() {
   // A stop has closed the files already. After any other failure the files
   // still open are ended validly and kept under their unfinished names, as a

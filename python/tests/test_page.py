@@ -3,6 +3,7 @@ byte but the clock fields, page after page in one process, and usable
 again after every error."""
 
 import shutil
+import threading
 
 import numpy as np
 import pytest
@@ -93,3 +94,39 @@ def test_other_formats_are_the_program_s(tmp_path, extension):
     page.unlink()
     fieldplot.draw_page(page, dat, tilt=15, label="fmt")
     assert page.read_bytes() == want
+
+
+def test_two_threads_draw_pages_at_once(tmp_path):
+    # Each thread has its own figure library, files and driver: pages drawn
+    # at once are those one thread draws, in PostScript and in another format.
+    lines = fieldplot.read_field_lines(FIXTURE)
+    jobs = [("a.ps", 15.0), ("b.ps", -35.0), ("c.svg", 15.0), ("d.ps", 0.0)]
+    alone = {}
+    for name, tilt in jobs:
+        fieldplot.draw_page(tmp_path / name, lines, tilt=tilt, label="fmt")
+        alone[name] = mask_clock((tmp_path / name).read_bytes())
+        (tmp_path / name).unlink()
+
+    barrier = threading.Barrier(2)
+    failures = []
+
+    def draw(mine):
+        try:
+            barrier.wait()
+            for _ in range(2):
+                for name, tilt in mine:
+                    fieldplot.draw_page(tmp_path / "t" / name, lines, tilt=tilt, label="fmt")
+                    assert mask_clock((tmp_path / "t" / name).read_bytes()) == alone[name], name
+        except BaseException as e:  # reported by the main thread
+            failures.append(e)
+
+    (tmp_path / "t").mkdir()
+    threads = [threading.Thread(target=draw, args=(jobs[i::2],)) for i in range(2)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    assert failures == []
+    for name, _ in jobs:
+        if name.endswith(".ps"):
+            ghostscript_accepts(tmp_path / "t" / name)

@@ -457,7 +457,14 @@ std::string trace_model_field_lines(const AnalyticModel& model, std::span<const 
     };
     std::vector<std::thread> crew;
     try {
-      for (std::size_t t = 1; t < threads; ++t) crew.emplace_back(work);
+      for (std::size_t t = 1; t < threads; ++t) {
+        crew.emplace_back([&] {
+          // A check that fails here is handed to this thread, which stops
+          // the run.
+          const common::WorkerThread worker;
+          work();
+        });
+      }
     } catch (const std::system_error& e) {
       failed = true;
       for (std::thread& w : crew) w.join();
@@ -466,15 +473,7 @@ std::string trace_model_field_lines(const AnalyticModel& model, std::span<const 
     }
     work();
     for (std::thread& w : crew) w.join();
-    if (failure) {
-      try {
-        std::rethrow_exception(failure);
-      } catch (const common::RunStopped&) {
-        throw;
-      } catch (const std::exception& e) {
-        common::stop_run(std::string("trace_field_lines: ") + e.what());
-      }
-    }
+    if (failure) common::stop_run_for_worker(failure, "trace_field_lines: ");
     for (std::size_t i = 0; i < n; ++i) {
       ModelLine& line = lines[i];
       if (line.text.empty()) {

@@ -389,14 +389,14 @@ class TracingCrew {
     try {
       for (std::size_t t = 0; t < threads; ++t) {
         workers_.emplace_back([this, &field, &settings, entry, guess] {
+          // A check that fails here is handed to the thread that owns the
+          // run, which stops it (take).
+          const common::WorkerThread worker;
           try {
             SeedTracer tracer(field, settings, seeds_.size());
             work(tracer, entry, guess);
-          } catch (const common::RunStopped&) {
+          } catch (...) {
             fail(std::current_exception());
-          } catch (const std::exception& e) {
-            fail(std::make_exception_ptr(
-                common::RunStopped(std::string("trace_field_lines: ") + e.what(), 1)));
           }
         });
       }
@@ -410,12 +410,17 @@ class TracingCrew {
   ~TracingCrew() { stop_workers(); }
 
   // The line of seed s, once traced; the one before it must have been
-  // released. Rethrows a worker's failure.
+  // released. A worker's failure stops the run here, with its message.
   SeedLine& take(std::size_t s) {
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [&] { return ready_[s % slots_.size()] != 0 || failure_; });
-    if (failure_) std::rethrow_exception(failure_);
-    return slots_[s % slots_.size()];
+    std::exception_ptr failure;
+    {
+      std::unique_lock lock(mutex_);
+      done_.wait(lock, [&] { return ready_[s % slots_.size()] != 0 || failure_; });
+      if (!failure_) return slots_[s % slots_.size()];
+      failure = failure_;
+    }
+    stop_workers();
+    common::stop_run_for_worker(failure, "trace_field_lines: ");
   }
 
   // Gives the slot of seed s back to the workers.

@@ -11,6 +11,7 @@
 #include "command_line/command_line.hpp"
 #include "command_line/plotter_batch.hpp"
 #include "command_line/program_options.hpp"
+#include "graphics/peltalib.hpp"
 #include "plotter/fieldplot.hpp"
 
 namespace command_line {
@@ -62,7 +63,17 @@ Examples:
   $ echo FL_BXZ_160160160_m20_AKp.dat | plot_field_lines_xz
 )";
 
-const char* const kFormats[] = {"ps", "pdf", "svg", "png"};
+// The formats of the figure library's table, "ps, eps, pdf, svg or png"
+// (with `prefix` before each: ".ps").
+std::string format_list(const std::string& prefix, const std::string& last_joint) {
+  const std::vector<peltalib::OutputFormat> formats = peltalib::output_formats();
+  std::string list;
+  for (std::size_t i = 0; i < formats.size(); ++i) {
+    if (i > 0) list += i + 1 == formats.size() ? last_joint : ", ";
+    list += prefix + std::string(formats[i].name);
+  }
+  return list;
+}
 
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -70,7 +81,9 @@ std::string lower(std::string s) {
 }
 
 bool is_format(const std::string& text) {
-  return std::find(std::begin(kFormats), std::end(kFormats), lower(text)) != std::end(kFormats);
+  const std::vector<peltalib::OutputFormat> formats = peltalib::output_formats();
+  return std::any_of(formats.begin(), formats.end(),
+                     [&](const peltalib::OutputFormat& f) { return f.name == lower(text); });
 }
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -86,6 +99,14 @@ std::string extent_fault(const std::string& text) {
   }
   const float width = v[1] - v[0], height = v[3] - v[2];
   if (width < 0.01f || height < 0.01f) return quoted(text) + " spans less than 0.01 Earth radius";
+  return "";
+}
+
+std::string size_fault(const std::string& text) {
+  const std::vector<float> v = real_values(text);
+  if (v.size() != 2) return quoted(text) + " is not two numbers W,H (cm)";
+  if (!peltalib::page_fit_allowed(v[0], v[1]))
+    return quoted(text) + ": W and H must be from 1 to 200 cm";
   return "";
 }
 
@@ -117,16 +138,17 @@ int plot_field_lines_xz(int argc, char** argv) {
   CLI::Option* output_option =
       app.add_option("-o,--output", output,
                      "write the page of the one FILE to PATH; its extension chooses the "
-                     "format: .ps, .pdf, .svg or .png")
+                     "format: " + format_list(".", " or "))
           ->type_name("PATH")
           ->check(text_where(
               [](const std::string& p) { return !p.empty() && p.size() <= 255; },
               "a document name of 1 to 255 characters"));
   app.add_option("-f,--format", format,
-                 "format of the pages written beside the files: ps (the default), pdf, svg "
-                 "or png; the last four characters of FILE are replaced by the extension")
+                 "format of the pages written beside the files: " + format_list("", " or ") +
+                     " (ps, the default); the last four characters of FILE are replaced by "
+                     "the extension")
       ->type_name("FORMAT")
-      ->check(text_where(is_format, "one of ps, pdf, svg, png"))
+      ->check(text_where(is_format, "one of " + format_list("", ", ")))
       ->excludes(output_option);
   CLI::Option* dpi_option =
       app.add_option("--dpi", dpi, "resolution of PNG pages in dots per inch (default 150)")
@@ -151,7 +173,8 @@ int plot_field_lines_xz(int argc, char** argv) {
       ->type_name("XMIN,XMAX,ZMIN,ZMAX")
       ->check(checked(extent_fault));
   CLI::Option* title_option =
-      app.add_option("--title", title, "the title above the figure in place of the page's name")
+      app.add_option("--title", title, "the title above the figure in place of the page's name, and the "
+                     "Title of a PDF document")
           ->type_name("TEXT")
           ->check(text_where([](const std::string& t) { return t.size() <= 255; },
                              "a title of at most 255 characters"));
@@ -169,6 +192,18 @@ int plot_field_lines_xz(int argc, char** argv) {
           ->type_name("DEG")
           ->check(real_number([](float t) { return t >= -90.0f && t <= 90.0f; },
                               "a tilt in degrees from -90 to 90"));
+  bool transparent = false, crop = false;
+  std::string size;
+  app.add_flag("--transparent", transparent,
+               "a transparent background on PNG and SVG pages in place of white paper");
+  CLI::Option* crop_option = app.add_flag(
+      "--crop", crop, "make PDF, SVG and PNG pages the extent inked plus 2 mm, not the sheet");
+  app.add_option("--size", size,
+                 "scale what is inked into PDF, SVG and PNG pages of W x H cm, centred with "
+                 "2 mm around (e.g. 25.4,14.29 for a 16:9 slide)")
+      ->type_name("W,H")
+      ->check(checked(size_fault))
+      ->excludes(crop_option);
   app.add_option("FILE", files)->group("")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   cl.parse(argc, argv);
   cl.refuse_unknown_options();
@@ -199,6 +234,13 @@ int plot_field_lines_xz(int argc, char** argv) {
     options.solar_wind = fieldplot::SolarWind{w[0], w[1], w.size() == 3 ? w[2] : 8.0f};
   }
   if (tilt_option->count() > 0) options.tilt = real_value(tilt);
+  options.transparent = transparent;
+  options.crop = crop;
+  if (!size.empty()) {
+    const std::vector<float> wh = real_values(size);
+    options.size = std::make_pair(wh[0], wh[1]);
+  }
+  options.creator = "plot_field_lines_xz " FIELDPLOT_VERSION;
   if (files.empty()) {
     // The dialogue, with the options of the page.
     if (jobs_option->count() > 0 || quiet) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 namespace common {
 namespace {
@@ -537,12 +538,10 @@ std::string null_value_message(std::string_view token) {
 }
 
 FreeFormReader& stdin_reader() {
+  // Standard input is the process's: one reader for every thread.
   static FreeFormReader reader;
-  static bool attached = false;
-  if (!attached) {
-    reader.attach(0, "standard input");
-    attached = true;
-  }
+  static std::once_flag attached;
+  std::call_once(attached, [] { reader.attach(0, "standard input"); });
   return reader;
 }
 

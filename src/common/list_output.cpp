@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/context.hpp"
 #include "common/number_format.hpp"
 
 namespace common {
@@ -37,6 +38,11 @@ ListLine& ListLine::operator<<(double value) {
 }
 
 void print_line(std::string_view line) {
+  const ReportSink& sink = context().report_sink;
+  if (sink) {
+    sink(line);
+    return;
+  }
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fputc('\n', stdout);
 }

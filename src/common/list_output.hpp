@@ -30,7 +30,8 @@ class ListLine {
   bool after_number_ = false;
 };
 
-// Writes one line (the text and a line end) to standard output.
+// Writes one line to the calling thread's report sink (standard output,
+// with a line end, unless a host installed another: common/context.hpp).
 void print_line(std::string_view line);
 
 // Writes the free-form line of the given items to standard output; with no

@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 
+#include "common/context.hpp"
 #include "common/signals.hpp"
 
 namespace common {
@@ -17,13 +17,7 @@ namespace {
 
 DiskCalls disk{::fsync, std::fclose};
 
-std::mutex notices_mutex;
-std::vector<std::string> notices;
-
-void queue_notice(std::string line) {
-  const std::lock_guard<std::mutex> lock(notices_mutex);
-  notices.push_back(std::move(line));
-}
+void queue_notice(std::string line) { context().unfinished_notices.push_back(std::move(line)); }
 
 std::string directory_of(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -185,9 +179,8 @@ DiskCalls set_disk_calls(const DiskCalls& calls) {
 }
 
 std::vector<std::string> take_unfinished_notices() {
-  const std::lock_guard<std::mutex> lock(notices_mutex);
   std::vector<std::string> out;
-  out.swap(notices);
+  out.swap(context().unfinished_notices);
   return out;
 }
 

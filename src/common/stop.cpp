@@ -23,11 +23,18 @@ bool close_units_and_tell(std::string& text, bool completed) {
   return failed;
 }
 
+thread_local bool on_worker = false;
+
 }  // namespace
+
+WorkerThread::WorkerThread() { on_worker = true; }
+WorkerThread::~WorkerThread() { on_worker = false; }
 
 void stop_run(std::string_view message) { stop_run(message, 1); }
 
 void stop_run(std::string_view message, int status) {
+  // The owner of the run stops it; the files are its.
+  if (on_worker) throw RunStopped(message, status);
   std::fflush(stdout);
   std::string text(message);
   // A normal end whose files cannot be written is no normal end.
@@ -36,6 +43,18 @@ void stop_run(std::string_view message, int status) {
 }
 
 void end_run() { stop_run("", 0); }
+
+void stop_run_for_worker(const std::exception_ptr& failure, std::string_view prefix) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const RunStopped& stop) {
+    stop_run(stop.what(), stop.status());
+  } catch (const std::exception& e) {
+    stop_run(std::string(prefix) + e.what());
+  } catch (...) {
+    stop_run(std::string(prefix) + "stopped by an unknown error");
+  }
+}
 
 int report_stop(const RunStopped& stop) {
   const std::string_view message = stop.what();

@@ -7,6 +7,7 @@
 // Python module) catch RunStopped and carry on. No library code calls exit().
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -34,6 +35,24 @@ class RunStopped : public std::runtime_error {
 
 // Normal end of the run, nothing printed, exit status 0.
 [[noreturn]] void end_run();
+
+// Marks the calling thread, for the guard's lifetime, as a worker of a run
+// that another thread owns. A stop met on a worker (a library routine's
+// check) flushes nothing and closes no file: it throws RunStopped with its
+// message and status at once, for the worker to hand to the owning thread,
+// which stops the run with stop_run_for_worker.
+class WorkerThread {
+ public:
+  WorkerThread();
+  ~WorkerThread();
+  WorkerThread(const WorkerThread&) = delete;
+  WorkerThread& operator=(const WorkerThread&) = delete;
+};
+
+// On the thread that owns the run: stops it with the message and status of a
+// worker's failure (a RunStopped; any other exception stops it with
+// `prefix` followed by its text, status 1).
+[[noreturn]] void stop_run_for_worker(const std::exception_ptr& failure, std::string_view prefix);
 
 // Writes a stop's text (when it has one) to standard error, as the end of a
 // program does, and returns its exit status.

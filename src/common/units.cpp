@@ -6,26 +6,13 @@
 #include <map>
 #include <memory>
 
+#include "common/context.hpp"
 #include "common/output_file.hpp"
 #include "common/stop.hpp"
+#include "common/unit_table.hpp"
 
 namespace common {
 namespace {
-
-struct Unit {
-  std::unique_ptr<TextWriter> writer;
-  std::unique_ptr<FreeFormReader> reader;
-  std::FILE* bytes = nullptr;  // byte records, read or written
-  OutputFile bytes_out;        // the file behind `bytes` when written
-  int bytes_error = 0;
-  bool unfinished = false;         // the next close keeps the file as unfinished
-  std::function<void()> finisher;  // finishes the file validly at a stop
-  // Byte records: the record the stream stands before and the direction of
-  // the last transfer, so that sequential access needs no seek (a seek on a
-  // stream empties its buffer) and a change of direction always gets one.
-  std::int64_t next_record = 1;
-  int last_direction = 0;  // 0 none, 1 read, 2 write
-};
 
 // Positions the byte stream before `record` unless it already stands there.
 bool seek_record(Unit& u, std::int64_t record, int direction) {
@@ -37,16 +24,11 @@ bool seek_record(Unit& u, std::int64_t record, int direction) {
   return true;
 }
 
-std::map<int, Unit>& table() {
-  static std::map<int, Unit> units;
-  return units;
-}
-
-int last_error = 0;
+std::map<int, Unit>& table() { return context().units->units; }
 
 }  // namespace
 
-int unit_error() { return last_error; }
+int unit_error() { return context().unit_error; }
 
 bool close_unit(int unit) {
   auto& t = table();
@@ -59,7 +41,7 @@ bool close_unit(int unit) {
       u.writer->close_unfinished();
     } else {
       ok = u.writer->close();
-      if (!ok) last_error = u.writer->error();
+      if (!ok) context().unit_error = u.writer->error();
     }
   }
   if (u.bytes_out.is_open()) {
@@ -74,13 +56,13 @@ bool close_unit(int unit) {
     }
     if (u.bytes_error != 0) {
       ok = false;
-      last_error = u.bytes_error;
+      context().unit_error = u.bytes_error;
     }
   } else if (u.bytes != nullptr) {
     errno = 0;
     if (std::fclose(u.bytes) != 0) {
       ok = false;
-      last_error = errno != 0 ? errno : EIO;
+      context().unit_error = errno != 0 ? errno : EIO;
     }
   }
   t.erase(it);
@@ -91,7 +73,7 @@ TextWriter* open_unit_for_writing(int unit, const std::string& path) {
   close_unit(unit);
   auto writer = std::make_unique<TextWriter>();
   if (!writer->open(path)) {
-    last_error = writer->error();
+    context().unit_error = writer->error();
     return nullptr;
   }
   auto& u = table()[unit];
@@ -103,7 +85,7 @@ FreeFormReader* open_unit_for_reading(int unit, const std::string& path) {
   close_unit(unit);
   auto reader = std::make_unique<FreeFormReader>();
   if (!reader->open(path)) {
-    last_error = reader->error();
+    context().unit_error = reader->error();
     return nullptr;
   }
   auto& u = table()[unit];
@@ -116,7 +98,7 @@ bool open_unit_bytes(int unit, const std::string& path, bool for_writing) {
   if (for_writing) {
     auto& u = table()[unit];
     if (!u.bytes_out.open(path, true)) {
-      last_error = u.bytes_out.error();
+      context().unit_error = u.bytes_out.error();
       table().erase(unit);
       return false;
     }
@@ -126,7 +108,7 @@ bool open_unit_bytes(int unit, const std::string& path, bool for_writing) {
   errno = 0;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) {
-    last_error = errno != 0 ? errno : EIO;
+    context().unit_error = errno != 0 ? errno : EIO;
     return false;
   }
   table()[unit].bytes = f;
@@ -172,7 +154,7 @@ std::vector<std::string> close_all_units(bool completed) {
     if (table().count(number) != 0 && !close_unit(number) && completed) {
       messages.push_back("cannot write " +
                          (name.empty() ? "unit " + std::to_string(number) : name) + ": " +
-                         std::strerror(last_error));
+                         std::strerror(context().unit_error));
     }
   }
   return messages;
@@ -201,7 +183,7 @@ bool write_unit_byte(int unit, std::int64_t record, int value) {
   if (!seek_record(u, record, 2) || std::fputc(value & 0xff, u.bytes) == EOF) {
     u.next_record = 0;
     u.bytes_error = errno != 0 ? errno : EIO;
-    last_error = u.bytes_error;
+    context().unit_error = u.bytes_error;
     return false;
   }
   u.next_record = record + 1;

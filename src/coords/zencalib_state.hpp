@@ -1,10 +1,14 @@
-// The coordinate library's process-wide state: the time-parameter blocks
-// timp00..timp15 that cp_time_param fills for one instant and every
-// time-dependent transformation reads, and the per-minute Sun table of the
-// last sunrise/sunset call. Every member is zero until first written.
+// The coordinate library's state: the time-parameter blocks timp00..timp15
+// that cp_time_param fills for one instant and every time-dependent
+// transformation reads, and the per-minute Sun table of the last
+// sunrise/sunset call; one instance per thread, grouped in the library's
+// Context. Every member is zero until first written.
 #pragma once
 
 #include <array>
+#include <atomic>
+
+#include "common/context_scope.hpp"
 
 namespace zencalib {
 
@@ -104,22 +108,22 @@ struct timp15_block {
 
 // Written by cp_time_param (through its variants, cp_seasons and
 // cp_sunrise_sunset too); read by the getters and the transformations.
-inline timp00_block timp00{};
-inline timp01_block timp01{};
-inline timp02_block timp02{};
-inline timp03_block timp03{};
-inline timp04_block timp04{};
-inline timp05_block timp05{};
-inline timp06_block timp06{};
-inline timp07_block timp07{};
-inline timp08_block timp08{};
-inline timp09_block timp09{};
-inline timp10_block timp10{};
-inline timp11_block timp11{};
-inline timp12_block timp12{};
-inline timp13_block timp13{};
-inline timp14_block timp14{};
-inline timp15_block timp15{};
+inline thread_local timp00_block timp00{};
+inline thread_local timp01_block timp01{};
+inline thread_local timp02_block timp02{};
+inline thread_local timp03_block timp03{};
+inline thread_local timp04_block timp04{};
+inline thread_local timp05_block timp05{};
+inline thread_local timp06_block timp06{};
+inline thread_local timp07_block timp07{};
+inline thread_local timp08_block timp08{};
+inline thread_local timp09_block timp09{};
+inline thread_local timp10_block timp10{};
+inline thread_local timp11_block timp11{};
+inline thread_local timp12_block timp12{};
+inline thread_local timp13_block timp13{};
+inline thread_local timp14_block timp14{};
+inline thread_local timp15_block timp15{};
 
 // The Sun seen from the place of the last cp_sunrise_sunset call, at second 0
 // of each minute k = 0..1440 of the day (index k).
@@ -130,6 +134,61 @@ struct sunvdh_block {
 };
 
 // Written by cp_sunrise_sunset.
-inline sunvdh_block sunvdh{};
+inline thread_local sunvdh_block sunvdh{};
+
+// A complete set of the library's state: the instant of one computation.
+// Each thread starts on its own state; a ScopedContext makes a Context the
+// current one for a scope (common/context_scope.hpp).
+struct Context {
+  static constexpr const char* kName = "zencalib::ScopedContext";
+
+  timp00_block timp00{};
+  timp01_block timp01{};
+  timp02_block timp02{};
+  timp03_block timp03{};
+  timp04_block timp04{};
+  timp05_block timp05{};
+  timp06_block timp06{};
+  timp07_block timp07{};
+  timp08_block timp08{};
+  timp09_block timp09{};
+  timp10_block timp10{};
+  timp11_block timp11{};
+  timp12_block timp12{};
+  timp13_block timp13{};
+  timp14_block timp14{};
+  timp15_block timp15{};
+  sunvdh_block sunvdh{};
+
+  std::atomic<bool> in_use{false};  // current on a thread
+
+  // Exchanges every block with the calling thread's instance.
+  void exchange_with_thread() {
+    using std::swap;
+    swap(timp00, zencalib::timp00);
+    swap(timp01, zencalib::timp01);
+    swap(timp02, zencalib::timp02);
+    swap(timp03, zencalib::timp03);
+    swap(timp04, zencalib::timp04);
+    swap(timp05, zencalib::timp05);
+    swap(timp06, zencalib::timp06);
+    swap(timp07, zencalib::timp07);
+    swap(timp08, zencalib::timp08);
+    swap(timp09, zencalib::timp09);
+    swap(timp10, zencalib::timp10);
+    swap(timp11, zencalib::timp11);
+    swap(timp12, zencalib::timp12);
+    swap(timp13, zencalib::timp13);
+    swap(timp14, zencalib::timp14);
+    swap(timp15, zencalib::timp15);
+    swap(sunvdh, zencalib::sunvdh);
+  }
+};
+
+using ScopedContext = common::ContextScope<Context>;
+
+// The context of the calling thread's innermost ScopedContext; nullptr while
+// the thread works on its own state.
+inline Context* current_context() { return ScopedContext::current(); }
 
 }  // namespace zencalib

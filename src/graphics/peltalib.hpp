@@ -12,9 +12,11 @@
 
 #include <complex>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "graphics/state.hpp"
 
@@ -56,6 +58,41 @@ void sdr_updbbox();
 void sdr_tcmiups(float pox, float poy, float& opsx, float& opsy);
 void gboubox_(float& x1ups, float& x2ups, float& y1ups, float& y2ups, float& upstocm);
 void drecver_();
+
+// ----- Output formats and documents in memory -----
+
+// The formats a document can take, as the end of its name chooses them:
+// `name` as the plotter's -f takes it ("pdf"), `extension` the one written
+// (".pdf"), `available` false when this build cannot write it.
+struct OutputFormat {
+  std::string_view name;
+  std::string_view extension;
+  std::string_view description;
+  bool available;
+};
+std::vector<OutputFormat> output_formats();
+
+// While a MemoryDocument lives, the documents its thread opens are written
+// into it instead of files (the name still chooses the format): files()
+// holds the files of the last one, one for PostScript, EPS and PDF, one per
+// page for SVG and PNG. Nested ones: the innermost takes the documents.
+class MemoryDocument {
+ public:
+  MemoryDocument();
+  ~MemoryDocument();
+  MemoryDocument(const MemoryDocument&) = delete;
+  MemoryDocument& operator=(const MemoryDocument&) = delete;
+  const std::deque<std::string>& files() const { return files_; }
+  // Used by the driver layer: a new document, and its next page's file.
+  std::string& begin_document();
+  std::string& add_file();
+
+ private:
+  std::deque<std::string> files_;
+  MemoryDocument* outer_ = nullptr;
+};
+// The MemoryDocument of the calling thread, nullptr when there is none.
+MemoryDocument* memory_document();
 
 // ===== Date and time stamps =====
 
@@ -118,6 +155,19 @@ void dpagdef_();
 // Resolution of PNG pages, dots per inch (150 unless set; 10 to 2400).
 void dpagres_(std::int32_t idpi);
 void gpagres_(std::int32_t& idpi);
+// What the files of the next documents take beyond the drawing (kept until
+// changed): itra = 1 a transparent background on PNG and SVG pages (0: white
+// paper); icro = 1 PDF, SVG and PNG pages cropped to the extent inked plus
+// 2 mm; a width and height in cm (both above 0) scale the inked extent into
+// pages of that size, centred with 2 mm around (0, 0: the paper); the PDF
+// Title (blank: the document's name) and the program named as its Creator.
+void dpagtra_(std::int32_t itra);
+void dpagcro_(std::int32_t icro);
+void dpagfit_(float width, float height);
+// Whether dpagfit_ takes a page of width x height cm: 1 to 200 cm a side.
+bool page_fit_allowed(float width, float height);
+void dpagtit_(std::string_view title);
+void dpagcre_(std::string_view creator);
 
 // ===== Figure frame and figure-space drawing =====
 

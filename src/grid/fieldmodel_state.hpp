@@ -1,13 +1,18 @@
-// The process-wide state of the gridded field model and the tracer: the grid
-// (dim_grid), the interpolation radius (rweigh) and the geodipole blocks
-// (geopack1, geopack2), and how the last grid read ended (grid_read). One
-// instance each; members keep their declared order.
+// The state of the gridded field model and the tracer: the grid (dim_grid),
+// the interpolation radius (rweigh) and the geodipole blocks (geopack1,
+// geopack2), and how the last grid read ended (grid_read). One instance per
+// thread, grouped in the library's Context; members keep their declared
+// order. The tracing threads of one run share the grid of the thread that
+// owns the run through a GridField, never through these names.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "common/context_scope.hpp"
 
 namespace fieldmodel {
 
@@ -101,10 +106,42 @@ struct GridRead {
   bool null_value = false;   // that value is a null one (",," or "r*") (read_3d_grid)
 };
 
-extern DimGrid dim_grid;
-extern GridRead grid_read;
-extern Rweigh rweigh;
-extern Geopack1 geopack1;
-extern Geopack2 geopack2;
+extern thread_local DimGrid dim_grid;
+extern thread_local GridRead grid_read;
+extern thread_local Rweigh rweigh;
+extern thread_local Geopack1 geopack1;
+extern thread_local Geopack2 geopack2;
+
+
+// A complete set of the library's state: a grid and the geodipole of one
+// run. Each thread starts on its own state; a ScopedContext makes a Context
+// the current one for a scope (common/context_scope.hpp).
+struct Context {
+  static constexpr const char* kName = "fieldmodel::ScopedContext";
+
+  DimGrid dim_grid;
+  GridRead grid_read;
+  Rweigh rweigh;
+  Geopack1 geopack1;
+  Geopack2 geopack2;
+
+  std::atomic<bool> in_use{false};  // current on a thread
+
+  // Exchanges every block with the calling thread's instance.
+  void exchange_with_thread() {
+    using std::swap;
+    swap(dim_grid, fieldmodel::dim_grid);
+    swap(grid_read, fieldmodel::grid_read);
+    swap(rweigh, fieldmodel::rweigh);
+    swap(geopack1, fieldmodel::geopack1);
+    swap(geopack2, fieldmodel::geopack2);
+  }
+};
+
+using ScopedContext = common::ContextScope<Context>;
+
+// The context of the calling thread's innermost ScopedContext; nullptr while
+// the thread works on its own state.
+inline Context* current_context() { return ScopedContext::current(); }
 
 }  // namespace fieldmodel

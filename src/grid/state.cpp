@@ -4,10 +4,10 @@
 
 namespace fieldmodel {
 
-DimGrid dim_grid;
-GridRead grid_read;
-Rweigh rweigh;
-Geopack1 geopack1;
-Geopack2 geopack2;
+thread_local DimGrid dim_grid;
+thread_local GridRead grid_read;
+thread_local Rweigh rweigh;
+thread_local Geopack1 geopack1;
+thread_local Geopack2 geopack2;
 
 }  // namespace fieldmodel

@@ -12,11 +12,11 @@
 namespace fieldplot {
 namespace {
 
-// Hue of the previous segment drawn, kept for the whole run; none before
-// the first segment of a figure, whose colour is always set (the colour in
-// force then is black, which is no band's colour).
-float huep = 1.0f;
-bool hue_set = false;
+// Hue of the previous segment drawn, kept for the whole run (each thread its
+// own); none before the first segment of a figure, whose colour is always set
+// (the colour in force then is black, which is no band's colour).
+thread_local float huep = 1.0f;
+thread_local bool hue_set = false;
 
 }  // namespace
 

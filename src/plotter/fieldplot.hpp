@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/free_form_reader.hpp"
@@ -54,6 +55,13 @@ struct PageOptions {
   std::optional<SolarWind> solar_wind;
   // The dipole tilt in place of the one the name gives, degrees.
   std::optional<float> tilt;
+  // The document's file: a transparent background (PNG, SVG), the page
+  // cropped to the ink (PDF, SVG, PNG), or the ink scaled into a page of
+  // this width and height in cm; the program named as the PDF's Creator.
+  bool transparent = false;
+  bool crop = false;
+  std::optional<std::pair<float, float>> size;
+  std::string creator;
 
   // A page with a colour bar, another region or boundaries from the solar
   // wind draws everything inside its frame only; the dialogue's page draws

@@ -138,6 +138,14 @@ void open_page(const NameFields& f, const PageOptions& options) {
   reset_line_hue();
   peltalib::reset_run_state();
   if (options.dpi) peltalib::dpagres_(*options.dpi);
+  peltalib::dpagtra_(options.transparent ? 1 : 0);
+  peltalib::dpagcro_(options.crop ? 1 : 0);
+  if (options.size)
+    peltalib::dpagfit_(options.size->first, options.size->second);
+  else
+    peltalib::dpagfit_(0.0f, 0.0f);
+  peltalib::dpagtit_(options.title.value_or(""));
+  peltalib::dpagcre_(options.creator);
   peltalib::dopegra_(kDocumentUnit, f.psfile);
   set_up_figure(options);
   draw_fixed_parts_before_lines(f, options);

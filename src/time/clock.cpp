@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -14,12 +15,13 @@
 
 namespace libtime {
 
-print_date_time_state date_time_stamp;
+thread_local print_date_time_state date_time_stamp;
 
 namespace {
 
-ClockFunction installed_clock = nullptr;
-CpuTimeFunction installed_cpu_time = nullptr;
+// The clock is the process's, shared by every thread.
+std::atomic<ClockFunction> installed_clock = nullptr;
+std::atomic<CpuTimeFunction> installed_cpu_time = nullptr;
 
 ClockReading system_clock() {
   timespec ts{};
@@ -36,20 +38,22 @@ double system_cpu_time() {
 }  // namespace
 
 ClockFunction set_clock_function(ClockFunction f) {
-  const ClockFunction previous = installed_clock;
-  installed_clock = f;
-  return previous;
+  return installed_clock.exchange(f);
 }
 
 CpuTimeFunction set_cpu_time_function(CpuTimeFunction f) {
-  const CpuTimeFunction previous = installed_cpu_time;
-  installed_cpu_time = f;
-  return previous;
+  return installed_cpu_time.exchange(f);
 }
 
-ClockReading read_clock() { return installed_clock ? installed_clock() : system_clock(); }
+ClockReading read_clock() {
+  const ClockFunction f = installed_clock.load();
+  return f != nullptr ? f() : system_clock();
+}
 
-double read_cpu_time() { return installed_cpu_time ? installed_cpu_time() : system_cpu_time(); }
+double read_cpu_time() {
+  const CpuTimeFunction f = installed_cpu_time.load();
+  return f != nullptr ? f() : system_cpu_time();
+}
 
 namespace detail {
 

@@ -6,9 +6,12 @@
 // replaceable function.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "common/context_scope.hpp"
 
 namespace libtime {
 
@@ -114,6 +117,29 @@ struct print_date_time_state {
   std::int32_t iter = 0;  // calls of print_date_time so far (written by it)
   float secprev = 0.0f;   // processor time in s at the last printing call
 };
-extern print_date_time_state date_time_stamp;
+extern thread_local print_date_time_state date_time_stamp;  // one per thread
+
+// A complete set of the library's state. Each thread starts on its own; a
+// ScopedContext makes a Context the current one for a scope
+// (common/context_scope.hpp).
+struct Context {
+  static constexpr const char* kName = "libtime::ScopedContext";
+
+  print_date_time_state date_time_stamp;
+
+  std::atomic<bool> in_use{false};  // current on a thread
+
+  // Exchanges every block with the calling thread's instance.
+  void exchange_with_thread() {
+    using std::swap;
+    swap(date_time_stamp, libtime::date_time_stamp);
+  }
+};
+
+using ScopedContext = common::ContextScope<Context>;
+
+// The context of the calling thread's innermost ScopedContext; nullptr while
+// the thread works on its own state.
+inline Context* current_context() { return ScopedContext::current(); }
 
 }  // namespace libtime

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <latch>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "chain/fieldchain.hpp"
+#include "common/context.hpp"
 #include "grid/fieldmodel.hpp"
 #include "support/test_support.hpp"
 
@@ -33,18 +37,38 @@ class TracingThreads : public ::testing::Test {
   }
   void TearDown() override { fieldmodel::dim_grid = fieldmodel::DimGrid{}; }
 
-  static Traced trace(const std::vector<SeedPoint>& seeds, int threads) {
-    // One grid per process: the state is emptied for each run.
-    fieldmodel::dim_grid = fieldmodel::DimGrid{};
-    fieldmodel::geopack1.ds3 = 0.0f;
+  static fieldchain::TraceSettings settings_for(int threads, const std::string& dir) {
     fieldchain::TraceSettings settings;
     settings.tilt = -35;
     settings.step = 0.1f;
     settings.label = "THR";
     settings.threads = threads;
-    settings.output_dir = scratch_dir() + "/t" + std::to_string(threads) + "_" +
-                          std::to_string(seeds.size());
+    settings.output_dir = scratch_dir() + "/" + dir;
     std::filesystem::create_directories(settings.output_dir);
+    return settings;
+  }
+
+  // A run on the calling thread, its report through the thread's sink.
+  static Traced trace_here(const std::vector<SeedPoint>& seeds, int threads,
+                           const std::string& dir) {
+    Traced r;
+    const common::ScopedReportSink sink([&](std::string_view line) {
+      r.report += line;
+      r.report += '\n';
+    });
+    const std::string path = fieldchain::trace_field_lines(grid_, seeds, settings_for(threads, dir));
+    r.report.erase(r.report.rfind(" field-line file: "));
+    r.file = read_file(path);
+    r.ds3 = fieldmodel::geopack1.ds3;
+    return r;
+  }
+
+  static Traced trace(const std::vector<SeedPoint>& seeds, int threads) {
+    // One grid per run: the state is emptied for each run.
+    fieldmodel::dim_grid = fieldmodel::DimGrid{};
+    fieldmodel::geopack1.ds3 = 0.0f;
+    const fieldchain::TraceSettings settings = settings_for(
+        threads, "t" + std::to_string(threads) + "_" + std::to_string(seeds.size()));
     Traced r;
     std::string path;
     {
@@ -124,6 +148,34 @@ TEST_F(TracingThreads, SeedsAfterSeedsWithoutStepsGiveTheSameFile) {
 TEST_F(TracingThreads, MoreThreadsThanSeeds) {
   expect_same_for_1_2_3_threads({{4.0f, 0.0f, 1.0f}});
   expect_same_for_1_2_3_threads({{4.0f, 0.0f, 1.0f}, {-5.0f, 0.0f, 1.0f}});
+}
+
+// Each thread has its own grid, geodipole and units: two runs at once, each
+// with its tracing threads, write what each writes alone.
+TEST_F(TracingThreads, TwoRunsAtOnceOnTwoThreads) {
+  const std::vector<SeedPoint> a = fieldchain::footpoint_seeds(-35, 20.0f, 10.0f, 5, 1.5f);
+  const std::vector<SeedPoint> b = {{5.0f, 0.0f, 3.0f}, {-8.0f, 0.0f, -2.0f}, {0.5f, 0.0f, 0.0f},
+                                    {3.0f, 0.0f, 0.0f}, {-4.0f, 0.0f, 1.0f}};
+  const Traced a_alone = trace(a, 2);
+  const Traced b_alone = trace(b, 1);
+  Traced a_together, b_together;
+  std::latch start(2);
+  std::thread ta([&] {
+    start.arrive_and_wait();
+    a_together = trace_here(a, 2, "together_a");
+  });
+  std::thread tb([&] {
+    start.arrive_and_wait();
+    b_together = trace_here(b, 1, "together_b");
+  });
+  ta.join();
+  tb.join();
+  EXPECT_TRUE(a_together.file == a_alone.file);
+  EXPECT_EQ(a_together.report, a_alone.report);
+  EXPECT_EQ(a_together.ds3, a_alone.ds3);
+  EXPECT_TRUE(b_together.file == b_alone.file);
+  EXPECT_EQ(b_together.report, b_alone.report);
+  EXPECT_EQ(b_together.ds3, b_alone.ds3);
 }
 
 }  // namespace

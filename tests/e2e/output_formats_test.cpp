@@ -4,7 +4,9 @@
 // embeds every font, the SVG is XML, and the run report names the format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -44,7 +46,7 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 TEST(OutputFormatOption, UnknownFormatIsAUsageError) {
   const PlotRun r = plot_example("-f jpg");
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("--format: \"jpg\" is not one of ps, pdf, svg, png"), std::string::npos)
+  EXPECT_NE(r.err.find("--format: \"jpg\" is not one of ps, eps, pdf, svg, png"), std::string::npos)
       << r.err;
   EXPECT_EQ(r.out, "");
 }
@@ -112,6 +114,42 @@ TEST(OutputFormatDemoPage, EveryFormatDrawsTheSamePage) {
                          (r.x1 * kPdfDpi + kPngDpi - 1) / kPngDpi, (r.y1 * kPdfDpi + kPngDpi - 1) / kPngDpi});
   testing_support::expect_page_alike(unsnapped[0], pdf[0], "demo page PDF",
                                      stem + "-PDF-differences.ppm", pdf_title);
+}
+
+// The SVG page of the example: its titles and labels are text elements a
+// reader can search, and the page renders in librsvg as the PostScript page
+// does (the texts aside, which librsvg places word by word; the
+// figure library's SVG tests compare them in Chromium).
+TEST(OutputFormatDemoPage, SvgTitlesAndLabelsAreTextAndThePageRendersAlike) {
+  const PlotRun ps = plot_example("--legend");
+  const PlotRun svg = plot_example("--legend -f svg");
+  ASSERT_EQ(ps.status, 0) << ps.err;
+  ASSERT_EQ(svg.status, 0) << svg.err;
+  const std::string stem = testing_support::scratch_path(kExample);
+  const std::string page = testing_support::read_file(stem + ".svg");
+  std::vector<std::string> texts;
+  const std::regex element("<text[^>]*>(.*?)</text>"), tag("<[^>]*>");
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), element); it != std::sregex_iterator(); ++it)
+    texts.push_back(std::regex_replace((*it)[1].str(), tag, ""));
+  for (const char* wanted : {"X GSM", "Z GSM", "theta=-20.0", "FL_BXZ_160160160_m20_AKp.svg", "-10"}) {
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [&](const std::string& t) { return t.find(wanted) != std::string::npos; }))
+        << wanted << " is not the text of a text element";
+  }
+  if (!testing_support::have_program("gs")) GTEST_SKIP() << "Ghostscript is not installed";
+  using testing_support::kPdfDpi;
+  const auto reference = testing_support::render_pages(
+      testing_support::textless_copy(testing_support::unsnapped_copy(stem + ".ps")), kPdfDpi);
+  ASSERT_EQ(reference.size(), 1u);
+  testing_support::write_file(stem + "-textless.svg",
+                              std::regex_replace(page, std::regex("<text[^>]*>.*?</text>\n"), ""));
+  std::string why;
+  const auto rendered = testing_support::render_svg_with_rsvg(
+      stem + "-textless.svg", kPdfDpi, reference[0].width, reference[0].height, why);
+  if (!rendered) GTEST_SKIP() << why;
+  // Lines thinner than a pixel: see kSvgTileLimit in tests/graphics/driver.
+  testing_support::expect_page_alike(reference[0], *rendered, "demo page SVG in librsvg",
+                                     stem + "-SVG-differences.ppm", {}, 32);
 }
 
 #endif

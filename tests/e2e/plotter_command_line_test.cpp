@@ -193,7 +193,8 @@ TEST(PlotterCommandLine, QuietKeepsOnlyErrorsAndTheSummary) {
 
 // The first bytes that tell each format apart.
 bool has_signature(const std::string& document, const std::string& format) {
-  if (format == "ps") return document.starts_with("%!PS-Adobe-3.0");
+  if (format == "eps") return document.starts_with("%!PS-Adobe-3.0 EPSF-3.0\n");
+  if (format == "ps") return document.starts_with("%!PS-Adobe-3.0\n");
   if (format == "pdf") return document.starts_with("%PDF-");
   if (format == "png") return document.starts_with("\x89PNG\r\n\x1a\n");
   return document.find("<svg") != std::string::npos;  // after the XML declaration
@@ -220,6 +221,8 @@ TEST(PlotterCommandLine, OutputNameAndFormatChooseTheDocument) {
   };
   const Case cases[] = {
       {"-o pages/p.ps", "pages/p.ps", "ps"},
+      {"-o pages/p.eps", "pages/p.eps", "eps"},
+      {"-f eps", stem(kFormatCases) + ".eps", "eps"},
       {"--output=pages/p.pdf", "pages/p.pdf", "pdf"},
       {"-o pages/p.SVG", "pages/p.SVG", "svg"},
       {"-o pages/p.png", "pages/p.png", "png"},
@@ -240,7 +243,7 @@ TEST(PlotterCommandLine, OutputNameAndFormatChooseTheDocument) {
     }
     const std::string document = read_file(dir + "/" + c.document);
     EXPECT_TRUE(has_signature(document, c.format)) << c.args;
-    if (c.format == "ps" || c.format == "pdf") {
+    if (c.format == "ps" || c.format == "eps" || c.format == "pdf") {
       testing_support::expect_ghostscript_accepts(dir + "/" + c.document);
     }
     if (c.args.ends_with("--dpi 72")) {
@@ -274,7 +277,10 @@ TEST(PlotterCommandLine, UsageErrorsHaveStatusTwoAndWriteNothing) {
       {"-o a.ps " + kExample + " " + kFormatCases,
        "--output names the page of one file, and 2 files are given"},
       {"-o a.pdf -f pdf " + kExample, "--output excludes --format"},
-      {"-f jpg " + kExample, "--format: \"jpg\" is not one of ps, pdf, svg, png"},
+      {"-f jpg " + kExample, "--format: \"jpg\" is not one of ps, eps, pdf, svg, png"},
+      {"--size 0.5,10 -f pdf " + kExample, "--size: \"0.5,10\": W and H must be from 1 to 200 cm"},
+      {"--size 10 -f pdf " + kExample, "--size: \"10\" is not two numbers W,H (cm)"},
+      {"--crop --size 10,10 -f pdf " + kExample, "--size excludes --crop"},
       {"--dpi 300 " + kExample,
        "--dpi sets the resolution of PNG pages: add -f png or -o NAME.png"},
       {"--dpi 300 -o page.pdf " + kExample,
@@ -326,7 +332,8 @@ TEST(PlotterCommandLine, HelpAndVersion) {
     for (const char* option :
          {"-o, --output PATH", "-f, --format FORMAT", "-j, --jobs N", "-q, --quiet", "--version",
           "--legend", "--extent XMIN,XMAX,ZMIN,ZMAX", "--title TEXT", "--solar-wind PDYN,BZ[,MACH]",
-          "--tilt DEG", "drew 339 of 340 files; 1 failed"})
+          "--tilt DEG", "--crop", "--size W,H", "--transparent", "eps",
+          "drew 339 of 340 files; 1 failed"})
       EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_EQ(help.err, "");
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cctype>
 #include <cstdlib>
@@ -45,7 +46,70 @@ std::optional<Picture> read_ppm(const std::string& path) {
   return p;
 }
 
+// The top-left `width` x `height` pixels of a picture at least that large.
+std::optional<Picture> cut(const std::optional<Picture>& p, int width, int height) {
+  if (!p || p->width < width || p->height < height) return p;
+  Picture c;
+  c.width = width;
+  c.height = height;
+  for (int y = 0; y < height; ++y) {
+    const auto row = p->rgb.begin() + static_cast<std::ptrdiff_t>(y) * p->width * 3;
+    c.rgb.insert(c.rgb.end(), row, row + static_cast<std::ptrdiff_t>(width) * 3);
+  }
+  return c;
+}
+
+// A number of points in the SVG header ("595pt").
+double header_points(const std::string& svg, const std::string& attribute) {
+  const std::string text = read_file(svg).substr(0, 1000);
+  const auto at = text.find(" " + attribute + "=\"");
+  return at == std::string::npos ? 0.0 : std::atof(text.c_str() + at + attribute.size() + 3);
+}
+
 }  // namespace
+
+std::optional<Picture> render_svg_with_rsvg(const std::string& svg, int dpi, int width, int height,
+                                            std::string& why) {
+  if (!have_program("rsvg-convert")) {
+    why = "rsvg-convert (librsvg2-bin) is not installed";
+    return std::nullopt;
+  }
+  const std::string png = svg + ".rsvg.png";
+  const std::string d = std::to_string(dpi);
+  const std::string command =
+      "rsvg-convert -d " + d + " -p " + d + " -b white -o '" + png + "' '" + svg + "'";
+  std::string out, err;
+  EXPECT_EQ(run_command(command, "", out, err), 0) << command << "\n" << err;
+  return cut(read_png(png), width, height);
+}
+
+std::optional<Picture> render_svg_with_chromium(const std::string& svg, int dpi, int width,
+                                                int height, std::string& why) {
+  if (!have_program("chromium")) {
+    why = "chromium is not installed";
+    return std::nullopt;
+  }
+  const std::string png = svg + ".chromium.png";
+  const std::string profile = svg + ".chromium-profile";
+  std::filesystem::remove_all(profile);
+  std::filesystem::create_directories(profile);
+  std::filesystem::remove(png);
+  // A window of the page's size in CSS pixels (96 a inch), scaled to `dpi`.
+  const int css_w = static_cast<int>(std::ceil(header_points(svg, "width") * 96.0 / 72.0));
+  const int css_h = static_cast<int>(std::ceil(header_points(svg, "height") * 96.0 / 72.0));
+  char scale[32];
+  std::snprintf(scale, sizeof scale, "%.6f", dpi / 96.0);
+  const std::string command =
+      "chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run "
+      "--disable-background-networking --disable-component-update --disable-sync "
+      "--hide-scrollbars --user-data-dir='" + profile + "' --force-device-scale-factor=" + scale +
+      " --window-size=" + std::to_string(css_w) + "," + std::to_string(css_h) +
+      " --screenshot='" + png + "' 'file://" + std::filesystem::absolute(svg).string() + "'";
+  std::string out, err;
+  EXPECT_EQ(run_command(command, "", out, err), 0) << command << "\n" << err;
+  std::filesystem::remove_all(profile);
+  return cut(read_png(png), width, height);
+}
 
 std::vector<Picture> render_pages(const std::string& path, int dpi) {
   const std::string dir = path + ".pages";
@@ -195,15 +259,16 @@ PageDifference compare_pictures(const Picture& a, const Picture& b, int toleranc
 }
 
 void expect_page_alike(const Picture& reference, const Picture& page, const std::string& what,
-                       const std::string& marked_path, const std::vector<Region>& left_out) {
+                       const std::string& marked_path, const std::vector<Region>& left_out,
+                       int tile_limit) {
   const bool turned = reference.width != reference.height && reference.width == page.height &&
                       reference.height == page.width;
   const auto d = compare_pictures(turned ? turned_upright(reference) : reference, page,
                                   kPageTolerance, left_out);
   ASSERT_TRUE(d.same_size) << what << ": " << page.width << " x " << page.height << " against "
                            << reference.width << " x " << reference.height;
-  if (d.worst_tile > kPageTileLimit) write_ppm(d.marked, marked_path);
-  EXPECT_LE(d.worst_tile, kPageTileLimit)
+  if (d.worst_tile > tile_limit) write_ppm(d.marked, marked_path);
+  EXPECT_LE(d.worst_tile, tile_limit)
       << what << ": " << d.worst_tile << " differing pixels in the tile at (" << d.worst_x << ", "
       << d.worst_y << "), " << d.differing << " on the page; marked in red in " << marked_path;
   std::printf("%s: %d differing pixels, at most %d in a tile\n", what.c_str(), d.differing,
@@ -219,6 +284,26 @@ std::string unsnapped_copy(const std::string& ps) {
   const std::string copy = ps.substr(0, ps.size() - 3) + "-unsnapped.ps";
   write_file(copy, text);
   return copy;
+}
+
+namespace {
+std::string copy_with(const std::string& ps, const std::string& text, const std::string& ending) {
+  const std::string copy = ps.substr(0, ps.size() - 3) + ending;
+  write_file(copy, text);
+  return copy;
+}
+}  // namespace
+
+std::string textless_copy(const std::string& ps) {
+  std::string text = read_file(ps);
+  const std::string setup_end = "%%EndSetup\n";
+  const auto at = text.find(setup_end);
+  EXPECT_NE(at, std::string::npos) << ps;
+  // The text operators keep their moves and turns but show nothing.
+  if (at != std::string::npos)
+    text.insert(at + setup_end.size(),
+                "/MTS {moveto pop} def\n/MTRS {moveto rotate pop rotate} def\n");
+  return copy_with(ps, text, "-textless.ps");
 }
 
 void write_ppm(const Picture& picture, const std::string& path) {

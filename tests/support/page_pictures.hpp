@@ -27,6 +27,17 @@ std::vector<Picture> render_pages(const std::string& path, int dpi);
 // tests were built without cairo).
 std::optional<Picture> read_png(const std::string& path);
 
+// An SVG page rendered at `dpi` by librsvg (rsvg-convert, on white) or by a
+// real browser (headless Chromium, with a profile of its own in the scratch
+// directory), cut to `width` x `height` pixels (the size of the reference
+// page: the renderers round the page's size up). nullopt, with the reason in
+// `why`, when the program is missing; a failure of the program fails the
+// test.
+std::optional<Picture> render_svg_with_rsvg(const std::string& svg, int dpi, int width, int height,
+                                            std::string& why);
+std::optional<Picture> render_svg_with_chromium(const std::string& svg, int dpi, int width,
+                                                int height, std::string& why);
+
 // The picture turned a quarter turn clockwise, as a landscape page of the
 // PostScript document (drawn turned on its portrait sheet) shows upright.
 Picture turned_upright(const Picture& portrait);
@@ -64,6 +75,10 @@ inline constexpr int kPdfDpi = 144;
 // device's pixels: the reference of a PDF page, whose points are not either.
 std::string unsnapped_copy(const std::string& ps);
 
+// A copy of an unsnapped PostScript copy (above) that draws no text: the
+// reference of a page whose renderer places glyphs its own way.
+std::string textless_copy(const std::string& ps);
+
 // The threshold of every comparison of a page with its PostScript page: a
 // pixel differs beyond kPageTolerance on its most different channel from
 // every pixel within one pixel of it on the other page; at most
@@ -79,6 +94,7 @@ inline constexpr int kPageTileLimit = 8;
 // portrait PostScript sheet of a landscape page) with the threshold above;
 // on failure the differing pixels are marked in red in `marked_path`.
 void expect_page_alike(const Picture& reference, const Picture& page, const std::string& what,
-                       const std::string& marked_path, const std::vector<Region>& left_out = {});
+                       const std::string& marked_path, const std::vector<Region>& left_out = {},
+                       int tile_limit = kPageTileLimit);
 
 }  // namespace testing_support

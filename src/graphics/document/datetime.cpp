@@ -2,6 +2,7 @@
 // routines behind them. Every stamp is UTC from one clock function, which
 // tests may replace; each text routine reads the clock afresh.
 #include <array>
+#include <atomic>
 #include <ctime>
 #include <string>
 
@@ -14,7 +15,8 @@ namespace {
 
 std::int64_t system_clock_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
-ClockFunction clock_function = system_clock_seconds;
+// The clock is the process's, shared by every thread.
+std::atomic<ClockFunction> clock_function = system_clock_seconds;
 
 constexpr std::array<std::string_view, 12> kEnglishMonths = {
     "January", "February", "March",     "April",   "May",      "June",
@@ -65,12 +67,12 @@ std::string time_of_day(const Reading& r) {
 }  // namespace
 
 void set_clock_function(ClockFunction clock) {
-  clock_function = clock != nullptr ? clock : system_clock_seconds;
+  clock_function.store(clock != nullptr ? clock : system_clock_seconds);
 }
 
 void sys_gdattim(std::int32_t& imon, std::int32_t& id, std::int32_t& iy, std::int32_t& ih,
                  std::int32_t& im, std::int32_t& is) {
-  std::int64_t seconds = clock_function();
+  std::int64_t seconds = clock_function.load()();
   if (seconds < 0) seconds = 0;
   const auto days = static_cast<std::int32_t>(seconds / 86400);
   const auto milday = static_cast<std::int32_t>(1000 * (seconds % 86400));

@@ -10,12 +10,12 @@
 #include "common/units.hpp"
 #include "graphics/driver/driver.hpp"
 #include "graphics/peltalib.hpp"
+#include "graphics/state.hpp"
 
 namespace peltalib {
 
 namespace {
 constexpr float kVersion = 10.0f;
-bool in_fatal_error = false;
 }  // namespace
 
 void cchalen_(std::string_view chast, std::int32_t& nbcha) {
@@ -35,8 +35,8 @@ void uperror_(std::string_view com) {
   common::print_line("");
   // A failure while closing must not loop back here. The document is ended
   // validly but kept under its unfinished name: it is not the page asked for.
-  if (!in_fatal_error) {
-    in_fatal_error = true;
+  if (!fatal_path.in_fatal_error) {
+    fatal_path.in_fatal_error = true;
     common::mark_unit_unfinished(sdrcom.ifc);
     sdr_dclogra();
   }
@@ -44,19 +44,18 @@ void uperror_(std::string_view com) {
 }
 
 void recover_after_stop() {
-  in_fatal_error = true;  // a failure while closing stops here, once
+  fatal_path.in_fatal_error = true;  // a failure while closing stops here, once
   try {
     sdr_dclogra();  // nothing to do when no document is open
   } catch (const common::RunStopped&) {
     // The document could not be written out; the host closes its unit.
   }
-  in_fatal_error = false;
+  fatal_path.in_fatal_error = false;
   reset_run_state();
 }
 
 void reset_run_state() {
-  driver::postscript().forget_run_state();
-  driver::active().forget_run_state();
+  driver::front().forget_run_state();
 }
 
 void upwarni_(std::string_view com) {

@@ -1,6 +1,5 @@
 // Driver commands for line widths, colours, grey levels and dashes. Width,
-// colour and grey write a pending stroke first; the dash commands do not, so
-// a pattern set while a path is pending applies to that whole path.
+// colour and grey come after the pending stroke (the front writes it).
 #include <cmath>
 #include <string>
 
@@ -19,20 +18,52 @@ float clamp01(float v) { return !(v > 0.0f) ? 0.0f : v > 1.0f ? 1.0f : v; }
 
 }  // namespace
 
+std::array<double, 3> hsb_to_rgb(double h, double s, double v) {
+  if (s == 0.0) return {v, v, v};
+  const double h6 = h * 6.0;
+  const int sector = static_cast<int>(h6);
+  const double f = h6 - sector;
+  const double m = v * (1.0 - s), n = v * (1.0 - s * f), k = m - n + v;
+  switch (sector) {
+    case 1: return {n, v, m};
+    case 2: return {m, v, k};
+    case 3: return {m, n, v};
+    case 4: return {k, m, v};
+    case 5: return {v, m, n};
+    default: return {v, k, m};
+  }
+}
+
+void append_utf8(std::string& out, char32_t c) {
+  if (c == 0) c = 0xfffd;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xc0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3f));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xe0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (c & 0x3f));
+  } else {
+    out += static_cast<char>(0xf0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (c & 0x3f));
+  }
+}
+
 void PostScriptDriver::line_width(float width) {
-  stroke_if_pending();
   put_line(wide_fixed(0.24f * width, 7, 2) + " setlinewidth");
 }
 
 void PostScriptDriver::colour(std::string_view mode, float c1, float c2, float c3) {
-  stroke_if_pending();
   const std::string cmd = mode == "hsb" ? "sethsbcolor" : "setrgbcolor";
   put_line(common::format_f(clamp01(c1), 5, 2) + common::format_f(clamp01(c2), 5, 2) +
                    common::format_f(clamp01(c3), 5, 2) + " " + cmd);
 }
 
 void PostScriptDriver::grey(float gle) {
-  stroke_if_pending();
   put_line(common::format_f(clamp01(gle), 5, 2) + " setgray");
 }
 

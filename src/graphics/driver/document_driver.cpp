@@ -107,7 +107,7 @@ void begin_document_state(std::int32_t unit) {
 }
 
 Driver& postscript() {
-  static PostScriptDriver driver;
+  thread_local PostScriptDriver driver;
   return driver;
 }
 
@@ -118,19 +118,13 @@ void PostScriptDriver::routine_comment(std::string_view com) {
 
 void PostScriptDriver::open_document(std::int32_t ifcps, std::string_view psfile) {
   std::string name(common::trimmed(psfile));
-  if (name.size() < 3 || name.compare(name.size() - 3, 3, ".ps") != 0) {
+  if (!encapsulated_ && (name.size() < 3 || name.compare(name.size() - 3, 3, ".ps") != 0)) {
     upwarni_("name of graphical file must be a .ps file, suffix .ps added");
     name += ".ps";
   }
   current_point_ = false;
   saved_points_.clear();
-  begin_document_state(ifcps);
-
-  if (common::open_unit_for_writing(ifcps, name) == nullptr) {
-    const int err = common::unit_error();
-    common::stop_run("PELTALIB: cannot create the graphical file " + name + ": " +
-                     std::strerror(err));
-  }
+  open_sink(ifcps, name);
 
   std::string created(29, ' ');
   gusdati_(created);
@@ -200,30 +194,21 @@ void PostScriptDriver::open_document(std::int32_t ifcps, std::string_view psfile
 
 void PostScriptDriver::comment_line(std::string_view line) { put_line(line); }
 
-void PostScriptDriver::new_page(std::int32_t& nupa) {
-  stroke_if_pending();
-  sdrcom.numpag += 1;
-  nupa = sdrcom.numpag;
-  if (sdrcom.numpag > 1) {
+bool PostScriptDriver::is_open() const { return document() != nullptr; }
+
+void PostScriptDriver::begin_page(std::int32_t number) {
+  if (number > 1) {
     put_line(page_box_line());
     write_lines({"restore", "showpage", "%%PageTrailer", ""});
   }
   put_line("");
-  put_line("%%Page: " + common::format_i(sdrcom.numpag, 4) + " " +
-           common::format_i(sdrcom.numpag, 4));
+  put_line("%%Page: " + common::format_i(number, 4) + " " + common::format_i(number, 4));
   write_lines({"%%PageBoundingBox: (atend)", "save", "", "0 setlinejoin", "0 setlinecap"});
-  sdrbbo.xmip = sdrbbo.ymip = 1.0e9f;
-  sdrbbo.xmap = sdrbbo.ymap = 0.0f;
   current_point_ = false;  // showpage, or the page's save before any drawing
   saved_points_.clear();
-  sdrcom.lc = 0;
-  sdrcom.is = 0;
 }
 
 void PostScriptDriver::close_document() {
-  auto* doc = document();
-  if (doc == nullptr) return;
-  stroke_if_pending(false);
   write_lines({"", "% PELTALIB / sps_dclogra : system_postscript_close_graphical_file", "restore",
                "showpage", "%%PageTrailer"});
   put_line(page_box_line());
@@ -232,11 +217,7 @@ void PostScriptDriver::close_document() {
                     sdrbbo.ymamap));
   put_line("%%Pages: " + common::format_i(sdrcom.numpag, 8));
   put_line("%%EOF");
-  const std::string name = doc->path();
-  if (!common::close_unit(sdrcom.ifc)) {
-    common::stop_run("PELTALIB: cannot write the graphical file " + name + ": " +
-                     std::strerror(common::unit_error()));
-  }
+  close_sink();
 }
 
 }  // namespace peltalib::driver

@@ -8,7 +8,6 @@
 #include "common/number_format.hpp"
 #include "graphics/driver/postscript_driver.hpp"
 #include "graphics/driver/ps_output.hpp"
-#include "graphics/images/image_extent.hpp"
 #include "graphics/peltalib.hpp"
 
 namespace peltalib::driver {
@@ -58,15 +57,8 @@ void check_image_placement(float xp, float yp, float wp, float hp, std::int32_t 
 
 void PostScriptDriver::image(float x1, float y1, float sizx, float sizy, float apl,
                              std::span<const std::int32_t> image, std::int32_t nx,
-                             std::int32_t ny) {
-  check_image_extent("sps_ppagima", image, nx, ny);
-  if (sdrcom.lc == 1 && sdrcom.is != 1) {
-    put_line("stroke");
-    put_line("");
-    current_point_ = false;
-  }
-  // An outline begun by dimasha_ and one pen-up move clips the image.
-  if (sdrcom.is == 2) {
+                             std::int32_t ny, bool clipped) {
+  if (clipped) {
     put_line("clip");
   } else {
     put_line("gsave");
@@ -103,20 +95,15 @@ void PostScriptDriver::image(float x1, float y1, float sizx, float sizy, float a
   // which had no current point.
   current_point_ = !saved_points_.empty() && saved_points_.back();
   if (!saved_points_.empty()) saved_points_.pop_back();
-  sdrcom.lc = 0;
-  sdrcom.is = 0;
 }
 
 void PostScriptDriver::begin_image_outline() {
-  stroke_if_pending();
   put_line("");
   put_line("% PELTALIB / sps_dimasha: system_drv, define_image_shape");
   put_line("gsave");
   put_line("newpath");
   saved_points_.push_back(current_point_);
   current_point_ = false;
-  sdrcom.is = 1;
-  sdrcom.lc = 0;
 }
 
 }  // namespace peltalib::driver

@@ -4,12 +4,9 @@
 #include <charconv>
 
 #include "common/number_format.hpp"
-#include "common/units.hpp"
 #include "graphics/state.hpp"
 
 namespace peltalib::driver {
-
-common::TextWriter* document() { return common::unit_writer(sdrcom.ifc); }
 
 void put_line(std::string_view line) {
   if (auto* w = document()) w->line(line);

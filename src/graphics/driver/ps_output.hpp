@@ -7,13 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "common/text_writer.hpp"
+#include "graphics/driver/driver.hpp"
 
 namespace peltalib::driver {
-
-// The writer of the graphical file, nullptr when no document is open on the
-// unit held in sdrcom (then driver output is dropped).
-common::TextWriter* document();
 
 // Writes one line into the document (nothing when none is open).
 void put_line(std::string_view line);

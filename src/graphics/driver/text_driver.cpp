@@ -91,7 +91,6 @@ float font_body(float bodfon) {
 }
 
 void PostScriptDriver::font(std::int32_t numfon, float rap, float bodfon) {
-  stroke_if_pending();
   const float body = font_body(bodfon);
   const std::int32_t number = font_number(numfon);
   if (number != font_cache_.number || std::fabs(body - font_cache_.body) > 1.0e-6f ||
@@ -102,11 +101,9 @@ void PostScriptDriver::font(std::int32_t numfon, float rap, float bodfon) {
                      " 0 0 ] makefont setfont");
   }
   font_cache_ = {number, body, rap};
-  sdrcom.lc = 0;
 }
 
 void PostScriptDriver::text(std::string_view chast, float pox, float poy, float angle) {
-  stroke_if_pending();
   float x = 0, y = 0;
   sdr_tcmiups(pox, poy, x, y);
   std::string line;
@@ -119,7 +116,6 @@ void PostScriptDriver::text(std::string_view chast, float pox, float poy, float 
   line += std::fabs(angle) > 0.1f ? " MTRS" : " MTS";
   put_line(line);
   current_point_ = true;  // the end of the text shown
-  sdrcom.lc = 0;
 }
 
 }  // namespace peltalib::driver

@@ -11,20 +11,9 @@
 #include "common/list_output.hpp"
 #include "common/number_format.hpp"
 #include "graphics/peltalib.hpp"
+#include "graphics/state.hpp"
 
 namespace peltalib {
-namespace {
-
-// The generator's own state, kept between calls for the whole run.
-struct RandomState {
-  std::int32_t idum = -2;                  // seed; -2 before the first call
-  std::int32_t iff = 0;                    // 0 until the shuffle table is filled
-  std::int32_t ix1 = 0, ix2 = 0, ix3 = 0;  // states of the three congruential generators
-  std::array<float, 97> r{};               // shuffle table
-};
-RandomState random_state;
-
-}  // namespace
 
 void ccpxfft_(std::span<std::complex<float>> sio, std::int32_t nbp, std::int32_t ind) {
   // The radix-2 stages and the bit reversal only make sense for 2^k points.
@@ -93,7 +82,7 @@ void cranval_(float& ranval) {
   constexpr std::int32_t m2 = 134456, ia2 = 8121, ic2 = 28411;
   constexpr std::int32_t m3 = 243000, ia3 = 4561, ic3 = 51349;
   constexpr float rm1 = 3.8580247e-6f, rm2 = 7.4373775e-6f;
-  RandomState& g = random_state;
+  random_state_block& g = random_state;
 
   // The seed only has to stay non-negative once the table is filled; it
   // stops counting at the top of the integer range.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ TEST(OutputFormat, TheEndOfTheNameChoosesIt) {
       {"fig.png   ", Format::png}, {"fig.ps", Format::postscript}, {"fig", Format::postscript},
       {"fig.pdf.ps", Format::postscript}, {"pdf", Format::postscript},
       {"fig.PS", Format::postscript},     {"fig.pdfx", Format::postscript},
+      {"fig.eps", Format::eps},           {"fig.eps.ps", Format::postscript},
   };
   for (const auto& c : cases) EXPECT_EQ(peltalib::driver::format_for(c.name), c.format) << c.name;
 }
@@ -152,7 +154,9 @@ TEST(OutputFormatDocument, ResolutionOutOfRangeIsFatal) {
       << r.out;
 }
 
-TEST(OutputFormatDocument, PageTooLargeForCairoStops) {
+// A page that cannot be drawn at all leaves no file behind, not even an
+// empty unfinished one, and the message says so.
+TEST(OutputFormatDocument, PageTooLargeForCairoStopsAndLeavesNoFile) {
   const std::string path = testing_support::scratch_path("huge.png");
   const auto r = run_named("huge.png", [] {
     peltalib::dpaptyp_("A0");
@@ -162,10 +166,10 @@ TEST(OutputFormatDocument, PageTooLargeForCairoStops) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "PELTALIB: cannot draw the graphical file " + path +
                        ": a page of 39733 x 56167 pixels at 1200 dots per inch is beyond the "
-                       "32767 pixels a side cairo draws; lower the resolution (dpagres_)\n"
-                       "the unfinished file is kept as " +
-                       testing_support::scratch_path("huge.partial.png") + "\n");
+                       "32767 pixels a side cairo draws; lower the resolution (dpagres_); "
+                       "nothing was drawn and no file written for this page\n");
   EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_FALSE(std::filesystem::exists(testing_support::scratch_path("huge.partial.png")));
 }
 
 TEST(OutputFormatDocument, UnwritableFileStopsWithTheSystemReason) {
@@ -269,8 +273,15 @@ TEST(OutputFormatDocument, EveryFontIsEmbedded) {
                                          "", out, err), 0) << err;
   const auto lines = testing_support::split_lines(out);
   // The 43 fonts are 35 faces (Arial is Nimbus Sans, as Helvetica; the
-  // Letter Gothic faces are Nimbus Mono, as Courier).
-  ASSERT_EQ(lines.size(), 2u + 35u) << out;
+  // Letter Gothic faces are Nimbus Mono, as Courier). A face may come in
+  // two subsets (the Symbol glyphs whose characters a simple font encodes,
+  // and the others).
+  std::set<std::string> faces;
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    const std::string name = lines[i].substr(0, lines[i].find(' '));
+    faces.insert(name.substr(name.find('+') + 1));
+  }
+  EXPECT_EQ(faces.size(), 35u) << out;
   for (std::size_t i = 2; i < lines.size(); ++i) {
     std::istringstream in(lines[i]);
     std::vector<std::string> words;

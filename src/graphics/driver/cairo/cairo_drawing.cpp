@@ -1,5 +1,5 @@
 // The drawing commands of the cairo driver, each doing what its PostScript
-// line does: paths stroked lazily (the pending stroke of sdrcom), fill zones
+// line does: paths stroked when the front says, fill zones
 // and image outlines as the PostScript path, widths, colours (PostScript's
 // own hue conversion), dashes, fonts as "makefont" scales them, texts glyph
 // by glyph, images rows from the top. Numbers are taken at the precision the
@@ -26,28 +26,16 @@ double written(double v, int decimals) {
   return std::round(v * scale) / scale;
 }
 
-// PostScript's sethsbcolor.
-std::array<double, 3> hsb_to_rgb(double h, double s, double v) {
-  if (s == 0.0) return {v, v, v};
-  const double h6 = h * 6.0;
-  const int sector = static_cast<int>(h6);
-  const double f = h6 - sector;
-  const double m = v * (1.0 - s), n = v * (1.0 - s * f), k = m - n + v;
-  switch (sector) {
-    case 1: return {n, v, m};
-    case 2: return {m, v, k};
-    case 3: return {m, n, v};
-    case 4: return {k, m, v};
-    case 5: return {v, m, n};
-    default: return {v, k, m};
-  }
-}
-
 }  // namespace
 
-void CairoDriver::stroke_if_pending() {
-  if (sdrcom.lc == 1 && cr_ != nullptr) cairo_stroke(cr_);
-  sdrcom.lc = 0;
+void CairoDriver::stroke(bool) {
+  if (cr_ != nullptr) cairo_stroke(cr_.get());
+}
+
+bool CairoDriver::has_current_point() {
+  // Without a page nothing is drawn: no move to make first.
+  cairo_t* cr = page();
+  return cr == nullptr || cairo_has_current_point(cr);
 }
 
 void CairoDriver::user_point(float pox, float poy, double& x, double& y) {
@@ -70,7 +58,7 @@ void CairoDriver::user_point(float pox, float poy, double& x, double& y) {
   }
 }
 
-void CairoDriver::draw_to(float pox, float poy) {
+void CairoDriver::line(float pox, float poy) {
   if (cairo_t* cr = page()) {
     double x = 0, y = 0;
     user_point(pox, poy, x, y);
@@ -80,22 +68,12 @@ void CairoDriver::draw_to(float pox, float poy) {
     kept_x_ = x;
     kept_y_ = y;
   }
-  sdrcom.lc = sdrcom.is == 0 ? 1 : 0;
 }
 
-void CairoDriver::move_to(float pox, float poy) {
-  stroke_if_pending();
-  cairo_t* cr = page();
-  double x = 0, y = 0;
-  if (cr != nullptr) user_point(pox, poy, x, y);
-  // Inside a fill zone or an image outline, the pen-up moves after the
-  // first are corners of the same path.
-  const bool corner = sdrcom.is >= 2;
-  if (sdrcom.is == 1)
-    sdrcom.is = 2;
-  else if (sdrcom.is >= 2)
-    sdrcom.is += 1;
-  if (cr != nullptr) {
+void CairoDriver::move(float pox, float poy, bool corner) {
+  if (cairo_t* cr = page()) {
+    double x = 0, y = 0;
+    user_point(pox, poy, x, y);
     if (corner)
       cairo_line_to(cr, x, y);
     else
@@ -103,30 +81,27 @@ void CairoDriver::move_to(float pox, float poy) {
     kept_x_ = x;
     kept_y_ = y;
   }
-  sdrcom.lc = 0;
 }
 
-void CairoDriver::begin_fill_zone() { sdrcom.is = 1; }
-
-void CairoDriver::fill_zone() {
+void CairoDriver::fill() {
   if (cairo_t* cr = page()) {
     cairo_close_path(cr);
     cairo_fill(cr);
   }
-  sdrcom.lc = 0;
-  sdrcom.is = 0;
 }
 
 void CairoDriver::apply_dashes() {
   if (cr_ == nullptr) return;
+  cairo_t* cr = cr_.get();
   if (attributes_.dashed)
-    cairo_set_dash(cr_, attributes_.dashes.data(), 4, 0.0);
+    cairo_set_dash(cr, attributes_.dashes.data(), 4, 0.0);
   else
-    cairo_set_dash(cr_, nullptr, 0, 0.0);
+    cairo_set_dash(cr, nullptr, 0, 0.0);
 }
 
 void CairoDriver::apply_attributes() {
   if (cr_ == nullptr) return;
+  cairo_t* cr = cr_.get();
   double w = attributes_.width;
   if (format_ == Format::png) {
     // As PostScript renderers adjust strokes on a raster: widths go up to a
@@ -140,19 +115,17 @@ void CairoDriver::apply_attributes() {
     // per inch printer.
     w = 0.12;
   }
-  cairo_set_line_width(cr_, w);
-  cairo_set_source_rgb(cr_, attributes_.rgb[0], attributes_.rgb[1], attributes_.rgb[2]);
+  cairo_set_line_width(cr, w);
+  cairo_set_source_rgb(cr, attributes_.rgb[0], attributes_.rgb[1], attributes_.rgb[2]);
   apply_dashes();
 }
 
 void CairoDriver::line_width(float width) {
-  stroke_if_pending();
   attributes_.width = std::fabs(written(0.24f * width, 2));
   apply_attributes();
 }
 
 void CairoDriver::colour(std::string_view mode, float c1, float c2, float c3) {
-  stroke_if_pending();
   const double a = written(clamp01(c1), 2), b = written(clamp01(c2), 2),
                c = written(clamp01(c3), 2);
   attributes_.rgb = mode == "hsb" ? hsb_to_rgb(a, b, c) : std::array<double, 3>{a, b, c};
@@ -160,7 +133,6 @@ void CairoDriver::colour(std::string_view mode, float c1, float c2, float c3) {
 }
 
 void CairoDriver::grey(float level) {
-  stroke_if_pending();
   const double g = written(clamp01(level), 2);
   attributes_.rgb = {g, g, g};
   apply_attributes();
@@ -186,16 +158,13 @@ void CairoDriver::continuous() {
 }
 
 void CairoDriver::font(std::int32_t numfon, float rap, float bodfon) {
-  stroke_if_pending();
   const float body = font_body(bodfon);
   font_number_ = font_number(numfon);
   font_sx_ = written(body * rap, 2);
   font_sy_ = written(body, 2);
-  sdrcom.lc = 0;
 }
 
 void CairoDriver::text(std::string_view chast, float pox, float poy, float angle) {
-  stroke_if_pending();
   cairo_t* cr = page();
   if (cr == nullptr) return;
   float px = 0, py = 0;
@@ -208,11 +177,19 @@ void CairoDriver::text(std::string_view chast, float pox, float poy, float angle
   const std::string shown = shown_text(chast);
   std::vector<cairo_glyph_t> glyphs;
   glyphs.reserve(shown.size());
+  // The characters the glyphs show, one cluster each, for a PDF reader's
+  // text extraction (a glyph of no character shows a replacement sign).
+  std::string utf8;
+  std::vector<cairo_text_cluster_t> clusters;
+  clusters.reserve(shown.size());
   double pen = 0;
   for (const char ch : shown) {
     const auto code = static_cast<std::size_t>(static_cast<unsigned char>(ch));
     glyphs.push_back({f.glyph[code], pen, 0.0});
     pen += f.advance[code] * font_sx_;
+    const std::size_t before = utf8.size();
+    append_utf8(utf8, unicode_of(font_number_, static_cast<int>(code)));
+    clusters.push_back({static_cast<int>(utf8.size() - before), 1});
   }
   cairo_save(cr);
   cairo_translate(cr, x, y);
@@ -221,30 +198,25 @@ void CairoDriver::text(std::string_view chast, float pox, float poy, float angle
   cairo_matrix_t scale;
   cairo_matrix_init(&scale, font_sx_, 0, 0, -font_sy_, 0, 0);
   cairo_set_font_matrix(cr, &scale);
-  cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+  cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(),
+                         static_cast<int>(glyphs.size()), clusters.data(),
+                         static_cast<int>(clusters.size()), static_cast<cairo_text_cluster_flags_t>(0));
   // As "show" does, the current point ends after the text.
   cairo_move_to(cr, pen, 0.0);
   cairo_restore(cr);
-  sdrcom.lc = 0;
 }
 
 void CairoDriver::begin_image_outline() {
-  stroke_if_pending();
   if (cairo_t* cr = page()) {
     cairo_save(cr);
     cairo_new_path(cr);
   }
-  sdrcom.is = 1;
-  sdrcom.lc = 0;
 }
 
 void CairoDriver::image(float x1, float y1, float sizx, float sizy, float apl,
-                        std::span<const std::int32_t> image, std::int32_t nx, std::int32_t ny) {
-  check_image_extent("sps_ppagima", image, nx, ny);
+                        std::span<const std::int32_t> image, std::int32_t nx, std::int32_t ny,
+                        bool clipped) {
   cairo_t* cr = page();
-  if (sdrcom.lc == 1 && sdrcom.is != 1 && cr != nullptr) cairo_stroke(cr);
-  // An outline begun by dimasha_ and one pen-up move clips the image.
-  const bool clipped = sdrcom.is == 2;
   if (cr != nullptr) {
     if (clipped) {
       // Images and their outlines keep sharp edges on a raster page, pixels
@@ -263,9 +235,9 @@ void CairoDriver::image(float x1, float y1, float sizx, float sizy, float apl,
   check_image_placement(xp, yp, wp, hp, nx);
 
   if (cr != nullptr && nx > 0 && ny > 0) {
-    cairo_surface_t* pixels = cairo_image_surface_create(CAIRO_FORMAT_RGB24, nx, ny);
-    const int stride = cairo_image_surface_get_stride(pixels);
-    unsigned char* data = cairo_image_surface_get_data(pixels);
+    const CairoSurface pixels(cairo_image_surface_create(CAIRO_FORMAT_RGB24, nx, ny));
+    const int stride = cairo_image_surface_get_stride(pixels.get());
+    unsigned char* data = cairo_image_surface_get_data(pixels.get());
     if (data != nullptr) {
       auto byte = [](std::int32_t v) { return static_cast<std::uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
       // Row ny of the matrix is the top of the image.
@@ -278,17 +250,18 @@ void CairoDriver::image(float x1, float y1, float sizx, float sizy, float apl,
           out[ix] = 0xff000000u | (byte(r) << 16) | (byte(g) << 8) | byte(b);
         }
       }
-      cairo_surface_mark_dirty(pixels);
+      cairo_surface_mark_dirty(pixels.get());
     }
     // The image fills the unit square of translate, rotate and scale; the
     // path of the page is kept aside meanwhile, as "image" leaves it alone.
-    cairo_path_t* kept = cairo_copy_path(cr);
+    const CairoPath kept(cairo_copy_path(cr));
     cairo_new_path(cr);
     cairo_save(cr);
     cairo_translate(cr, written(xp, 2), written(yp, 2));
     if (std::fabs(apl) > 0.01f) cairo_rotate(cr, written(apl, 2) * std::numbers::pi / 180.0);
     cairo_scale(cr, written(wp, 2), written(hp, 2));
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(pixels);
+    const CairoPattern owned_pattern(cairo_pattern_create_for_surface(pixels.get()));
+    cairo_pattern_t* pattern = owned_pattern.get();
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
     // On a raster page the edge pixels take the edge colours, not a blend
     // with nothing.
@@ -301,15 +274,10 @@ void CairoDriver::image(float x1, float y1, float sizx, float sizy, float apl,
     cairo_rectangle(cr, 0, 0, 1, 1);
     cairo_fill(cr);
     cairo_restore(cr);
-    cairo_pattern_destroy(pattern);
-    cairo_surface_destroy(pixels);
-    cairo_append_path(cr, kept);
-    cairo_path_destroy(kept);
+    cairo_append_path(cr, kept.get());
     // "grestore": back to the state of the outline's or the image's "gsave".
     cairo_restore(cr);
   }
-  sdrcom.lc = 0;
-  sdrcom.is = 0;
 }
 
 }  // namespace peltalib::driver

@@ -92,6 +92,37 @@ std::string_view glyph_name(std::int32_t number, int code) {
   return kExtendedGlyphs[kExtendedGlyphs.size() - 256 + c];
 }
 
+// Glyph names that are not Latin-1 characters, with their Unicode: the
+// Greek and the signs of the Symbol font, and the typographic glyphs of the
+// text fonts' encodings.
+struct NamedCharacter {
+  std::string_view name;
+  char32_t unicode;
+};
+constexpr NamedCharacter kNamedCharacters[] = {
+    {"Alpha", 0x391}, {"Beta", 0x392}, {"Gamma", 0x393}, {"Delta", 0x394}, {"Epsilon", 0x395},
+    {"Zeta", 0x396}, {"Eta", 0x397}, {"Theta", 0x398}, {"Iota", 0x399}, {"Kappa", 0x39a},
+    {"Lambda", 0x39b}, {"Mu", 0x39c}, {"Nu", 0x39d}, {"Xi", 0x39e}, {"Omicron", 0x39f},
+    {"Pi", 0x3a0}, {"Rho", 0x3a1}, {"Sigma", 0x3a3}, {"Tau", 0x3a4}, {"Upsilon", 0x3a5},
+    {"Phi", 0x3a6}, {"Chi", 0x3a7}, {"Psi", 0x3a8}, {"Omega", 0x3a9}, {"alpha", 0x3b1},
+    {"beta", 0x3b2}, {"gamma", 0x3b3}, {"delta", 0x3b4}, {"epsilon", 0x3b5}, {"zeta", 0x3b6},
+    {"eta", 0x3b7}, {"theta", 0x3b8}, {"iota", 0x3b9}, {"kappa", 0x3ba}, {"lambda", 0x3bb},
+    {"mu", 0x3bc}, {"nu", 0x3bd}, {"xi", 0x3be}, {"omicron", 0x3bf}, {"pi", 0x3c0},
+    {"rho", 0x3c1}, {"sigma1", 0x3c2}, {"sigma", 0x3c3}, {"tau", 0x3c4}, {"upsilon", 0x3c5},
+    {"phi", 0x3c6}, {"chi", 0x3c7}, {"psi", 0x3c8}, {"omega", 0x3c9}, {"theta1", 0x3d1},
+    {"Upsilon1", 0x3d2}, {"phi1", 0x3d5}, {"omega1", 0x3d6}, {"minus", 0x2212},
+    {"multiply", 0xd7}, {"divide", 0xf7}, {"plusminus", 0xb1}, {"degree", 0xb0},
+    {"infinity", 0x221e}, {"partialdiff", 0x2202}, {"nabla", 0x2207}, {"lessequal", 0x2264},
+    {"greaterequal", 0x2265}, {"notequal", 0x2260}, {"approxequal", 0x2248},
+    {"equivalence", 0x2261}, {"proportional", 0x221d}, {"integral", 0x222b},
+    {"summation", 0x2211}, {"product", 0x220f}, {"radical", 0x221a}, {"bullet", 0x2022},
+    {"ellipsis", 0x2026}, {"arrowleft", 0x2190}, {"arrowup", 0x2191}, {"arrowright", 0x2192},
+    {"arrowdown", 0x2193}, {"arrowboth", 0x2194}, {"universal", 0x2200},
+    {"existential", 0x2203}, {"element", 0x2208}, {"quoteright", 0x2019},
+    {"quoteleft", 0x2018}, {"endash", 0x2013}, {"emdash", 0x2014}, {"dagger", 0x2020},
+    {"daggerdbl", 0x2021}, {"perthousand", 0x2030}, {"fi", 0xfb01}, {"fl", 0xfb02},
+};
+
 struct PatternDeleter {
   void operator()(FcPattern* p) const { FcPatternDestroy(p); }
 };
@@ -166,11 +197,23 @@ void load(std::int32_t number, CairoFont& font) {
 }  // namespace
 
 const CairoFont& cairo_font(std::int32_t number) {
-  static std::array<CairoFont, 43> fonts;
+  thread_local std::array<CairoFont, 43> fonts;
   const std::int32_t n = (number < 1 || number > 43) ? 1 : number;
   CairoFont& font = fonts[static_cast<std::size_t>(n - 1)];
   if (font.face == nullptr) load(n, font);
   return font;
+}
+
+char32_t unicode_of(std::int32_t number, int code) {
+  if (code < 32 || code > 255 || number == kDingbats) return 0;
+  const std::string_view name = glyph_name(number, code);
+  if (name.empty()) return 0;
+  for (const NamedCharacter& c : kNamedCharacters)
+    if (c.name == name) return c.unicode;
+  // The Symbol font's Latin letters and digits are what their bytes say;
+  // the text fonts follow ISO 8859-1 from 164 on.
+  if (number == kSymbol) return code < 128 ? static_cast<char32_t>(code) : 0;
+  return code < 128 || code >= 164 ? static_cast<char32_t>(code) : 0;
 }
 
 }  // namespace peltalib::driver

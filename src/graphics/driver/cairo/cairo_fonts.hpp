@@ -22,4 +22,9 @@ struct CairoFont {
 // Font `number` (1..43), looked up on first use and kept for the run.
 const CairoFont& cairo_font(std::int32_t number);
 
+// The character a byte of font `number` shows, for text extraction (a PDF
+// reader copies the Greek of the Symbol font as Greek); 0 when it has no
+// Unicode meaning (.notdef, dingbats).
+char32_t unicode_of(std::int32_t number, int code);
+
 }  // namespace peltalib::driver

@@ -1,0 +1,33 @@
+#include "common/context.hpp"
+
+#include "common/unit_table.hpp"
+
+namespace common {
+namespace {
+
+thread_local Context* current = nullptr;
+
+}  // namespace
+
+Context::Context() : units(std::make_unique<UnitTable>()) {}
+Context::~Context() = default;
+
+Context& context() {
+  if (current == nullptr) {
+    thread_local Context own;
+    current = &own;
+  }
+  return *current;
+}
+
+ScopedContext::ScopedContext(Context& c) : previous_(&context()) { current = &c; }
+ScopedContext::~ScopedContext() { current = previous_; }
+
+ReportSink set_report_sink(ReportSink sink) {
+  ReportSink& s = context().report_sink;
+  ReportSink previous = std::move(s);
+  s = std::move(sink);
+  return previous;
+}
+
+}  // namespace common

@@ -1,0 +1,122 @@
+// The byte sink of a document: the file on the document's unit, written
+// through the unit table, or memory while a MemoryDocument is alive on the
+// thread. The file is looked up on the unit at every write, so that a unit
+// closed behind the driver's back drops the output instead of dangling.
+#include <cstring>
+#include <optional>
+
+#include "common/stop.hpp"
+#include "common/units.hpp"
+#include "graphics/driver/driver.hpp"
+
+namespace peltalib {
+namespace {
+
+thread_local MemoryDocument* innermost = nullptr;
+
+// The memory file of the open document, nullptr when it goes to a file.
+thread_local std::string* memory_file = nullptr;
+thread_local std::optional<driver::ByteSink> current;
+thread_local std::string* diverted = nullptr;
+
+}  // namespace
+
+MemoryDocument::MemoryDocument() : outer_(innermost) { innermost = this; }
+
+MemoryDocument::~MemoryDocument() {
+  innermost = outer_;
+  // A document still open in this memory writes nowhere from now on.
+  memory_file = nullptr;
+}
+
+std::string& MemoryDocument::begin_document() {
+  files_.clear();
+  return files_.emplace_back();
+}
+
+std::string& MemoryDocument::add_file() { return files_.emplace_back(); }
+
+MemoryDocument* memory_document() { return innermost; }
+
+namespace driver {
+
+std::string& ByteSink::buffer() { return memory_ != nullptr ? *memory_ : writer_->buffer(); }
+
+void ByteSink::maybe_flush() {
+  if (writer_ != nullptr) writer_->maybe_flush();
+}
+
+void ByteSink::write(std::string_view bytes) {
+  if (memory_ != nullptr)
+    memory_->append(bytes);
+  else
+    writer_->write(bytes);
+}
+
+void ByteSink::line(std::string_view text) {
+  if (memory_ != nullptr) {
+    memory_->append(text);
+    memory_->push_back('\n');
+  } else {
+    writer_->line(text);
+  }
+}
+
+void cannot_create(const std::string& path, int error) {
+  common::stop_run("PELTALIB: cannot create the graphical file " + path + ": " +
+                   std::strerror(error));
+}
+
+void divert_document(std::string* body) { diverted = body; }
+
+ByteSink open_sink(std::int32_t unit, const std::string& path) {
+  if (diverted != nullptr) return ByteSink(diverted);
+  if (MemoryDocument* memory = memory_document()) {
+    // Nothing stays on the unit from an earlier document.
+    common::close_unit(unit);
+    memory_file = &memory->begin_document();
+    return ByteSink(memory_file);
+  }
+  memory_file = nullptr;
+  common::TextWriter* writer = common::open_unit_for_writing(unit, path);
+  if (writer == nullptr) cannot_create(path, common::unit_error());
+  return ByteSink(writer);
+}
+
+ByteSink* document() {
+  if (diverted != nullptr) {
+    current.emplace(diverted);
+  } else if (memory_file != nullptr) {
+    current.emplace(memory_file);
+  } else {
+    common::TextWriter* writer = common::unit_writer(sdrcom.ifc);
+    if (writer == nullptr) return nullptr;
+    current.emplace(writer);
+  }
+  return &*current;
+}
+
+void close_sink() {
+  if (diverted != nullptr) return;
+  if (memory_file != nullptr) {
+    memory_file = nullptr;
+    return;
+  }
+  common::TextWriter* writer = common::unit_writer(sdrcom.ifc);
+  if (writer == nullptr) return;
+  const std::string name = writer->path();
+  if (!common::close_unit(sdrcom.ifc))
+    common::stop_run("PELTALIB: cannot write the graphical file " + name + ": " +
+                     std::strerror(common::unit_error()));
+}
+
+std::string* open_later_page_sink(const std::string& path, common::TextWriter& writer) {
+  if (memory_file != nullptr) {
+    if (MemoryDocument* memory = memory_document()) return &memory->add_file();
+  }
+  if (!writer.open(path)) cannot_create(path, writer.error());
+  return nullptr;
+}
+
+}  // namespace driver
+}  // namespace peltalib
