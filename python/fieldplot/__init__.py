@@ -62,7 +62,6 @@ import datetime as _datetime
 import logging as _logging
 import os as _os
 import re as _re
-import tempfile as _tempfile
 from pathlib import Path as _Path
 
 import numpy as _np
@@ -690,11 +689,10 @@ class Page:
 
     def _render(self, extension):
         if extension not in self._cache:
-            with _tempfile.TemporaryDirectory(prefix="fieldplot-page-") as d:
-                name = _os.path.join(d, "page" + extension)
-                self.save(name)
-                with open(name, "rb") as f:
-                    self._cache[extension] = f.read()
+            # Drawn in memory: the name only chooses the format.
+            files = _core.render_lines("page" + extension, self.lines, self.tilt, self.label,
+                                       self.quantity, _options(**self.options))
+            self._cache[extension] = files[0]
         return self._cache[extension]
 
     def png(self):

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bindings.hpp"
+#include "graphics/peltalib.hpp"
 #include "common/free_form_reader.hpp"
 #include "common/stop.hpp"
 #include "plotter/fieldplot.hpp"
@@ -100,6 +101,22 @@ void draw_lines(const std::string& document, const std::vector<FloatArray>& line
   draw(document, &store, nullptr, tilt, label, quantity, options);
 }
 
+// The page drawn into memory, never into a file: the bytes of each file the
+// document would have (one, or one per page for SVG and PNG).
+py::list render_lines(const std::string& document, const std::vector<FloatArray>& lines,
+                      float tilt, const std::string& label, const std::string& quantity,
+                      const Options& options) {
+  std::vector<std::string> files;
+  {
+    const peltalib::MemoryDocument memory;
+    draw_lines(document, lines, tilt, label, quantity, options);
+    files.assign(memory.files().begin(), memory.files().end());
+  }
+  py::list out;
+  for (const std::string& f : files) out.append(py::bytes(f));
+  return out;
+}
+
 // The field-line file as arrays (n, 6), read by the plotter's reader.
 py::list read_lines(const std::string& path) {
   fieldplot::FieldLineValues whole;
@@ -141,6 +158,8 @@ void bind_page(py::module_& m) {
         py::arg("document"), py::arg("path"), py::arg("tilt"), py::arg("label"),
         py::arg("quantity"), py::arg("options"));
   m.def("read_field_lines", &read_lines, py::arg("path"));
+  m.def("render_lines", &render_lines, py::arg("document"), py::arg("lines"), py::arg("tilt"),
+        py::arg("label"), py::arg("quantity"), py::arg("options"));
 }
 
 }  // namespace fieldplot_python
