@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <latch>
+#include <random>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -142,6 +143,35 @@ TEST_F(TracingThreads, SeedsAfterSeedsWithoutStepsGiveTheSameFile) {
   EXPECT_GE(wrong, 1);
   EXPECT_EQ(state.ds3, one.ds3);
 
+  expect_same_for_1_2_3_threads(seeds);
+}
+
+// Many more seeds than the threads' ring of lines holds, in a seeded random
+// mix of seeds inside the inner sphere, outside the grid and with a line: a
+// step carried wrongly from a seed without a line would show in the file.
+TEST_F(TracingThreads, SeededMixOfSeedsManyMoreThanTheRingHolds) {
+  std::mt19937 random(20261218);
+  std::uniform_int_distribution<int> kind(0, 3);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  std::vector<SeedPoint> seeds;
+  int without = 0;
+  while (seeds.size() < 160) {
+    switch (kind(random)) {
+      case 0:  // inside the inner sphere
+        seeds.push_back({0.5f * unit(random), 0.5f * unit(random), 0.5f * unit(random)});
+        ++without;
+        break;
+      case 1:  // outside the grid
+        seeds.push_back({30.0f + 5.0f * unit(random), 0.0f, 10.0f * unit(random)});
+        ++without;
+        break;
+      default: {
+        const SeedPoint s{12.0f * unit(random), 0.0f, 8.0f * unit(random)};
+        if (s.x * s.x + s.z * s.z > 2.25f) seeds.push_back(s);
+      }
+    }
+  }
+  ASSERT_GT(without, 20);
   expect_same_for_1_2_3_threads(seeds);
 }
 

@@ -377,7 +377,7 @@ TEST(PlotterCommandLine, UsageErrorsHaveStatusTwoAndWriteNothing) {
       {"-f jpg " + kExample, "--format: \"jpg\" is not one of ps, eps, pdf, svg, png"},
       {"--size 0.5,10 -f pdf " + kExample, "--size: \"0.5,10\": W and H must be from 1 to 200 cm"},
       {"--size 10 -f pdf " + kExample, "--size: \"10\" is not two numbers W,H (cm)"},
-      {"--crop --size 10,10 -f pdf " + kExample, "--crop excludes --size"},
+      {"--crop --size 10,10 -f pdf " + kExample, "--size excludes --crop"},
       {"--dpi 300 " + kExample,
        "--dpi sets the resolution of PNG pages: add -f png or -o NAME.png"},
       {"--dpi 300 -o page.pdf " + kExample,

@@ -122,12 +122,16 @@ bool SvgDriver::page() {
   // PostScript page.
   o += "\" xml:space=\"preserve\">\n"
        "<style>text{white-space:pre;font-kerning:none;font-variant-ligatures:none;"
-       "text-rendering:geometricPrecision}</style>\n"
-       "<rect width=\"";
-  svg::append_integer(o, page_w);
-  o += "\" height=\"";
-  svg::append_integer(o, page_h);
-  o += "\" fill=\"#fff\"/>\n<g fill=\"none\" stroke-miterlimit=\"10\">\n";
+       "text-rendering:geometricPrecision}</style>\n";
+  // The white paper, unless the page is asked transparent.
+  if (!page_output().transparent) {
+    o += "<rect width=\"";
+    svg::append_integer(o, page_w);
+    o += "\" height=\"";
+    svg::append_integer(o, page_h);
+    o += "\" fill=\"#fff\"/>\n";
+  }
+  o += "<g fill=\"none\" stroke-miterlimit=\"10\">\n";
   w->maybe_flush();
   return true;
 }
