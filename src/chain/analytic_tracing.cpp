@@ -27,7 +27,6 @@
 namespace fieldchain {
 namespace {
 
-constexpr int kLineUnit = 23;
 constexpr double kPi = 3.14159265358979323846;
 
 using Vec = std::array<double, 3>;
@@ -469,20 +468,7 @@ std::string trace_model_field_lines(const AnalyticModel& model, std::span<const 
       common::list_print(line.report);
     }
   }
-  if (!common::close_unit(kLineUnit)) {
-    common::stop_run("trace_field_lines: cannot write " + path + ": " +
-                     std::strerror(common::unit_error()));
-  }
-  common::list_print("lines written:", written);
-  common::list_print("seeds without a line:", without);
-  if (stopped > 0) {
-    common::list_print("lines stopped at", settings.max_points, "points:", stopped);
-  }
-  if (!settings.summary_path.empty()) {
-    write_line_summary(settings.summary_path, summary);
-    common::list_print("line summary: ", settings.summary_path);
-  }
-  common::list_print("field-line file: ", path);
+  finish_line_file(path, settings, written, without, stopped, summary);
   return path;
 }
 

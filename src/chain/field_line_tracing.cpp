@@ -40,7 +40,6 @@ namespace {
 
 constexpr int kGridUnit = 21;
 constexpr int kSeedUnit = 22;
-constexpr int kLineUnit = 23;
 constexpr std::size_t kTraceSize = 1000;  // trace_kv stores at most 999 points
 
 float distance(float x, float y, float z) { return std::sqrt(x * x + (y * y + z * z)); }
@@ -741,6 +740,13 @@ std::string trace_field_lines(const std::string& grid_path, std::span<const Seed
       summary.append(*line.summary);
     }
   });
+  finish_line_file(path, settings, written, without, stopped, summary);
+  return path;
+}
+
+void finish_line_file(const std::string& path, const TraceSettings& settings,
+                      std::int32_t written, std::int32_t without, std::int32_t stopped,
+                      const LineSummary& summary) {
   if (!common::close_unit(kLineUnit)) {
     common::stop_run("trace_field_lines: cannot write " + path + ": " +
                      std::strerror(common::unit_error()));
@@ -755,7 +761,6 @@ std::string trace_field_lines(const std::string& grid_path, std::span<const Seed
     common::list_print("line summary: ", settings.summary_path);
   }
   common::list_print("field-line file: ", path);
-  return path;
 }
 
 }  // namespace fieldchain
