@@ -119,5 +119,39 @@ std::string* open_later_page_sink(const std::string& path, common::TextWriter& w
   return nullptr;
 }
 
+std::string page_file_name(const std::string& name, std::int32_t n) {
+  if (n <= 1) return name;
+  return name.substr(0, name.size() - 4) + "-" + std::to_string(n) + name.substr(name.size() - 4);
+}
+
+void close_page_files(std::int32_t unit,
+                      std::vector<std::unique_ptr<common::TextWriter>>& later_pages) {
+  const bool unfinished = common::unit_marked_unfinished(unit);
+  std::string failed;
+  int err = 0;
+  if (auto* writer = common::unit_writer(unit)) {
+    const std::string path = writer->path();
+    if (!common::close_unit(unit)) {
+      failed = path;
+      err = common::unit_error();
+    }
+  } else {
+    close_sink();  // a document in memory
+  }
+  // The next pages follow the first: in place with it, or kept unfinished.
+  for (auto& writer : later_pages) {
+    if (unfinished || err != 0) {
+      writer->close_unfinished();
+    } else if (!writer->close()) {
+      failed = writer->path();
+      err = writer->error();
+    }
+  }
+  later_pages.clear();
+  if (err != 0)
+    common::stop_run("PELTALIB: cannot write the graphical file " + failed + ": " +
+                     std::strerror(err));
+}
+
 }  // namespace driver
 }  // namespace peltalib

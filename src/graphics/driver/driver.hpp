@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -223,6 +224,14 @@ void close_sink();
 // Returns the memory page to write to, or nullptr for a file (then
 // `writer` is created, or the run stopped).
 std::string* open_later_page_sink(const std::string& path, common::TextWriter& writer);
+// The file of page n of a document of one file a page: the document's name
+// for the first, NAME-n.ext (the extension its last four characters) after.
+std::string page_file_name(const std::string& name, std::int32_t n);
+// Closes the document's first file on `unit` and the later pages' files:
+// all put in place together, or all kept unfinished when the unit was
+// marked so or a close failed; a failed close stops the run naming its file.
+void close_page_files(std::int32_t unit,
+                      std::vector<std::unique_ptr<common::TextWriter>>& later_pages);
 // While `body` is set, the document's bytes go into it: opening, writing
 // and closing the sink touch neither the unit nor memory (a driver that
 // writes its document once complete, such as EPS). nullptr ends it.

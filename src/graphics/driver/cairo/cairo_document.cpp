@@ -130,12 +130,7 @@ void CairoDriver::discard_surfaces() {
   unit_ = unit;
 }
 
-std::string CairoDriver::page_file(std::int32_t n) const {
-  if (n <= 1) return name_;
-  // The extension is the last four characters (".svg", ".png").
-  return name_.substr(0, name_.size() - 4) + "-" + std::to_string(n) +
-         name_.substr(name_.size() - 4);
-}
+std::string CairoDriver::page_file(std::int32_t n) const { return page_file_name(name_, n); }
 
 void CairoDriver::open_later_page(const std::string& path) {
   auto writer = std::make_unique<common::TextWriter>();
@@ -144,32 +139,8 @@ void CairoDriver::open_later_page(const std::string& path) {
 }
 
 void CairoDriver::close_files() {
-  const bool unfinished = common::unit_marked_unfinished(unit_);
-  std::string failed;
-  int err = 0;
   memory_page_ = nullptr;
-  if (auto* writer = common::unit_writer(unit_)) {
-    const std::string path = writer->path();
-    if (!common::close_unit(unit_)) {
-      failed = path;
-      err = common::unit_error();
-    }
-  } else {
-    close_sink();
-  }
-  // The next pages follow the first: in place with it, or kept unfinished.
-  for (auto& writer : later_pages_) {
-    if (unfinished || err != 0) {
-      writer->close_unfinished();
-    } else if (!writer->close()) {
-      failed = writer->path();
-      err = writer->error();
-    }
-  }
-  later_pages_.clear();
-  if (err != 0)
-    common::stop_run("PELTALIB: cannot write the graphical file " + failed + ": " +
-                     std::strerror(err));
+  close_page_files(unit_, later_pages_);
 }
 
 void CairoDriver::fail(const std::string& why) {
