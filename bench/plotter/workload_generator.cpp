@@ -33,13 +33,16 @@ int main(int argc, char** argv) {
   };
   for (long n = 0; n < lines; ++n) {
     // Shells from L = 1.5 to 25 Earth radii, alternately on the day and night side.
-    const double shell = 1.5 + 23.5 * static_cast<double>((n * 7919) % lines) / static_cast<double>(lines);
+    const double shell =
+        1.5 + 23.5 * static_cast<double>((n * 7919) % lines) / static_cast<double>(lines);
     const double side = (n % 2 == 0) ? 1.0 : -1.0;
     const double lat_max = std::acos(std::sqrt(1.0 / shell));
     out += std::to_string(points);
     out += '\n';
     for (long p = 0; p < points; ++p) {
-      const double lat = lat_max * (2.0 * static_cast<double>(p) / static_cast<double>(points - 1 > 0 ? points - 1 : 1) - 1.0);
+      const double lat = lat_max * (2.0 * static_cast<double>(p) /
+                                        static_cast<double>(points - 1 > 0 ? points - 1 : 1) -
+                                    1.0);
       const double c = std::cos(lat), s = std::sin(lat);
       const double r = shell * c * c + jitter(rng);
       double x = side * r * c, z = r * s;
@@ -51,12 +54,18 @@ int main(int argc, char** argv) {
       }
       const double b = 30000.0 / (r * r * r);
       const double bx = side * 3.0 * b * s * c, bz = b * (3.0 * s * s - 1.0);
-      number(x, 4); out += ' ';
-      number(0.0, 4); out += ' ';
-      number(z, 4); out += ' ';
-      number(bx, 3); out += ' ';
-      number(0.0, 3); out += ' ';
-      number(bz, 3); out += '\n';
+      number(x, 4);
+      out += ' ';
+      number(0.0, 4);
+      out += ' ';
+      number(z, 4);
+      out += ' ';
+      number(bx, 3);
+      out += ' ';
+      number(0.0, 3);
+      out += ' ';
+      number(bz, 3);
+      out += '\n';
       if (out.size() > (1u << 22)) {
         std::fwrite(out.data(), 1, out.size(), stdout);
         out.clear();

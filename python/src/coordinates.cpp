@@ -85,8 +85,8 @@ constexpr std::int64_t kMaxSeconds = std::int64_t{1} << 40;
 
 std::vector<std::int64_t> instants(const Int64Array& seconds, py::ssize_t n) {
   if (seconds.ndim() != 1 || (seconds.shape(0) != 1 && seconds.shape(0) != n)) {
-    throw py::value_error("one instant for all points or one per point: " +
-                          std::to_string(n) + " points");
+    throw py::value_error("one instant for all points or one per point: " + std::to_string(n) +
+                          " points");
   }
   std::vector<std::int64_t> t(seconds.data(), seconds.data() + seconds.shape(0));
   for (std::int64_t v : t) {
@@ -136,23 +136,25 @@ py::array_t<float> transform(const FloatArray& positions, int from, int to,
   const float* in = positions.data();
   float* o = out.mutable_data();
   const Route route = routes()[static_cast<std::size_t>(from)][static_cast<std::size_t>(to)];
-  call_library([&] {
-    if (from == to) {
-      std::copy(in, in + 3 * n, o);
-      return;
-    }
-    for_each_instant(t, static_cast<std::size_t>(n), [&](std::size_t i) {
-      const float* p = in + 3 * i;
-      float* q = o + 3 * i;
-      if (route.second == nullptr) {
-        route.first(p[0], p[1], p[2], q[0], q[1], q[2]);
-      } else {
-        float a = 0, b = 0, c = 0;
-        route.first(p[0], p[1], p[2], a, b, c);
-        route.second(a, b, c, q[0], q[1], q[2]);
-      }
-    });
-  }, CallReports::Kind::warnings);
+  call_library(
+      [&] {
+        if (from == to) {
+          std::copy(in, in + 3 * n, o);
+          return;
+        }
+        for_each_instant(t, static_cast<std::size_t>(n), [&](std::size_t i) {
+          const float* p = in + 3 * i;
+          float* q = o + 3 * i;
+          if (route.second == nullptr) {
+            route.first(p[0], p[1], p[2], q[0], q[1], q[2]);
+          } else {
+            float a = 0, b = 0, c = 0;
+            route.first(p[0], p[1], p[2], a, b, c);
+            route.second(a, b, c, q[0], q[1], q[2]);
+          }
+        });
+      },
+      CallReports::Kind::warnings);
   return out;
 }
 
@@ -166,15 +168,17 @@ py::array_t<float> time_parameters(const Int64Array& seconds) {
   const std::vector<std::int64_t> t = instants(seconds, n);
   py::array_t<float> out({n, kParameters});
   float* o = out.mutable_data();
-  call_library([&] {
-    for_each_instant(t, static_cast<std::size_t>(n), [&](std::size_t i) {
-      float* q = o + kParameters * static_cast<py::ssize_t>(i);
-      zencalib::g_gei_geo_sun_dir(q[0], q[1], q[2], q[3], q[4], q[5]);
-      zencalib::g_gei_geo_dipole_dir(q[6], q[7], q[8], q[9], q[10], q[11]);
-      zencalib::g_gsm_dipole_tilt_angle(q[12]);
-      zencalib::g_gei_sun_param(q[13], q[14], q[15], q[16], q[17]);
-    });
-  }, CallReports::Kind::warnings);
+  call_library(
+      [&] {
+        for_each_instant(t, static_cast<std::size_t>(n), [&](std::size_t i) {
+          float* q = o + kParameters * static_cast<py::ssize_t>(i);
+          zencalib::g_gei_geo_sun_dir(q[0], q[1], q[2], q[3], q[4], q[5]);
+          zencalib::g_gei_geo_dipole_dir(q[6], q[7], q[8], q[9], q[10], q[11]);
+          zencalib::g_gsm_dipole_tilt_angle(q[12]);
+          zencalib::g_gei_sun_param(q[13], q[14], q[15], q[16], q[17]);
+        });
+      },
+      CallReports::Kind::warnings);
   return out;
 }
 
@@ -193,15 +197,18 @@ py::list map_integers(const std::vector<IntArray>& in, int outputs,
   }
   std::vector<const std::int32_t*> p;
   for (const IntArray& a : in) p.push_back(a.data());
-  call_library([&] {
-    std::array<std::int32_t, 4> args{}, res{};
-    for (py::ssize_t i = 0; i < n; ++i) {
-      for (std::size_t k = 0; k < p.size(); ++k) args[k] = p[k][i];
-      f(args.data(), res.data());
-      for (int k = 0; k < outputs; ++k) o[static_cast<std::size_t>(k)][i] = res[static_cast<std::size_t>(k)];
-      element_done();
-    }
-  }, CallReports::Kind::warnings);
+  call_library(
+      [&] {
+        std::array<std::int32_t, 4> args{}, res{};
+        for (py::ssize_t i = 0; i < n; ++i) {
+          for (std::size_t k = 0; k < p.size(); ++k) args[k] = p[k][i];
+          f(args.data(), res.data());
+          for (int k = 0; k < outputs; ++k)
+            o[static_cast<std::size_t>(k)][i] = res[static_cast<std::size_t>(k)];
+          element_done();
+        }
+      },
+      CallReports::Kind::warnings);
   py::list result;
   for (auto& a : out) result.append(a);
   return result;
@@ -210,8 +217,8 @@ py::list map_integers(const std::vector<IntArray>& in, int outputs,
 }  // namespace
 
 void bind_coordinates(py::module_& m) {
-  m.def("transform", &transform, py::arg("positions"), py::arg("from_frame"),
-        py::arg("to_frame"), py::arg("seconds"));
+  m.def("transform", &transform, py::arg("positions"), py::arg("from_frame"), py::arg("to_frame"),
+        py::arg("seconds"));
   m.def("time_parameters", &time_parameters, py::arg("seconds"));
 
   using namespace zencalib;
@@ -222,7 +229,8 @@ void bind_coordinates(py::module_& m) {
       return map_integers(in, outputs, f);
     });
   };
-  def("cal_leap_year", 1, 1, [](const std::int32_t* a, std::int32_t* r) { cp_leap_year(a[0], r[0]); });
+  def("cal_leap_year", 1, 1,
+      [](const std::int32_t* a, std::int32_t* r) { cp_leap_year(a[0], r[0]); });
   def("cal_days_in_month", 2, 1,
       [](const std::int32_t* a, std::int32_t* r) { cp_nbday_in_month(a[0], a[1], r[0]); });
   def("cal_day_of_year", 3, 1,
@@ -231,14 +239,12 @@ void bind_coordinates(py::module_& m) {
       [](const std::int32_t* a, std::int32_t* r) { cv_doty_to_date(a[0], a[1], r[0], r[1]); });
   def("cal_days_since_1950", 3, 1,
       [](const std::int32_t* a, std::int32_t* r) { cv_date_to_jul1950(a[0], a[1], a[2], r[0]); });
-  def("cal_date_of_days_since_1950", 1, 3, [](const std::int32_t* a, std::int32_t* r) {
-    cv_jul1950_to_date(a[0], r[0], r[1], r[2]);
-  });
+  def("cal_date_of_days_since_1950", 1, 3,
+      [](const std::int32_t* a, std::int32_t* r) { cv_jul1950_to_date(a[0], r[0], r[1], r[2]); });
   def("cal_days_since_2000", 3, 1,
       [](const std::int32_t* a, std::int32_t* r) { cv_date_to_jul2000(a[0], a[1], a[2], r[0]); });
-  def("cal_date_of_days_since_2000", 1, 3, [](const std::int32_t* a, std::int32_t* r) {
-    cv_jul2000_to_date(a[0], r[0], r[1], r[2]);
-  });
+  def("cal_date_of_days_since_2000", 1, 3,
+      [](const std::int32_t* a, std::int32_t* r) { cv_jul2000_to_date(a[0], r[0], r[1], r[2]); });
   def("cal_day_of_week", 3, 1,
       [](const std::int32_t* a, std::int32_t* r) { cv_date_to_dotw(a[0], a[1], a[2], r[0]); });
   def("cal_week_number", 3, 1,

@@ -62,12 +62,12 @@ class Grid {
 
   // The lines trace_field_lines writes for these seeds, each (n, 6) with the
   // model field at every point, and the seed each came from.
-  py::tuple trace(const FloatArray& seeds, float step, float r0, float rint,
-                  std::int32_t threads) {
+  py::tuple trace(const FloatArray& seeds, float step, float r0, float rint, std::int32_t threads) {
     check_points(seeds, "seeds");
     const float* s = seeds.data();
     std::vector<fieldchain::SeedPoint> points(static_cast<std::size_t>(seeds.shape(0)));
-    for (std::size_t i = 0; i < points.size(); ++i) points[i] = {s[3 * i], s[3 * i + 1], s[3 * i + 2]};
+    for (std::size_t i = 0; i < points.size(); ++i)
+      points[i] = {s[3 * i], s[3 * i + 1], s[3 * i + 2]};
     fieldchain::TraceSettings settings;
     settings.rint = rint;
     settings.step = step;
@@ -137,42 +137,44 @@ void bind_field_model(py::module_& m) {
   py::class_<Grid>(m, "Grid")
       .def(py::init<const std::string&>(), py::arg("path"))
       .def_property_readonly("path", &Grid::path)
-      .def_property_readonly("shape", [](const Grid& g) {
-        return py::make_tuple(g.grid().nx, g.grid().ny, g.grid().nz);
-      })
+      .def_property_readonly(
+          "shape",
+          [](const Grid& g) { return py::make_tuple(g.grid().nx, g.grid().ny, g.grid().nz); })
       .def_property_readonly("values_per_cell", [](const Grid& g) { return g.grid().nbvec; })
-      .def_property_readonly("cell_size", [](const Grid& g) {
-        return py::make_tuple(g.grid().dx, g.grid().dy, g.grid().dz);
-      })
+      .def_property_readonly(
+          "cell_size",
+          [](const Grid& g) { return py::make_tuple(g.grid().dx, g.grid().dy, g.grid().dz); })
       .def_property_readonly("default_rint", &Grid::default_rint)
       .def("field", &Grid::field, py::arg("points"), py::arg("rint"))
-      .def("trace", &Grid::trace, py::arg("seeds"), py::arg("step"), py::arg("r0"),
-           py::arg("rint"), py::arg("threads"));
+      .def("trace", &Grid::trace, py::arg("seeds"), py::arg("step"), py::arg("r0"), py::arg("rint"),
+           py::arg("threads"));
 
   m.def("write_field_lines", &write_field_lines, py::arg("path"), py::arg("lines"));
-  m.def("write_dipole_grid",
-        [](const std::string& path, std::int32_t cells, std::int32_t tilt, float bx, float by,
-           float bz) {
-          const float imf[3] = {bx, by, bz};
-          call_library([&] { fieldchain::write_dipole_grid(path, cells, tilt, imf); });
-        },
-        py::arg("path"), py::arg("cells"), py::arg("tilt"), py::arg("bx"), py::arg("by"),
-        py::arg("bz"));
-  m.def("footpoint_seeds",
-        [](std::int32_t tilt, float from, float to, float step, float radius) {
-          const auto seeds = call_library(
-              [&] { return fieldchain::default_seeds(tilt, from, to, step, radius); });
-          py::array_t<float> a({static_cast<py::ssize_t>(seeds.size()), py::ssize_t{3}});
-          float* o = a.mutable_data();
-          for (std::size_t i = 0; i < seeds.size(); ++i) {
-            o[3 * i] = seeds[i].x;
-            o[3 * i + 1] = seeds[i].y;
-            o[3 * i + 2] = seeds[i].z;
-          }
-          return a;
-        },
-        py::arg("tilt"), py::arg("lat_from"), py::arg("lat_to"), py::arg("lat_step"),
-        py::arg("radius"));
+  m.def(
+      "write_dipole_grid",
+      [](const std::string& path, std::int32_t cells, std::int32_t tilt, float bx, float by,
+         float bz) {
+        const float imf[3] = {bx, by, bz};
+        call_library([&] { fieldchain::write_dipole_grid(path, cells, tilt, imf); });
+      },
+      py::arg("path"), py::arg("cells"), py::arg("tilt"), py::arg("bx"), py::arg("by"),
+      py::arg("bz"));
+  m.def(
+      "footpoint_seeds",
+      [](std::int32_t tilt, float from, float to, float step, float radius) {
+        const auto seeds =
+            call_library([&] { return fieldchain::default_seeds(tilt, from, to, step, radius); });
+        py::array_t<float> a({static_cast<py::ssize_t>(seeds.size()), py::ssize_t{3}});
+        float* o = a.mutable_data();
+        for (std::size_t i = 0; i < seeds.size(); ++i) {
+          o[3 * i] = seeds[i].x;
+          o[3 * i + 1] = seeds[i].y;
+          o[3 * i + 2] = seeds[i].z;
+        }
+        return a;
+      },
+      py::arg("tilt"), py::arg("lat_from"), py::arg("lat_to"), py::arg("lat_step"),
+      py::arg("radius"));
   m.def("field_line_file_name", &fieldchain::field_line_file_name, py::arg("nx"), py::arg("ny"),
         py::arg("nz"), py::arg("tilt"), py::arg("label"));
 }

@@ -156,8 +156,9 @@ PYBIND11_MODULE(_core, m) {
   // Leaked on purpose: a Python object must not be released after the
   // interpreter has gone.
   fp::report_function = new pybind11::object(pybind11::none());
-  m.def("set_report_function", [](pybind11::object f) { *fp::report_function = std::move(f); },
-        pybind11::arg("function"));
+  m.def(
+      "set_report_function", [](pybind11::object f) { *fp::report_function = std::move(f); },
+      pybind11::arg("function"));
   fp::bind_coordinates(m);
   fp::bind_time_strings(m);
   fp::bind_field_model(m);

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "bindings.hpp"
-#include "graphics/peltalib.hpp"
 #include "common/free_form_reader.hpp"
 #include "common/stop.hpp"
+#include "graphics/peltalib.hpp"
 #include "plotter/fieldplot.hpp"
 
 namespace fieldplot_python {
@@ -56,9 +56,8 @@ void open_lines(common::FreeFormReader& reader, const std::string& path) {
   }
 }
 
-void draw(const std::string& document, FieldLineStore* given, const std::string* path,
-          float tilt, const std::string& label, const std::string& quantity,
-          const Options& options) {
+void draw(const std::string& document, FieldLineStore* given, const std::string* path, float tilt,
+          const std::string& label, const std::string& quantity, const Options& options) {
   if (quantity.size() != 1) throw py::value_error("the quantity is one letter");
   const fieldplot::PageOptions page = page_options(document, options);
   call_library([&] {
@@ -103,8 +102,8 @@ void draw_lines(const std::string& document, const std::vector<FloatArray>& line
 
 // The page drawn into memory, never into a file: the bytes of each file the
 // document would have (one, or one per page for SVG and PNG).
-py::list render_lines(const std::string& document, const std::vector<FloatArray>& lines,
-                      float tilt, const std::string& label, const std::string& quantity,
+py::list render_lines(const std::string& document, const std::vector<FloatArray>& lines, float tilt,
+                      const std::string& label, const std::string& quantity,
                       const Options& options) {
   std::vector<std::string> files;
   {
@@ -150,13 +149,14 @@ void bind_page(py::module_& m) {
       .def_readwrite("dpi", &Options::dpi);
   m.def("draw_lines", &draw_lines, py::arg("document"), py::arg("lines"), py::arg("tilt"),
         py::arg("label"), py::arg("quantity"), py::arg("options"));
-  m.def("draw_file",
-        [](const std::string& document, const std::string& path, float tilt,
-           const std::string& label, const std::string& quantity, const Options& options) {
-          draw(document, nullptr, &path, tilt, label, quantity, options);
-        },
-        py::arg("document"), py::arg("path"), py::arg("tilt"), py::arg("label"),
-        py::arg("quantity"), py::arg("options"));
+  m.def(
+      "draw_file",
+      [](const std::string& document, const std::string& path, float tilt, const std::string& label,
+         const std::string& quantity, const Options& options) {
+        draw(document, nullptr, &path, tilt, label, quantity, options);
+      },
+      py::arg("document"), py::arg("path"), py::arg("tilt"), py::arg("label"), py::arg("quantity"),
+      py::arg("options"));
   m.def("read_field_lines", &read_lines, py::arg("path"));
   m.def("render_lines", &render_lines, py::arg("document"), py::arg("lines"), py::arg("tilt"),
         py::arg("label"), py::arg("quantity"), py::arg("options"));

@@ -25,8 +25,8 @@ Instant split(std::int64_t us) {
     s -= 1;
   }
   const CivilTime c = civil_time(s);
-  return {static_cast<std::int32_t>(c.year), static_cast<std::int32_t>(c.month),
-          static_cast<std::int32_t>(c.day),  static_cast<std::int32_t>(c.hour),
+  return {static_cast<std::int32_t>(c.year),   static_cast<std::int32_t>(c.month),
+          static_cast<std::int32_t>(c.day),    static_cast<std::int32_t>(c.hour),
           static_cast<std::int32_t>(c.minute), static_cast<std::int32_t>(c.second),
           static_cast<std::int32_t>(f / 1000), static_cast<std::int32_t>(f % 1000)};
 }
@@ -47,28 +47,32 @@ std::vector<std::int64_t> values(const Int64Array& a) {
 py::list to_iso(const Int64Array& micro, bool microseconds) {
   const std::vector<std::int64_t> t = values(micro);
   std::vector<std::string> out(t.size());
-  call_library([&] {
-    for (std::size_t i = 0; i < t.size(); ++i) {
-      const Instant c = split(t[i]);
-      std::string s(microseconds ? 27 : 24, ' ');
-      libtime::encode_datiso(c.year, c.month, c.day, c.hour, c.minute, c.second, c.ms,
-                             microseconds ? c.us : -1, s);
-      out[i] = s;
-      element_done();
-    }
-  }, CallReports::Kind::warnings);
+  call_library(
+      [&] {
+        for (std::size_t i = 0; i < t.size(); ++i) {
+          const Instant c = split(t[i]);
+          std::string s(microseconds ? 27 : 24, ' ');
+          libtime::encode_datiso(c.year, c.month, c.day, c.hour, c.minute, c.second, c.ms,
+                                 microseconds ? c.us : -1, s);
+          out[i] = s;
+          element_done();
+        }
+      },
+      CallReports::Kind::warnings);
   py::list r;
   for (const std::string& s : out) r.append(s);
   return r;
 }
 
 void check_iso(const std::vector<std::string>& texts) {
-  call_library([&] {
-    for (const std::string& t : texts) {
-      libtime::check_datiso(t);
-      element_done();
-    }
-  }, CallReports::Kind::warnings);
+  call_library(
+      [&] {
+        for (const std::string& t : texts) {
+          libtime::check_datiso(t);
+          element_done();
+        }
+      },
+      CallReports::Kind::warnings);
 }
 
 // Day counts from 1950-01-01 (from2000: from 2000-01-01) of each instant.
@@ -76,17 +80,19 @@ py::array_t<std::int32_t> day_counts(const Int64Array& micro, bool from2000) {
   const std::vector<std::int64_t> t = values(micro);
   py::array_t<std::int32_t> out(static_cast<py::ssize_t>(t.size()));
   std::int32_t* o = out.mutable_data();
-  call_library([&] {
-    for (std::size_t i = 0; i < t.size(); ++i) {
-      const Instant c = split(t[i]);
-      if (from2000) {
-        libtime::cojd00(c.year, c.month, c.day, o[i]);
-      } else {
-        libtime::cojd50(c.year, c.month, c.day, o[i]);
-      }
-      element_done();
-    }
-  }, CallReports::Kind::warnings);
+  call_library(
+      [&] {
+        for (std::size_t i = 0; i < t.size(); ++i) {
+          const Instant c = split(t[i]);
+          if (from2000) {
+            libtime::cojd00(c.year, c.month, c.day, o[i]);
+          } else {
+            libtime::cojd50(c.year, c.month, c.day, o[i]);
+          }
+          element_done();
+        }
+      },
+      CallReports::Kind::warnings);
   return out;
 }
 
@@ -94,13 +100,15 @@ py::array_t<double> seconds_of_day(const Int64Array& micro) {
   const std::vector<std::int64_t> t = values(micro);
   py::array_t<double> out(static_cast<py::ssize_t>(t.size()));
   double* o = out.mutable_data();
-  call_library([&] {
-    for (std::size_t i = 0; i < t.size(); ++i) {
-      const Instant c = split(t[i]);
-      libtime::codecsecdbl(0, c.hour, c.minute, c.second, c.ms, c.us, o[i]);
-      element_done();
-    }
-  }, CallReports::Kind::warnings);
+  call_library(
+      [&] {
+        for (std::size_t i = 0; i < t.size(); ++i) {
+          const Instant c = split(t[i]);
+          libtime::codecsecdbl(0, c.hour, c.minute, c.second, c.ms, c.us, o[i]);
+          element_done();
+        }
+      },
+      CallReports::Kind::warnings);
   return out;
 }
 

@@ -2,10 +2,10 @@
 // Farris and Russell (1994), from the solar wind's dynamic pressure, the
 // interplanetary field's Z component and the magnetosonic Mach number. The
 // formulas are evaluated in single precision in the order they are written.
-#include <cmath>
-#include <numbers>
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 

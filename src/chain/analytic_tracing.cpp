@@ -16,12 +16,12 @@
 #include <thread>
 #include <vector>
 
+#include "chain/fieldchain.hpp"
+#include "chain/output_dir.hpp"
 #include "common/list_output.hpp"
 #include "common/number_format.hpp"
 #include "common/stop.hpp"
 #include "common/units.hpp"
-#include "chain/fieldchain.hpp"
-#include "chain/output_dir.hpp"
 #include "coords/zencalib.hpp"
 
 namespace fieldchain {
@@ -89,9 +89,11 @@ bool dp_step(const Direction& f, const Vec& p, const Vec& k1, double h, Vec& q, 
   if (!stage([&](int i) { return a51 * k1[i] + a52 * k2[i] + a53 * k3[i] + a54 * k4[i]; }, k5)) {
     return false;
   }
-  if (!stage([&](int i) {
-        return a61 * k1[i] + a62 * k2[i] + a63 * k3[i] + a64 * k4[i] + a65 * k5[i];
-      }, k6)) {
+  if (!stage(
+          [&](int i) {
+            return a61 * k1[i] + a62 * k2[i] + a63 * k3[i] + a64 * k4[i] + a65 * k5[i];
+          },
+          k6)) {
     return false;
   }
   for (int i = 0; i < 3; ++i) {
@@ -111,8 +113,8 @@ bool dp_step(const Direction& f, const Vec& p, const Vec& k1, double h, Vec& q, 
 // non-negative where a trace may go.
 double above_sphere(const Vec& p, double r0) { return norm(p) - r0; }
 double inside_box(const Vec& p, const double* box) {
-  return std::min({p[0] - box[0], box[1] - p[0], p[1] - box[2], box[3] - p[1], p[2] - box[4],
-                   box[5] - p[2]});
+  return std::min(
+      {p[0] - box[0], box[1] - p[0], p[1] - box[2], box[3] - p[1], p[2] - box[4], box[5] - p[2]});
 }
 
 // The step length in (0, h] at which g, positive at 0 and negative at h,
@@ -180,8 +182,8 @@ void trace_seed(const AnalyticModel& model, const TraceSettings& settings,
   out.text.clear();
   out.stopped = false;
   out.summary = LineSummary{};
-  out.report = "seed " + common::format_i(static_cast<std::int64_t>(s) + 1,
-                                          static_cast<int>(count.size())) +
+  out.report = "seed " +
+               common::format_i(static_cast<std::int64_t>(s) + 1, static_cast<int>(count.size())) +
                " of " + count + " at " + position(seed) + ": ";
   const Vec p{seed.x, seed.y, seed.z};
   // Seeds given in single precision may lie a rounding inside the sphere.
@@ -201,8 +203,8 @@ void trace_seed(const AnalyticModel& model, const TraceSettings& settings,
     out.report += "no line, no field direction there (zero or not a number)";
     return;
   }
-  out.report += std::to_string(points) + " points, the seed at point " +
-                std::to_string(against.size());
+  out.report +=
+      std::to_string(points) + " points, the seed at point " + std::to_string(against.size());
   out.stopped = against.reason == LineEndReason::points || along.reason == LineEndReason::points;
   // The file holds single-precision values, as the grid's lines.
   std::vector<float> xyzb;
@@ -258,8 +260,7 @@ AnalyticModel AnalyticModel::igrf(const Instant& t, const double (&imf)[3]) {
   return m;
 }
 
-void AnalyticModel::field(double x, double y, double z, double& bx, double& by,
-                          double& bz) const {
+void AnalyticModel::field(double x, double y, double z, double& bx, double& by, double& bz) const {
   if (kind == Kind::dipole) {
     const double st = std::sin(tilt), ct = std::cos(tilt);
     const double xs = x * ct - z * st;
@@ -299,8 +300,8 @@ SummaryFrame AnalyticModel::summary_frame() const {
   return f;
 }
 
-void trace_model_line(const AnalyticModel& model, const ModelTraceSettings& ms, double x,
-                      double y, double z, int sign, std::int32_t max_points, ModelTrace& t) {
+void trace_model_line(const AnalyticModel& model, const ModelTraceSettings& ms, double x, double y,
+                      double z, int sign, std::int32_t max_points, ModelTrace& t) {
   t.points.clear();
   t.length = 0.0;
   const Direction f(model, sign);
@@ -355,12 +356,12 @@ void trace_model_line(const AnalyticModel& model, const ModelTraceSettings& ms, 
       Vec qs = q, qb = q;
       double hs = h, hb = h;
       if (gs1 < 0.0) {
-        hs = crossing(f, p, k1, h, gs0, gs1, [&](const Vec& v) { return above_sphere(v, r0); },
-                      qs);
+        hs = crossing(
+            f, p, k1, h, gs0, gs1, [&](const Vec& v) { return above_sphere(v, r0); }, qs);
       }
       if (gb1 < 0.0) {
-        hb = crossing(f, p, k1, h, gb0, gb1, [&](const Vec& v) { return inside_box(v, ms.box); },
-                      qb);
+        hb = crossing(
+            f, p, k1, h, gb0, gb1, [&](const Vec& v) { return inside_box(v, ms.box); }, qb);
       }
       const bool sphere = gs1 < 0.0 && (gb1 >= 0.0 || hs <= hb);
       push_point(t, model, sphere ? qs : qb);
@@ -387,8 +388,7 @@ std::string model_field_line_file_name(const AnalyticModel& model, std::string_v
 }
 
 std::string trace_model_field_lines(const AnalyticModel& model, std::span<const SeedPoint> seeds,
-                                    const TraceSettings& settings,
-                                    const ModelTraceSettings& ms) {
+                                    const TraceSettings& settings, const ModelTraceSettings& ms) {
   check_output_dir(settings.output_dir);
   std::string path = settings.output_dir;
   if (!path.empty() && path.back() != '/') path += '/';
@@ -412,9 +412,9 @@ std::string trace_model_field_lines(const AnalyticModel& model, std::span<const 
                      "through the seed, to the end reached along it");
 
   const std::size_t threads = std::max<std::size_t>(
-      1, std::min<std::size_t>(static_cast<std::size_t>(settings.threads > 0 ? settings.threads
-                                                                              : available_cores()),
-                               seeds.size()));
+      1, std::min<std::size_t>(
+             static_cast<std::size_t>(settings.threads > 0 ? settings.threads : available_cores()),
+             seeds.size()));
   const std::string count = std::to_string(seeds.size());
   // Chunks keep memory bounded whatever the number of seeds.
   const std::size_t chunk = 32 * threads;

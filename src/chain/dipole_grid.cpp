@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
+#include "chain/fieldchain.hpp"
 #include "common/list_output.hpp"
 #include "common/signals.hpp"
 #include "common/stop.hpp"
 #include "common/units.hpp"
-#include "chain/fieldchain.hpp"
 
 namespace fieldchain {
 namespace {

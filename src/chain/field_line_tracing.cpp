@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "chain/fieldchain.hpp"
+#include "chain/output_dir.hpp"
 #include "common/free_form_reader.hpp"
 #include "common/list_output.hpp"
 #include "common/missing_directory.hpp"
@@ -30,10 +32,8 @@
 #include "common/signals.hpp"
 #include "common/stop.hpp"
 #include "common/units.hpp"
-#include "chain/fieldchain.hpp"
-#include "plotter/fieldplot.hpp"
-#include "chain/output_dir.hpp"
 #include "grid/fieldmodel.hpp"
+#include "plotter/fieldplot.hpp"
 
 namespace fieldchain {
 namespace {
@@ -125,8 +125,7 @@ bool latitudes_in_range(float from, float to, float step) {
 std::int32_t latitude_count(float from, float to, float step) {
   // The last latitude may fall a hair beyond TO by rounding (a step such as
   // 0.1 is not exact in binary): it is kept.
-  const double count =
-      std::floor((static_cast<double>(to) - from) / step + 1.0e-3) + 1.0;
+  const double count = std::floor((static_cast<double>(to) - from) / step + 1.0e-3) + 1.0;
   return count > kMaxLatitudes ? kMaxLatitudes + 1 : static_cast<std::int32_t>(count);
 }
 
@@ -134,8 +133,8 @@ bool seed_radius_in_range(float radius) { return radius >= 1.0f && radius <= 20.
 
 std::vector<SeedPoint> default_seeds(std::int32_t tilt, float from, float to, float step,
                                      float radius) {
-  const std::string latitudes = "latitudes " + shortest(from) + "," + shortest(to) + "," +
-                                shortest(step) + ": ";
+  const std::string latitudes =
+      "latitudes " + shortest(from) + "," + shortest(to) + "," + shortest(step) + ": ";
   if (!latitudes_in_range(from, to, step)) {
     common::stop_run(latitudes + "FROM,TO,STEP in degrees with 0 <= FROM <= TO < 90, STEP > 0");
   }
@@ -160,8 +159,8 @@ std::vector<SeedPoint> read_seed_file(const std::string& path) {
                      ": cannot open: " + std::strerror(common::unit_error()));
   }
   auto fail = [&](const std::string& what) {
-    common::stop_run("trace_field_lines: " + path + ", line " + std::to_string(in->line()) +
-                     ": " + what);
+    common::stop_run("trace_field_lines: " + path + ", line " + std::to_string(in->line()) + ": " +
+                     what);
   };
   std::vector<SeedPoint> seeds;
   std::string record;
@@ -170,9 +169,9 @@ std::vector<SeedPoint> read_seed_file(const std::string& path) {
     // repeat r*c stands for r copies of c, as the other free-form input.
     float v[3] = {};
     std::int64_t count = 0;
-    bool commas = false;          // the line holds a comma
-    std::size_t last_comma = 0;   // where the last comma stands
-    bool want_value = true;       // a comma here would leave a null value
+    bool commas = false;         // the line holds a comma
+    std::size_t last_comma = 0;  // where the last comma stands
+    bool want_value = true;      // a comma here would leave a null value
     std::size_t p = 0;
     for (;;) {
       while (p < record.size() && (record[p] == ' ' || record[p] == '\t' || record[p] == '\r')) ++p;
@@ -247,15 +246,15 @@ namespace {
 // One seed's line and report line, and what its tracing took from the seed
 // before it and leaves to the next (see SeedChain).
 struct SeedLine {
-  float entry = 0.0f;    // ds3 the seed was traced from
-  float margin = 0.0f;   // radial margin its first trace started with
-  bool stepped = false;  // a step was tried: `leaves` is its own
-  float leaves = 0.0f;   // ds3 after its two traces
+  float entry = 0.0f;         // ds3 the seed was traced from
+  float margin = 0.0f;        // radial margin its first trace started with
+  bool stepped = false;       // a step was tried: `leaves` is its own
+  float leaves = 0.0f;        // ds3 after its two traces
   std::vector<float> values;  // X Y Z BX BY BZ of each point; empty: no line
-  std::string text;      // the line as the file holds it; empty: no line
-  std::string report;    // its report line
-  bool stopped = false;  // a trace was stopped by the point limit
-  LineSummary summary;   // its summary row, when one is asked for
+  std::string text;           // the line as the file holds it; empty: no line
+  std::string report;         // its report line
+  bool stopped = false;       // a trace was stopped by the point limit
+  LineSummary summary;        // its summary row, when one is asked for
 };
 
 // Traces seeds into SeedLines with a GridField shared with other threads and
@@ -295,9 +294,10 @@ class SeedTracer {
     // then the trace along it from the point after the seed.
     const std::size_t from_along = against_.n > 0 && along_.n > 0 ? 1 : 0;
     const std::size_t points = against_.n + along_.n - from_along;
-    out.report = "seed " + common::format_i(static_cast<std::int64_t>(s) + 1,
-                                            static_cast<int>(count_.size())) +
-                 " of " + count_ + " at " + position(seed) + ": ";
+    out.report =
+        "seed " +
+        common::format_i(static_cast<std::int64_t>(s) + 1, static_cast<int>(count_.size())) +
+        " of " + count_ + " at " + position(seed) + ": ";
     out.text.clear();
     out.values.clear();
     const std::string why = no_line_reason(seed, points);
@@ -353,7 +353,7 @@ class SeedTracer {
     if (h.n < static_cast<std::size_t>(l)) {
       const std::size_t p = h.n;  // the first point without field
       return field_.contains(h.x[p], h.y[p], h.z[p]) ? LineEndReason::no_field
-                                                      : LineEndReason::outer_box;
+                                                     : LineEndReason::outer_box;
     }
     const std::size_t p = h.n - 1;
     if (distance(h.x[p], h.y[p], h.z[p]) < settings_.r0) return LineEndReason::earth;
@@ -601,9 +601,8 @@ void load_grid(const std::string& grid_path, std::int32_t threads) {
                                 ? "its header gives " + std::to_string(g.nbvec) +
                                       " values per cell, a grid file has 4 or 7"
                                 : "not a grid file that can be read";
-    throw common::RunStopped(std::string(stop.what()) + "\ntrace_field_lines: " + grid_path +
-                                 ": " + why,
-                             stop.status());
+    throw common::RunStopped(
+        std::string(stop.what()) + "\ntrace_field_lines: " + grid_path + ": " + why, stop.status());
   }
   const fieldmodel::GridRead& r = fieldmodel::grid_read;
   if (r.status != 0) {
@@ -614,7 +613,7 @@ void load_grid(const std::string& grid_path, std::int32_t threads) {
              " cell records";
     } else {
       msg += "cell record " + std::to_string(r.records + 1) + " of " + std::to_string(cells) +
-             (r.null_value      ? ": " + common::null_value_message(r.text)
+             (r.null_value     ? ": " + common::null_value_message(r.text)
               : r.text.empty() ? std::string(" cannot be read")
                                : ": \"" + r.text + "\" is not a number");
     }
@@ -723,9 +722,9 @@ std::string trace_field_lines(const std::string& grid_path, std::span<const Seed
     // The directory was there before the grid was read.
     const int error = common::unit_error();
     const std::string gone = error == ENOENT ? common::missing_directory(path) : "";
-    common::stop_run("trace_field_lines: cannot write " + path + ": " +
-                     (gone.empty() ? std::string(std::strerror(error))
-                                   : "the directory " + gone + " is gone"));
+    common::stop_run(
+        "trace_field_lines: cannot write " + path + ": " +
+        (gone.empty() ? std::string(std::strerror(error)) : "the directory " + gone + " is gone"));
   }
   std::int32_t written = 0, without = 0, stopped = 0;
   LineSummary summary;
@@ -744,9 +743,8 @@ std::string trace_field_lines(const std::string& grid_path, std::span<const Seed
   return path;
 }
 
-void finish_line_file(const std::string& path, const TraceSettings& settings,
-                      std::int32_t written, std::int32_t without, std::int32_t stopped,
-                      const LineSummary& summary) {
+void finish_line_file(const std::string& path, const TraceSettings& settings, std::int32_t written,
+                      std::int32_t without, std::int32_t stopped, const LineSummary& summary) {
   if (!common::close_unit(kLineUnit)) {
     common::stop_run("trace_field_lines: cannot write " + path + ": " +
                      std::strerror(common::unit_error()));

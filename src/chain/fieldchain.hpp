@@ -134,8 +134,8 @@ std::string_view topology_name(LineTopology topology);
 // instant is known, the geographic frame.
 struct SummaryFrame {
   double sin_tilt = 0.0, cos_tilt = 1.0;
-  bool geographic = false;          // gsm_in_geo holds the GSM axes of an instant
-  double gsm_in_geo[3][3] = {};     // rows: GSM X, Y, Z in GEO
+  bool geographic = false;       // gsm_in_geo holds the GSM axes of an instant
+  double gsm_in_geo[3][3] = {};  // rows: GSM X, Y, Z in GEO
 };
 
 // What a physicist reads off each line, as columns (one entry per line
@@ -144,14 +144,14 @@ struct SummaryFrame {
 // MLT in hours; geographic latitude and longitude are NaN without an instant.
 struct LineSummary {
   struct Ends {
-    std::vector<double> x, y, z;            // Earth radii, GSM
+    std::vector<double> x, y, z;  // Earth radii, GSM
     std::vector<LineEndReason> reason;
-    std::vector<double> glat, glon;         // geographic, degrees (NaN without an instant)
-    std::vector<double> mlat, mlt;          // magnetic latitude (degrees), MLT (hours)
+    std::vector<double> glat, glon;  // geographic, degrees (NaN without an instant)
+    std::vector<double> mlat, mlt;   // magnetic latitude (degrees), MLT (hours)
   };
-  std::vector<std::int32_t> seed;           // 1-based index of the seed
+  std::vector<std::int32_t> seed;  // 1-based index of the seed
   std::vector<double> seed_x, seed_y, seed_z;
-  std::vector<std::int32_t> points;         // points of the line
+  std::vector<std::int32_t> points;  // points of the line
   Ends first, last;
   std::vector<LineTopology> topology;
   std::vector<double> bmin_x, bmin_y, bmin_z;  // the point of least |B| on the line
@@ -176,17 +176,17 @@ LineTopology line_topology(LineEndReason first, bool first_north, LineEndReason 
 void write_line_summary(const std::string& path, const LineSummary& summary);
 
 struct TraceSettings {
-  std::int32_t tilt = 0;    // dipole tilt of the grid, degrees: the file name
-  float rint = 0.0f;        // interpolation radius; 0: the largest cell size
-  float step = 0.1f;        // nominal step of the tracer, Earth radii
-  float r0 = 1.0f;          // inner sphere where the lines end, Earth radii
-  std::string label;        // activity label of the file name, 3 characters
-  std::string output_dir;   // directory of the field-line file
-  std::int32_t threads = 0;  // tracing threads; 0: available_cores()
+  std::int32_t tilt = 0;          // dipole tilt of the grid, degrees: the file name
+  float rint = 0.0f;              // interpolation radius; 0: the largest cell size
+  float step = 0.1f;              // nominal step of the tracer, Earth radii
+  float r0 = 1.0f;                // inner sphere where the lines end, Earth radii
+  std::string label;              // activity label of the file name, 3 characters
+  std::string output_dir;         // directory of the field-line file
+  std::int32_t threads = 0;       // tracing threads; 0: available_cores()
   std::int32_t max_points = 999;  // points of each of a seed's two traces, 2 to 999
   GridInterpolation interpolation = GridInterpolation::averaging;
-  std::string summary_path;       // the line summary's file; empty: none
-  SummaryFrame summary_frame;     // the frames of the summary
+  std::string summary_path;    // the line summary's file; empty: none
+  SummaryFrame summary_frame;  // the frames of the summary
 };
 
 // Loads a grid file into the model's state (read_3d_grid, alloc_grid1d),
@@ -230,9 +230,9 @@ void write_field_lines(const std::string& path, std::span<const std::span<const 
 // instant, turned from GEO into that instant's GSM frame.
 struct AnalyticModel {
   enum class Kind { dipole, igrf } kind = Kind::dipole;
-  double tilt = 0.0;           // radians: the dipole's, or the instant's
-  double imf[3] = {};          // uniform field added, nT, GSM
-  double year = 0.0;           // IGRF-14: decimal year of the instant
+  double tilt = 0.0;             // radians: the dipole's, or the instant's
+  double imf[3] = {};            // uniform field added, nT, GSM
+  double year = 0.0;             // IGRF-14: decimal year of the instant
   double gsm_in_geo[3][3] = {};  // IGRF-14: rows, the GSM axes in GEO
   // The dipole of `tilt` degrees.
   static AnalyticModel dipole(double tilt_degrees, const double (&imf)[3]);
@@ -253,7 +253,7 @@ struct ModelTraceSettings {
   double inner_radius = 1.0;   // lines end on this sphere
   double max_length = 1000.0;  // longest trace from the seed, Earth radii
   double box[6] = {-20.0, 20.0, -20.0, 20.0, -20.0, 20.0};  // X1 X2 Y1 Y2 Z1 Z2, Earth radii
-  double max_step = 0.1;       // longest step, Earth radii
+  double max_step = 0.1;                                    // longest step, Earth radii
 };
 
 // One direction of a line through an analytic model, from the seed: the
@@ -265,7 +265,7 @@ struct ModelTraceSettings {
 struct ModelTrace {
   std::vector<double> points;  // 6 values per point
   LineEndReason reason = LineEndReason::no_field;
-  double length = 0.0;         // Earth radii travelled
+  double length = 0.0;  // Earth radii travelled
   std::size_t size() const { return points.size() / 6; }
 };
 void trace_model_line(const AnalyticModel& model, const ModelTraceSettings& settings, double x,

@@ -8,9 +8,9 @@
 #include <limits>
 #include <string>
 
+#include "chain/fieldchain.hpp"
 #include "common/stop.hpp"
 #include "common/units.hpp"
-#include "chain/fieldchain.hpp"
 
 namespace fieldchain {
 namespace {
@@ -84,20 +84,20 @@ void append_number(std::string& out, double v) {
     return;
   }
   char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v == 0.0 ? 0.0 : v,
-                               std::chars_format::general, 9);
+  const auto r =
+      std::to_chars(buf, buf + sizeof buf, v == 0.0 ? 0.0 : v, std::chars_format::general, 9);
   out.append(buf, r.ptr);
 }
 
 }  // namespace
 
 std::string parse_instant(std::string_view text, Instant& t) {
-  std::string what = "\"" + std::string(text) +
-                           "\" is not a UT date and time YYYY-MM-DD[Thh:mm[:ss[.fff]]][Z]";
+  std::string what =
+      "\"" + std::string(text) + "\" is not a UT date and time YYYY-MM-DD[Thh:mm[:ss[.fff]]][Z]";
   std::string_view s = text;
   t = Instant{};
-  if (!read_digits(s, 4, t.year) || !take(s, '-') || !read_digits(s, 2, t.month) ||
-      !take(s, '-') || !read_digits(s, 2, t.day)) {
+  if (!read_digits(s, 4, t.year) || !take(s, '-') || !read_digits(s, 2, t.month) || !take(s, '-') ||
+      !read_digits(s, 2, t.day)) {
     return what;
   }
   if (take(s, 'T')) {
@@ -123,8 +123,8 @@ std::string parse_instant(std::string_view text, Instant& t) {
   if (!s.empty()) return what;
   const bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
   const std::int32_t month_days[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > month_days[t.month - 1] ||
-      t.hour > 23 || t.minute > 59 || t.second >= 60.0) {
+  if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > month_days[t.month - 1] || t.hour > 23 ||
+      t.minute > 59 || t.second >= 60.0) {
     return "\"" + std::string(text) + "\" is not a valid date and time";
   }
   return "";
@@ -132,22 +132,32 @@ std::string parse_instant(std::string_view text, Instant& t) {
 
 std::string_view reason_name(LineEndReason reason) {
   switch (reason) {
-    case LineEndReason::earth: return "earth";
-    case LineEndReason::outer_box: return "outer_box";
-    case LineEndReason::length: return "length";
-    case LineEndReason::points: return "points";
-    case LineEndReason::no_field: return "no_field";
+    case LineEndReason::earth:
+      return "earth";
+    case LineEndReason::outer_box:
+      return "outer_box";
+    case LineEndReason::length:
+      return "length";
+    case LineEndReason::points:
+      return "points";
+    case LineEndReason::no_field:
+      return "no_field";
   }
   return "?";
 }
 
 std::string_view topology_name(LineTopology topology) {
   switch (topology) {
-    case LineTopology::closed: return "closed";
-    case LineTopology::open_north: return "open_north";
-    case LineTopology::open_south: return "open_south";
-    case LineTopology::detached: return "detached";
-    case LineTopology::stopped: return "stopped";
+    case LineTopology::closed:
+      return "closed";
+    case LineTopology::open_north:
+      return "open_north";
+    case LineTopology::open_south:
+      return "open_south";
+    case LineTopology::detached:
+      return "detached";
+    case LineTopology::stopped:
+      return "stopped";
   }
   return "?";
 }

@@ -20,8 +20,7 @@ void check_output_dir(const std::string& dir);
 // Closes the field-line file on kLineUnit (put in place, or a stop naming
 // `path`), reports the counts, writes the summary when one is asked for and
 // names the file.
-void finish_line_file(const std::string& path, const TraceSettings& settings,
-                      std::int32_t written, std::int32_t without, std::int32_t stopped,
-                      const LineSummary& summary);
+void finish_line_file(const std::string& path, const TraceSettings& settings, std::int32_t written,
+                      std::int32_t without, std::int32_t stopped, const LineSummary& summary);
 
 }  // namespace fieldchain

@@ -11,7 +11,8 @@ namespace command_line {
 void run_in_file_order(std::size_t count, std::int32_t threads,
                        const std::function<void(std::size_t)>& work,
                        const std::function<void(std::size_t)>& report) {
-  const std::size_t workers = std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), count);
+  const std::size_t workers =
+      std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), count);
   if (workers <= 1) {
     for (std::size_t k = 0; k < count; ++k) {
       work(k);

@@ -10,7 +10,8 @@
 namespace command_line {
 namespace {
 
-constexpr const char* kDescription = R"(Writes GRID_FILE, a grid file of the gridded field model, holding the
+constexpr const char* kDescription =
+    R"(Writes GRID_FILE, a grid file of the gridded field model, holding the
 magnetic field of the Earth's dipole (30000 nT on the magnetic equator at
 1 Earth radius; the field leaves the Earth in the southern hemisphere and
 enters it in the northern, as the Earth's does), its axis tilted about the

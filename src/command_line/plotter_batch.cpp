@@ -37,7 +37,7 @@ struct Job {
   int out = -1, err = -1;  // where the child's standard output and error go
   bool done = false;
   bool drawn = false;
-  std::string failure;     // why, when the file was not drawn and its messages do not say
+  std::string failure;             // why, when the file was not drawn and its messages do not say
   std::string out_text, err_text;  // what it wrote, read back as soon as it ended
 };
 
@@ -51,8 +51,8 @@ int capture_file(const std::string& file) {
     }
   }
   if (fd < 0) {
-    common::stop_run("plot_field_lines_xz: " + file + ": cannot keep the report: " +
-                     std::strerror(errno));
+    common::stop_run("plot_field_lines_xz: " + file +
+                     ": cannot keep the report: " + std::strerror(errno));
   }
   return fd;
 }
@@ -64,8 +64,10 @@ std::string read_back(int fd) {
     char buffer[65536];
     for (;;) {
       const ssize_t n = read(fd, buffer, sizeof buffer);
-      if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
-      else if (n == 0 || errno != EINTR) break;
+      if (n > 0)
+        text.append(buffer, static_cast<std::size_t>(n));
+      else if (n == 0 || errno != EINTR)
+        break;
     }
   }
   close(fd);
@@ -170,8 +172,8 @@ int draw_files(const std::vector<std::string>& files, const fieldplot::PageOptio
     const auto [owner, first] = page_owner.emplace(place_of(pages[k]), k);
     if (!first) {
       jobs[k].done = true;
-      jobs[k].failure = "its page " + pages[k] + " is already the page of " +
-                        files[owner->second] + "; not drawn";
+      jobs[k].failure = "its page " + pages[k] + " is already the page of " + files[owner->second] +
+                        "; not drawn";
     }
   }
   // Nothing buffered may be copied into a child.
@@ -191,8 +193,8 @@ int draw_files(const std::vector<std::string>& files, const fieldplot::PageOptio
     job.err = capture_file(file);
     job.pid = fork();
     if (job.pid < 0) {
-      common::stop_run("plot_field_lines_xz: " + file + ": cannot start a process: " +
-                       std::strerror(errno));
+      common::stop_run("plot_field_lines_xz: " + file +
+                       ": cannot start a process: " + std::strerror(errno));
     }
     if (job.pid == 0) draw_in_child(file, options, job.out, job.err);
     ++running;
@@ -205,16 +207,19 @@ int draw_files(const std::vector<std::string>& files, const fieldplot::PageOptio
       --running;
       // Read back and closed now: a finished file holds no descriptor while
       // it waits for the files before it to be reported.
-      if (job.out >= 0 && !settings.quiet) job.out_text = read_back(job.out);
-      else if (job.out >= 0) close(job.out);
+      if (job.out >= 0 && !settings.quiet)
+        job.out_text = read_back(job.out);
+      else if (job.out >= 0)
+        close(job.out);
       job.err_text = read_back(job.err);
       job.out = job.err = -1;
       if (WIFEXITED(status)) {
         job.drawn = WEXITSTATUS(status) == 0;
-        if (!job.drawn) job.failure = "not drawn (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
+        if (!job.drawn)
+          job.failure = "not drawn (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
       } else if (WIFSIGNALED(status)) {
-        job.failure = "not drawn: its process ended on signal " +
-                      std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
+        job.failure = "not drawn: its process ended on signal " + std::to_string(WTERMSIG(status)) +
+                      " (" + strsignal(WTERMSIG(status)) + ")";
       }
       return;
     }
@@ -269,8 +274,8 @@ int draw_files(const std::vector<std::string>& files, const fieldplot::PageOptio
     finish(pid, status);
   }
 
-  std::string summary = "drew " + std::to_string(drawn) + " of " + std::to_string(n) +
-                        (n == 1 ? " file" : " files");
+  std::string summary =
+      "drew " + std::to_string(drawn) + " of " + std::to_string(n) + (n == 1 ? " file" : " files");
   if (drawn < n) summary += "; " + std::to_string(n - drawn) + " failed";
   write_out(stdout, summary + "\n");
   return drawn == n ? 0 : 1;

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "boundaries/boundaries.hpp"
 #include "command_line/command_line.hpp"
 #include "command_line/plotter_batch.hpp"
 #include "command_line/program_options.hpp"
-#include "boundaries/boundaries.hpp"
 #include "graphics/driver/driver.hpp"
 #include "graphics/peltalib.hpp"
 #include "grid/fieldmodel.hpp"
@@ -26,7 +26,8 @@ namespace {
 constexpr const char* kUsage =
     "plot_field_lines_xz [OPTIONS] FILE...\n  or:  plot_field_lines_xz [OPTIONS]";
 
-constexpr const char* kDescription = R"(Draws each FILE, a file of magnetic field lines traced in the GSM frame, as
+constexpr const char* kDescription =
+    R"(Draws each FILE, a file of magnetic field lines traced in the GSM frame, as
 one page of the X-Z plane: the lines coloured by field strength, the
 magnetosphere shaded inside a model magnetopause, the magnetopause and the
 bow shock, the Earth, graduated axes, the dipole-axis and equator arrows and
@@ -118,8 +119,8 @@ std::string read_output(const std::string& text, std::string& output) {
     return quoted(text) + " is not a file: name a file for the page, such as page.ps";
   }
   if (!driver::format_of_extension(text)) {
-    return quoted(text) + " does not end in the extension of a format: " +
-           format_list(true, " or ");
+    return quoted(text) +
+           " does not end in the extension of a format: " + format_list(true, " or ");
   }
   output = text;
   return "";
@@ -187,10 +188,10 @@ int plot_field_lines_xz(int argc, char** argv) {
       app, "--dpi", options.dpi, "resolution of PNG pages in dots per inch (default 150)", "N",
       whole_number_in(10, 2400, "a resolution from 10 to 2400 dots per inch"));
   app.add_flag("-q,--quiet", settings.quiet, "write only the errors and the summary line");
-  CLI::Option* jobs_option = add_value<std::int32_t>(
-      app, "-j,--jobs", settings.jobs,
-      "draw N files at once, each in a process of its own (default 1)", "N",
-      whole_number_in(1, 256, "a number of processes from 1 to 256"));
+  CLI::Option* jobs_option =
+      add_value<std::int32_t>(app, "-j,--jobs", settings.jobs,
+                              "draw N files at once, each in a process of its own (default 1)", "N",
+                              whole_number_in(1, 256, "a number of processes from 1 to 256"));
   app.add_flag("--legend", options.legend,
                "add a colour bar of the field-strength bands and their bounds in nT beside "
                "the figure (made smaller), and the units to the axis titles");
@@ -253,8 +254,8 @@ int plot_field_lines_xz(int argc, char** argv) {
   if (format_option->count() > 0) {
     if (!options.output.empty() &&
         driver::format_for(options.output) != driver::format_for(format_extension)) {
-      cl.usage_error("--format " + format_extension.substr(1) + " and --output " +
-                     options.output + " ask for two formats");
+      cl.usage_error("--format " + format_extension.substr(1) + " and --output " + options.output +
+                     " ask for two formats");
     }
     options.extension = format_extension;
   }
@@ -266,7 +267,8 @@ int plot_field_lines_xz(int argc, char** argv) {
     cl.usage_error("--dpi sets the resolution of PNG pages: add -f png or -o NAME.png");
   }
   if (const auto& wind = options.solar_wind) {
-    for (const std::string& warning : boundaries::solar_wind_warnings(wind->pdyn, wind->bz, wind->mach)) {
+    for (const std::string& warning :
+         boundaries::solar_wind_warnings(wind->pdyn, wind->bz, wind->mach)) {
       std::fprintf(stderr, "plot_field_lines_xz: warning: --solar-wind: %s\n", warning.c_str());
     }
   }

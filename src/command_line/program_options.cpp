@@ -65,7 +65,8 @@ void append_wrapped(std::string& out, std::string_view text, std::size_t column,
 class HelpLayout : public CLI::FormatterBase {
  public:
   HelpLayout(std::string usage, std::string description, std::string footer)
-      : usage_(std::move(usage)), description_(std::move(description)),
+      : usage_(std::move(usage)),
+        description_(std::move(description)),
         footer_(std::move(footer)) {}
 
   std::string make_help(const CLI::App* app, std::string, CLI::AppFormatMode) const override {
@@ -109,13 +110,12 @@ std::string refusal(const std::string& text, const std::string& what) {
 ProgramOptions::ProgramOptions(std::string program, std::string usage, std::string description,
                                std::string footer)
     : program_(std::move(program)), app_("", program_) {
-  auto layout = std::make_shared<HelpLayout>(std::move(usage), std::move(description),
-                                             std::move(footer));
+  auto layout =
+      std::make_shared<HelpLayout>(std::move(usage), std::move(description), std::move(footer));
   layout->column_width(22);
   app_.formatter(layout);
   app_.set_help_flag("-h,--help", "show this help and exit");
-  app_.set_version_flag("--version",
-                        program_ + " (fieldplot) " FIELDPLOT_VERSION,
+  app_.set_version_flag("--version", program_ + " (fieldplot) " FIELDPLOT_VERSION,
                         "show the version and exit");
   // A later option of the same name overrides an earlier one; what CLI11
   // does not know is examined by refuse_unknown_options().
@@ -226,17 +226,18 @@ Reader<std::int32_t> whole_number_in(std::int32_t low, std::int32_t high, std::s
 }
 
 Reader<float> real_number_in(std::function<bool(float)> accept, std::string what) {
-  return [accept = std::move(accept), what = std::move(what)](const std::string& text,
-                                                               float& value) {
-    if (common::parse_real(text, value) && accept(value)) return std::string();
-    return refusal(text, what);
-  };
+  return
+      [accept = std::move(accept), what = std::move(what)](const std::string& text, float& value) {
+        if (common::parse_real(text, value) && accept(value)) return std::string();
+        return refusal(text, what);
+      };
 }
 
-Reader<std::vector<float>> real_list_of(std::size_t low, std::size_t high, std::string what,
-                                        std::function<std::string(const std::vector<float>&)> fault) {
-  return [low, high, what = std::move(what), fault = std::move(fault)](
-             const std::string& text, std::vector<float>& values) {
+Reader<std::vector<float>> real_list_of(
+    std::size_t low, std::size_t high, std::string what,
+    std::function<std::string(const std::vector<float>&)> fault) {
+  return [low, high, what = std::move(what), fault = std::move(fault)](const std::string& text,
+                                                                       std::vector<float>& values) {
     values = real_values(text);
     if (values.size() < low || values.size() > high) return refusal(text, what);
     const std::string wrong = fault ? fault(values) : std::string();
@@ -246,7 +247,7 @@ Reader<std::vector<float>> real_list_of(std::size_t low, std::size_t high, std::
 
 Reader<std::string> text_that(std::function<bool(const std::string&)> accept, std::string what) {
   return [accept = std::move(accept), what = std::move(what)](const std::string& text,
-                                                               std::string& value) {
+                                                              std::string& value) {
     if (!accept(text)) return refusal(text, what);
     value = text;
     return std::string();

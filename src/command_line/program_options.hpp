@@ -7,7 +7,6 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
-
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -123,8 +122,7 @@ CLI::Validator whole_number(std::int32_t low, std::int32_t high, std::string wha
 CLI::Validator real_number(std::function<bool(float)> accept, std::string what);
 // From `low` to `high` reals separated by commas.
 CLI::Validator real_list(std::size_t low, std::size_t high,
-                         std::function<bool(const std::vector<float>&)> accept,
-                         std::string what);
+                         std::function<bool(const std::vector<float>&)> accept, std::string what);
 CLI::Validator text_where(std::function<bool(const std::string&)> accept, std::string what);
 // A check that says itself what is wrong: `fault` returns the message after
 // "--name: ", or nothing when the text is right.

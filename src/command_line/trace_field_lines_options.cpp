@@ -13,7 +13,8 @@
 namespace command_line {
 namespace {
 
-constexpr const char* kDescription = R"(Reads GRID_FILE, a grid file of the gridded field model (such as
+constexpr const char* kDescription =
+    R"(Reads GRID_FILE, a grid file of the gridded field model (such as
 make_dipole_grid writes), traces magnetic field lines through it from seed
 points and writes them as a field-line file for plot_field_lines_xz, named
   FL_BXZ_<nx><ny><nz>_<p|m><tilt>_<label>.dat   (e.g. FL_BXZ_064064064_m20_DIP.dat)
@@ -76,7 +77,7 @@ int trace_field_lines(int argc, char** argv) {
                     kDescription, kExample);
   CLI::App& app = cl.app();
   std::string tilt, seeds_file, latitudes_text = "30,85,5", radius_text = "1", rint_text,
-                    step_text = "0.1", label = "DIP", output_dir = ".", threads;
+                                step_text = "0.1", label = "DIP", output_dir = ".", threads;
   std::vector<std::string> operands;
   app.add_option("--tilt", tilt,
                  "dipole tilt angle of the grid, whole degrees " + tilt_range() +
@@ -105,8 +106,8 @@ int trace_field_lines(int argc, char** argv) {
                      "radius of the sphere of the default seeds, 1 to 20 Earth radii (default "
                      "1, the Earth's surface)")
           ->type_name("R")
-          ->check(real_number(fieldchain::seed_radius_in_range,
-                              "a radius from 1 to 20 Earth radii"));
+          ->check(
+              real_number(fieldchain::seed_radius_in_range, "a radius from 1 to 20 Earth radii"));
   app.add_option("--rint", rint_text,
                  "interpolation radius of the model, Earth radii (default: the cell size)")
       ->type_name("R")
@@ -138,9 +139,9 @@ int trace_field_lines(int argc, char** argv) {
                  "field to trace: grid (the grid file, default), dipole (a tilted dipole) or "
                  "igrf (IGRF-14 at --time); dipole and igrf read no grid")
       ->type_name("NAME")
-      ->check(text_where([](const std::string& m) { return m == "grid" || m == "dipole" ||
-                                                           m == "igrf"; },
-                         "grid, dipole or igrf"));
+      ->check(text_where(
+          [](const std::string& m) { return m == "grid" || m == "dipole" || m == "igrf"; },
+          "grid, dipole or igrf"));
   CLI::Option* time_option =
       app.add_option("--time", time_text,
                      "UT instant YYYY-MM-DDThh:mm[:ss] from 1900 to 2030: IGRF-14 and the tilt "
@@ -155,8 +156,8 @@ int trace_field_lines(int argc, char** argv) {
                      "dipole and igrf: uniform interplanetary field added everywhere, nT "
                      "(default 0,0,0)")
           ->type_name("BX,BY,BZ")
-          ->check(real_list(3, 3, [](const std::vector<float>&) { return true; },
-                            "three numbers BX,BY,BZ (nT)"));
+          ->check(real_list(
+              3, 3, [](const std::vector<float>&) { return true; }, "three numbers BX,BY,BZ (nT)"));
   CLI::Option* tolerance_option =
       app.add_option("--tolerance", tolerance_text,
                      "dipole and igrf: error allowed in one step, 1e-12 to 0.01 Earth radii "
@@ -185,8 +186,8 @@ int trace_field_lines(int argc, char** argv) {
               6, 6,
               [](const std::vector<float>& b) {
                 return b[0] < b[1] && b[2] < b[3] && b[4] < b[5] && b[0] >= -1000.0f &&
-                       b[1] <= 1000.0f && b[2] >= -1000.0f && b[3] <= 1000.0f &&
-                       b[4] >= -1000.0f && b[5] <= 1000.0f;
+                       b[1] <= 1000.0f && b[2] >= -1000.0f && b[3] <= 1000.0f && b[4] >= -1000.0f &&
+                       b[5] <= 1000.0f;
               },
               "X1,X2,Y1,Y2,Z1,Z2 with each lower limit below the upper, within 1000 Earth "
               "radii"));
@@ -200,9 +201,9 @@ int trace_field_lines(int argc, char** argv) {
                      "grid: averaging (the model's own, default; for binned measurements) or "
                      "trilinear (for a grid sampled from a smooth model)")
           ->type_name("NAME")
-          ->check(text_where([](const std::string& m) { return m == "averaging" ||
-                                                               m == "trilinear"; },
-                             "averaging or trilinear"));
+          ->check(
+              text_where([](const std::string& m) { return m == "averaging" || m == "trilinear"; },
+                         "averaging or trilinear"));
   app.add_option("--summary", summary,
                  "also write one row per line to FILE, as tab-separated values: the seed, "
                  "both ends, the topology, the point of least |B|")
@@ -221,8 +222,7 @@ int trace_field_lines(int argc, char** argv) {
     if (tilt.empty()) {
       cl.usage_error("--tilt is required: the grid file does not carry the dipole tilt");
     }
-    for (const CLI::Option* o :
-         {imf_option, tolerance_option, length_option, box_option}) {
+    for (const CLI::Option* o : {imf_option, tolerance_option, length_option, box_option}) {
       if (o->count() > 0) cl.usage_error(o->get_name() + " is for --model dipole or igrf");
     }
   } else {
@@ -245,7 +245,7 @@ int trace_field_lines(int argc, char** argv) {
   if (!grid) {
     const std::vector<float> b = real_values(imf_text);
     const double field[3] = {b[0], b[1], b[2]};
-    analytic = model == "igrf"     ? fieldchain::AnalyticModel::igrf(instant, field)
+    analytic = model == "igrf" ? fieldchain::AnalyticModel::igrf(instant, field)
                : !tilt.empty() ? fieldchain::AnalyticModel::dipole(integer_value(tilt), field)
                                : fieldchain::AnalyticModel::dipole_at(instant, field);
     settings.summary_frame = analytic.summary_frame();
@@ -268,9 +268,8 @@ int trace_field_lines(int argc, char** argv) {
   }
   settings.r0 = real_value(inner_text);
   settings.max_points = integer_value(max_points_text);
-  settings.interpolation = interpolation == "trilinear"
-                               ? fieldchain::GridInterpolation::trilinear
-                               : fieldchain::GridInterpolation::averaging;
+  settings.interpolation = interpolation == "trilinear" ? fieldchain::GridInterpolation::trilinear
+                                                        : fieldchain::GridInterpolation::averaging;
   settings.summary_path = summary;
 
   const std::vector<float> lat = real_values(latitudes_text);
@@ -294,10 +293,9 @@ int trace_field_lines(int argc, char** argv) {
     cl.usage_error("--latitudes and --seed-radius place the default seeds, not those of --seeds");
   }
   const std::vector<fieldchain::SeedPoint> seed_points =
-      seeds->count() > 0
-          ? fieldchain::read_seed_file(seeds_file)
-          : fieldchain::footpoint_seeds(settings.tilt, lat[0], lat[2], latitude_count,
-                                        real_value(radius_text));
+      seeds->count() > 0 ? fieldchain::read_seed_file(seeds_file)
+                         : fieldchain::footpoint_seeds(settings.tilt, lat[0], lat[2],
+                                                       latitude_count, real_value(radius_text));
   if (grid) {
     fieldchain::trace_field_lines(operands[0], seed_points, settings);
     return 0;

@@ -3,9 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -89,7 +89,8 @@ inline const char* take_digits(const char* p, const char* e, std::uint64_t& m) {
       x -= 0x3030303030303030;
       x = (x * 10) + (x >> 8);  // bytes 0, 2, 4, 6: pairs of digits
       x = (((x & 0x000000FF000000FF) * (100 + (std::uint64_t{1000000} << 32))) +
-           (((x >> 16) & 0x000000FF000000FF) * (1 + (std::uint64_t{10000} << 32)))) >> 32;
+           (((x >> 16) & 0x000000FF000000FF) * (1 + (std::uint64_t{10000} << 32)))) >>
+          32;
       m = m * 100000000 + x;
       p += 8;
     }
@@ -117,8 +118,8 @@ inline const char* take_digits(const char* p, const char* e, std::uint64_t& m) {
 // precision. False when the text is not of that form; the caller then takes
 // the general path.
 struct Decimal {
-  std::uint64_t m;      // the digits, at most 2^53
-  std::ptrdiff_t scale; // the power of ten, -22 to 22
+  std::uint64_t m;       // the digits, at most 2^53
+  std::ptrdiff_t scale;  // the power of ten, -22 to 22
   bool negative;
 };
 
@@ -219,7 +220,8 @@ inline bool short_decimal(std::string_view text, double& value) {
 template <class T>
 inline bool parse_real_impl(std::string_view text, T& value) {
   if (text.size() > FreeFormReader::kMaxToken) return false;
-  if (short_decimal(text, value)) [[likely]] return true;
+  if (short_decimal(text, value)) [[likely]]
+    return true;
   if (text.empty()) return false;
   // from_chars takes the common forms as they stand ("nan" and "inf" are
   // then refused as not finite).
@@ -321,7 +323,8 @@ bool FreeFormReader::refill() {
 // that ends inside the block. Commas, the end of the block, repeats, nulls
 // and overlong values go to the routines below.
 FreeFormReader::Next FreeFormReader::next(std::string_view& token) {
-  if (pending_) [[unlikely]] return next_pending(token);
+  if (pending_) [[unlikely]]
+    return next_pending(token);
   // The block ends with a line-end sentinel, so the scans need no bounds
   // test of their own: they stop at it and then look where they are.
   const char* p = data_ + pos_;

@@ -84,8 +84,8 @@ std::string system_temp_dir() {
 int create_temporary(const std::string& dir, const std::string& base, std::string& temp) {
   static std::atomic<unsigned> counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = dir + "." + base + "." + std::to_string(::getpid()) + "." +
-           std::to_string(++counter) + ".tmp";
+    temp = dir + "." + base + "." + std::to_string(::getpid()) + "." + std::to_string(++counter) +
+           ".tmp";
     const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }

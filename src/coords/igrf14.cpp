@@ -170,7 +170,7 @@ void igrf14_geo_dipole_dir(double year, double& d1, double& d2, double& d3) {
   int i = 0;
   double f = 0.0;
   interval(year, "igrf14_geo_dipole_dir", i, f);
-  auto term = [&](const double (*table)[kIgrf14Terms], int k) {
+  auto term = [&](const double(*table)[kIgrf14Terms], int k) {
     return table[i][k] + (table[i + 1][k] - table[i][k]) * f;
   };
   const double g10 = term(kIgrf14G, at(1, 0));

@@ -49,7 +49,6 @@ constexpr T dot(Vec3<T> a, Vec3<T> b) {
 // cp_gei_sun_dir without its year check, for callers that check their own
 // range.
 void gei_sun_dir(std::int32_t iyear, std::int32_t idoy, std::int32_t ih, std::int32_t im,
-                 std::int32_t is, float& gst, float& slong, float& sra, float& sdec,
-                 float& obliq);
+                 std::int32_t is, float& gst, float& slong, float& sra, float& sdec, float& obliq);
 
 }  // namespace zencalib::detail

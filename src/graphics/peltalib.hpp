@@ -239,8 +239,7 @@ void sdr_dfonnab(std::int32_t numfon, float rap, float bodfon);
 // Width tables: fonwid(code, font) at index (code - 1) + 255 * (font - 1),
 // cm at a 10-point body; fonwid holds at least 255 * 43 values.
 void sdr_gfonwid(std::span<float> fonwid, std::int32_t& nbfon);
-void cchawid_(std::string_view chast, std::int32_t numfon, float sizx, float height,
-              float& width);
+void cchawid_(std::string_view chast, std::int32_t numfon, float sizx, float height, float& width);
 void ppagcha_(float orix, float oriy, std::int32_t ipos, float sizx, float height, float angle,
               std::string_view chast);
 void pfigcha_(float orix, float oriy, std::int32_t ipos, float sizx, float sizy, float angle,
@@ -275,10 +274,10 @@ void capowex_(float a, float x, float& apowx);
 void cxtouim_(float& x);
 void cxtolim_(float& x);
 void cxtogpr_(float& x, std::int32_t nosd);
-void ppagval_(float orix, float oriy, std::int32_t ipos, float sizx, float sizy, float angle, float value,
-              std::string_view format);
-void pfigval_(float orix, float oriy, std::int32_t ipos, float sizx, float sizy, float angle, float value,
-              std::string_view format);
+void ppagval_(float orix, float oriy, std::int32_t ipos, float sizx, float sizy, float angle,
+              float value, std::string_view format);
+void pfigval_(float orix, float oriy, std::int32_t ipos, float sizx, float sizy, float angle,
+              float value, std::string_view format);
 void ppagtav_(float orix, float oriy, std::int32_t ipos, float sizx, float sizy, float angle,
               std::string_view tex, float val, std::string_view format);
 void pfigtav_(float orix, float oriy, std::int32_t ipos, float sizx, float sizy, float angle,
@@ -342,8 +341,8 @@ void ppaggri_();
 // ===== Lines, curves, circles, arrows and frames =====
 
 // Figure units, clipped at the frame unless dfigout_ switched clipping off.
-void pfigcurl(std::span<const float> ax, std::span<const float> ay, std::int32_t n1, std::int32_t n2,
-              std::int32_t nstep);
+void pfigcurl(std::span<const float> ax, std::span<const float> ay, std::int32_t n1,
+              std::int32_t n2, std::int32_t nstep);
 void pfigcur_(std::span<const float> ax, std::span<const float> ay, std::int32_t n);
 void pfiglin_(float orix, float oriy, float endx, float endy);
 // Figure units, not clipped: x = x1, x1 + dx, ...
@@ -357,7 +356,8 @@ void ppaglin_(float orix, float oriy, float endx, float endy);
 void ppaghli_(float y);
 void ppagvli_(float x);
 void ppagcir_(float xc, float yc, float r, float teta1, float teta2, float dteta);
-void ppagell_(float xc, float yc, float a, float b, float rincli, float teta1, float teta2, float dteta);
+void ppagell_(float xc, float yc, float a, float b, float rincli, float teta1, float teta2,
+              float dteta);
 void ppagarr_(float orix, float oriy, std::int32_t ipos, float bodyl, float bodyw, float headl,
               float headw, float angle);
 void ppagrec_(float orix, float oriy, float sizx, float sizy);
@@ -365,7 +365,8 @@ void ppagrco_(float orix, float oriy, float sizx, float sizy, float sizcor);
 void ppagrro_(float orix, float oriy, float sizx, float sizy, float radius);
 void ppagfra_();
 void pfigcir_(float xc, float yc, float r, float teta1, float teta2, float dteta);
-void pfigell_(float xc, float yc, float a, float b, float rincli, float teta1, float teta2, float dteta);
+void pfigell_(float xc, float yc, float a, float b, float rincli, float teta1, float teta2,
+              float dteta);
 void pfigarr_(float orix, float oriy, std::int32_t ipos, float bodyl, float bodyw, float headl,
               float headw, float angle);
 void pfigfra_();

@@ -22,7 +22,7 @@ struct sdrcom_block {
   std::int32_t ifc = 0;     // unit number of the graphical file
   std::int32_t lc = 0;      // 1 = a lineto was written outside a fill zone and no stroke followed
   std::int32_t numpag = 0;  // pages begun in the graphical file
-  std::int32_t is = 0;      // fill zone: 0 none, 1 opened without vertex, n>=2: n-1 pen-up moves made
+  std::int32_t is = 0;  // fill zone: 0 none, 1 opened without vertex, n>=2: n-1 pen-up moves made
 };
 inline thread_local sdrcom_block sdrcom;
 
@@ -88,18 +88,18 @@ struct pagres_block {
 inline thread_local pagres_block pagres;
 
 struct papers_block {
-  FixedText<9> paptyp;    // name of the current paper type
-  FixedText<3> padding;   // filler, never used
-  float papsizx = 0;      // sheet width, cm
-  float papsizy = 0;      // sheet height, cm
+  FixedText<9> paptyp;   // name of the current paper type
+  FixedText<3> padding;  // filler, never used
+  float papsizx = 0;     // sheet width, cm
+  float papsizy = 0;     // sheet height, cm
 };
 inline thread_local papers_block papers;
 
 struct papall_block {
-  std::array<FixedText<9>, 36> papcara;     // paper type names (slots 1..34 used)
-  std::array<std::int32_t, 34> papcarx{};   // sheet widths, points
-  std::array<std::int32_t, 34> papcary{};   // sheet heights, points
-  std::int32_t npap = 34;                   // number of paper types
+  std::array<FixedText<9>, 36> papcara;    // paper type names (slots 1..34 used)
+  std::array<std::int32_t, 34> papcarx{};  // sheet widths, points
+  std::array<std::int32_t, 34> papcary{};  // sheet heights, points
+  std::int32_t npap = 34;                  // number of paper types
 };
 inline thread_local papall_block papall;
 
@@ -130,9 +130,9 @@ struct linwid_block {
 inline thread_local linwid_block linwid;
 
 struct lincol_block {
-  float rc = 0, gc = 0, bc = 0;      // current colour as red, green, blue (not reset)
-  float hue = 0, sat = 0, bri = 0;   // the same as hue, saturation, brightness (not reset)
-  std::int32_t icol = 0;             // last named colour: 1 r 2 g 3 b 4 c 5 m 6 y 7 p 8 w, 0 black/none
+  float rc = 0, gc = 0, bc = 0;     // current colour as red, green, blue (not reset)
+  float hue = 0, sat = 0, bri = 0;  // the same as hue, saturation, brightness (not reset)
+  std::int32_t icol = 0;  // last named colour: 1 r 2 g 3 b 4 c 5 m 6 y 7 p 8 w, 0 black/none
 };
 inline thread_local lincol_block lincol;
 

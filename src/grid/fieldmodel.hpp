@@ -113,8 +113,8 @@ struct TraceStart {
   bool stepped = false;  // it tried a step, so the ds3 it leaves is its own
 };
 
-void rhand_kv(const GridField& field, const TraceState& state, float x, float y, float z,
-              float& r1, float& r2, float& r3, std::int32_t& iout);
+void rhand_kv(const GridField& field, const TraceState& state, float x, float y, float z, float& r1,
+              float& r2, float& r3, std::int32_t& iout);
 void step_kv(const GridField& field, TraceState& state, float& x, float& y, float& z, float& ds,
              float errin, std::int32_t& iout);
 TraceStart trace_kv(const GridField& field, TraceState& state, float xi, float yi, float zi,

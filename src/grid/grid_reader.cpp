@@ -52,7 +52,8 @@ constexpr std::int64_t kMaxGridBytes = std::int64_t{8} << 30;
 using Wide = __int128;
 
 std::string wide_text(Wide v) {
-  unsigned __int128 u = v < 0 ? -static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v);
+  unsigned __int128 u =
+      v < 0 ? -static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v);
   std::string digits;
   do {
     digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(u % 10)));
@@ -91,8 +92,8 @@ std::string int_field(Wide v) {
 // One cell record: nreal reals and one integer. Nothing is kept of a record
 // that is cut by the end of the file or holds a value that is not a number.
 // That value goes to `bad`; for a null value, `place` gets its line and text.
-int read_record(common::FreeFormReader& in, int nreal, float* v, std::int32_t& n,
-                std::string& bad, std::string& place) {
+int read_record(common::FreeFormReader& in, int nreal, float* v, std::int32_t& n, std::string& bad,
+                std::string& place) {
   std::string_view tok;
   for (int m = 0; m <= nreal; ++m) {
     if (in.next(tok) == common::FreeFormReader::Next::end_of_file) {
@@ -176,8 +177,8 @@ class CellWriter {
              g.gri_div.data(), g.gri_dsc.data(), g.gri_abj.data()};
     slab_ = static_cast<std::size_t>(g.ny) * static_cast<std::size_t>(g.nz);
     const std::size_t slab_bytes = slab_ * (nreal_ + 1) * 4;
-    const auto fit = static_cast<std::int32_t>(
-        std::min<std::size_t>(kBlockX, kMaxBufferBytes / slab_bytes));
+    const auto fit =
+        static_cast<std::int32_t>(std::min<std::size_t>(kBlockX, kMaxBufferBytes / slab_bytes));
     block_ = std::min(fit, g.nx - first_x + 1);
     if (block_ < 2) {
       block_ = 0;  // too large to gather: store directly
@@ -202,8 +203,8 @@ class CellWriter {
   // Record of cell (i, j, k), indices from 1; records come in file order.
   void put(std::int32_t i, std::int32_t j, std::int32_t k, const float* v, std::int32_t n) {
     if (block_ == 0) {
-      const std::size_t c = static_cast<std::size_t>(i - 1) +
-                            static_cast<std::size_t>(g_.nx) * offset(j, k);
+      const std::size_t c =
+          static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(g_.nx) * offset(j, k);
       for (std::size_t a = 0; a < nreal_; ++a) dest_[a][c] = v[a];
       g_.nval[c] = n;
       return;
@@ -223,8 +224,8 @@ class CellWriter {
     for (std::int32_t j = 1; j <= g_.ny && filled_ > 0; ++j) {
       for (std::int32_t k = 1; k <= g_.nz; ++k, ++s) {
         const std::size_t run = full + (s < rest ? 1 : 0);
-        const std::size_t c = static_cast<std::size_t>(i0_ - 1) +
-                              static_cast<std::size_t>(g_.nx) * offset(j, k);
+        const std::size_t c =
+            static_cast<std::size_t>(i0_ - 1) + static_cast<std::size_t>(g_.nx) * offset(j, k);
         for (std::size_t a = 0; a < nreal_; ++a) {
           write_run(dest_[a] + c, run,
                     [&](std::size_t b) { return vals_[(b * slab_ + s) * nreal_ + a]; });
@@ -249,10 +250,10 @@ class CellWriter {
   std::size_t nreal_;
   std::array<float*, 7> dest_{};
   std::size_t slab_ = 0;
-  std::int32_t block_ = 0;  // X indices gathered at most (0: none, records stored directly)
-  std::int32_t limit_ = 0;  // X indices in the block being gathered
-  std::int32_t i0_ = 1;     // first X index of the block being gathered
-  std::size_t filled_ = 0;  // records gathered, in file order
+  std::int32_t block_ = 0;     // X indices gathered at most (0: none, records stored directly)
+  std::int32_t limit_ = 0;     // X indices in the block being gathered
+  std::int32_t i0_ = 1;        // first X index of the block being gathered
+  std::size_t filled_ = 0;     // records gathered, in file order
   common::LargeBlock buffer_;  // the records' reals, then their counts
   float* vals_ = nullptr;
   std::int32_t* counts_ = nullptr;
@@ -449,9 +450,8 @@ void read_3d_grid(std::int32_t ifc, std::string_view grid_name, std::int32_t thr
   if (g.nbvec != 4 && g.nbvec != 7) common::stop_run("nbvec only 4 or 7");
   const std::string place = "read_3d_grid: " + name + ", line " + std::to_string(in->line()) + ": ";
   if (g.nx <= 0 || g.ny <= 0 || g.nz <= 0) {
-    common::stop_run(place + "the grid sizes must be positive, nx,ny,nz= " +
-                     std::to_string(g.nx) + " " + std::to_string(g.ny) + " " +
-                     std::to_string(g.nz));
+    common::stop_run(place + "the grid sizes must be positive, nx,ny,nz= " + std::to_string(g.nx) +
+                     " " + std::to_string(g.ny) + " " + std::to_string(g.nz));
   }
   const std::int64_t arrays = g.nbvec + 1;
   if (cells > std::numeric_limits<std::int32_t>::max() || cells > kMaxGridBytes / (arrays * 4)) {
@@ -587,7 +587,8 @@ void release_grid() { dim_grid = DimGrid{}; }
 
 void alloc_grid1d() {
   DimGrid& g = dim_grid;
-  if (!g.gri_px.empty()) common::stop_run("alloc_grid1d: the cell centres already exist (one grid per run)");
+  if (!g.gri_px.empty())
+    common::stop_run("alloc_grid1d: the cell centres already exist (one grid per run)");
   if (g.nx <= 0 || g.ny <= 0 || g.nz <= 0) {
     common::stop_run("alloc_grid1d: no grid loaded, read_3d_grid must come first");
   }

@@ -36,8 +36,17 @@ std::int32_t box_index(float q, std::int32_t n) {
 }  // namespace
 
 GridField::GridField(const DimGrid& g, float rint, Interpolation mode)
-    : x1_(g.x1), y1_(g.y1), z1_(g.z1), dx_(g.dx), dy_(g.dy), dz_(g.dz), rint_(rint),
-      nx_(g.nx), ny_(g.ny), nz_(g.nz), mode_(mode) {
+    : x1_(g.x1),
+      y1_(g.y1),
+      z1_(g.z1),
+      dx_(g.dx),
+      dy_(g.dy),
+      dz_(g.dz),
+      rint_(rint),
+      nx_(g.nx),
+      ny_(g.ny),
+      nz_(g.nz),
+      mode_(mode) {
   // Every cell of the grid is in the arrays: no query reads past them.
   const auto cells = static_cast<std::size_t>(std::max(g.nx, 0)) *
                      static_cast<std::size_t>(std::max(g.ny, 0)) *
@@ -164,8 +173,8 @@ void GridField::trilinear(float x, float y, float z, float& vx, float& vy, float
   for (std::int32_t c = 0; c < 8; ++c) {
     const std::int32_t di = c & 1, dj = (c >> 1) & 1, dk = (c >> 2) & 1;
     if (i0 + di >= nx_ || j0 + dj >= ny_ || k0 + dk >= nz_) continue;
-    const float w = (di != 0 ? tx : 1.0f - tx) * (dj != 0 ? ty : 1.0f - ty) *
-                    (dk != 0 ? tz : 1.0f - tz);
+    const float w =
+        (di != 0 ? tx : 1.0f - tx) * (dj != 0 ? ty : 1.0f - ty) * (dk != 0 ? tz : 1.0f - tz);
     const std::size_t cell = static_cast<std::size_t>(i0 + di) +
                              static_cast<std::size_t>(j0 + dj) * sy +
                              static_cast<std::size_t>(k0 + dk) * sz;

@@ -22,13 +22,20 @@ thread_local bool hue_set = false;
 
 void cocoul(float b, float& hue) {
   // Bands tested from the top; a value that is not a number is the top band.
-  if (!(b < 500.0f)) hue = 1.0f;
-  else if (b >= 250.0f) hue = 17.0f / 18.0f;
-  else if (b >= 125.0f) hue = 16.0f / 18.0f;
-  else if (b >= 60.0f) hue = 15.0f / 18.0f;
-  else if (b >= 30.0f) hue = 14.0f / 18.0f;
-  else if (b >= 10.0f) hue = 13.0f / 18.0f;
-  else hue = 12.0f / 18.0f;
+  if (!(b < 500.0f))
+    hue = 1.0f;
+  else if (b >= 250.0f)
+    hue = 17.0f / 18.0f;
+  else if (b >= 125.0f)
+    hue = 16.0f / 18.0f;
+  else if (b >= 60.0f)
+    hue = 15.0f / 18.0f;
+  else if (b >= 30.0f)
+    hue = 14.0f / 18.0f;
+  else if (b >= 10.0f)
+    hue = 13.0f / 18.0f;
+  else
+    hue = 12.0f / 18.0f;
 }
 
 void plot_line(std::span<const float> xx, std::span<const float> zz, std::span<const float> b0,

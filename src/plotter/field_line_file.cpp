@@ -12,8 +12,8 @@
 #include <string>
 
 #include "common/free_form_reader.hpp"
-#include "common/stop.hpp"
 #include "common/signals.hpp"
+#include "common/stop.hpp"
 #include "plotter/fieldplot.hpp"
 
 namespace fieldplot {
@@ -69,9 +69,9 @@ bool read_field_lines(common::FreeFormReader& reader, const std::string& path,
     if (reader.next(token) == common::FreeFormReader::Next::end_of_file) break;
     std::int32_t count = 0;
     if (!common::parse_int(token, count)) {
-      error = at_line() + (reader.null_value()
-                               ? common::null_value_message(token)
-                               : "\"" + printable(token) + "\" is not a point count");
+      error =
+          at_line() + (reader.null_value() ? common::null_value_message(token)
+                                           : "\"" + printable(token) + "\" is not a point count");
       return false;
     }
     reader.end_statement();
@@ -105,9 +105,9 @@ bool read_field_lines(common::FreeFormReader& reader, const std::string& path,
           return false;
         }
         if (!common::parse_real(token, v[k])) {
-          error = at_line() + (reader.null_value()
-                                   ? common::null_value_message(token)
-                                   : "\"" + printable(token) + "\" is not a number");
+          error =
+              at_line() + (reader.null_value() ? common::null_value_message(token)
+                                               : "\"" + printable(token) + "\" is not a number");
           return false;
         }
       }
@@ -142,9 +142,11 @@ std::string field_line_fault(std::int32_t number, std::span<const float> values)
   for (std::size_t i = 0; i < values.size(); ++i) {
     // The reader takes no text for these: a file could not carry them.
     if (!std::isfinite(values[i])) {
-      const char* value = std::isnan(values[i]) ? "NaN" : values[i] > 0.0f ? "Infinity" : "-Infinity";
-      return line + ", point " + std::to_string(i / 6 + 1) + ": " + kNames[i % 6] + " is " +
-             value + ", not a finite number";
+      const char* value = std::isnan(values[i]) ? "NaN"
+                          : values[i] > 0.0f    ? "Infinity"
+                                                : "-Infinity";
+      return line + ", point " + std::to_string(i / 6 + 1) + ": " + kNames[i % 6] + " is " + value +
+             ", not a finite number";
     }
   }
   return {};
@@ -154,8 +156,8 @@ void add_field_lines(FieldLineStore& store, std::span<const std::span<const floa
                      std::string_view what) {
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const std::span<const float> v = lines[n];
-    const std::string fault = field_line_fault(static_cast<std::int32_t>(
-        std::min<std::size_t>(n + 1, FieldLineStore::kMaxLines + 1)), v);
+    const std::string fault = field_line_fault(
+        static_cast<std::int32_t>(std::min<std::size_t>(n + 1, FieldLineStore::kMaxLines + 1)), v);
     if (!fault.empty()) common::stop_run(std::string(what) + ": " + fault);
     store.add_line(static_cast<std::int32_t>(v.size() / 6));
     for (std::size_t i = 0; i < v.size(); i += 6) {

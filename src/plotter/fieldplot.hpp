@@ -108,15 +108,15 @@ void finish_page(const NameFields& fields, FieldLineStore& store,
 
 // What the plotter takes from the typed file name.
 struct NameFields {
-  std::string flpath;  // the answer as typed, cut at 255 characters, blank-padded to 255
-  std::string flname;  // the part after the last "/" (all of flpath without one), 255
-  char bj = ' ';       // character 4: quantity letter ("J" scales magnitudes by 50)
-  char pm = ' ';       // character 18: sign letter ("m" makes the tilt negative)
+  std::string flpath;     // the answer as typed, cut at 255 characters, blank-padded to 255
+  std::string flname;     // the part after the last "/" (all of flpath without one), 255
+  char bj = ' ';          // character 4: quantity letter ("J" scales magnitudes by 50)
+  char pm = ' ';          // character 18: sign letter ("m" makes the tilt negative)
   std::int32_t idta = 0;  // characters 19-20 as an integer
-  std::string ckp;     // characters 22-24: activity label, 3 characters
-  float dta = 0;       // dipole tilt angle, degrees
-  std::string valdip;  // dta with one decimal in 5 columns
-  std::string psfile;  // output name: flpath without its last four characters, + ".ps", 255
+  std::string ckp;        // characters 22-24: activity label, 3 characters
+  float dta = 0;          // dipole tilt angle, degrees
+  std::string valdip;     // dta with one decimal in 5 columns
+  std::string psfile;     // output name: flpath without its last four characters, + ".ps", 255
 };
 
 // The name of the document written beside the input: `flpath` without its
@@ -219,8 +219,7 @@ struct FieldLineValues {
 // file, the line and what was found, at the first problem ("***pb", then a
 // line saying why, for a 5001st line).
 bool read_field_lines(common::FreeFormReader& reader, const std::string& path,
-                      FieldLineStore& store, std::string& error,
-                      FieldLineValues* whole = nullptr);
+                      FieldLineStore& store, std::string& error, FieldLineValues* whole = nullptr);
 
 // What the reader refuses in lines handed over without a file: why line
 // `number` (from 1) of X Y Z BX BY BZ values, six a point, cannot be a
@@ -289,7 +288,7 @@ std::string_view title(const std::string& psfile);
 
 void surftri(float a, float b, float c, float& surf);
 void surf_poly(std::span<const float> x, std::span<const float> y, std::int32_t nbp, float& surf);
-void aera(std::span<const float> x, std::span<const float> y, std::int32_t nbp,
-          std::span<float> dx, std::span<float> dy, float& surf);
+void aera(std::span<const float> x, std::span<const float> y, std::int32_t nbp, std::span<float> dx,
+          std::span<float> dy, float& surf);
 
 }  // namespace fieldplot

@@ -47,10 +47,10 @@ bool parse_name_fields(std::string_view typed, NameFields& f, std::string& error
   const std::string_view cut = typed.substr(0, std::min(typed.size(), kNameLength));
   f.flpath = common::padded(cut, kNameLength);
   const std::size_t slash = f.flpath.rfind('/');
-  f.flname = common::padded(
-      slash == std::string::npos ? std::string_view(f.flpath)
-                                 : std::string_view(f.flpath).substr(slash + 1),
-      kNameLength);
+  f.flname =
+      common::padded(slash == std::string::npos ? std::string_view(f.flpath)
+                                                : std::string_view(f.flpath).substr(slash + 1),
+                     kNameLength);
   auto at = [&](std::size_t position) { return f.flname[position - 1]; };
   f.bj = at(4);
   f.pm = at(18);
@@ -93,15 +93,17 @@ NameFields page_fields(std::string_view document, float tilt, std::string_view l
                      " is not a tilt in degrees from -90 to 90");
   }
   if (label.size() > 3) {
-    common::stop_run("the activity label \"" + std::string(label) + "\" has more than 3 characters");
+    common::stop_run("the activity label \"" + std::string(label) +
+                     "\" has more than 3 characters");
   }
   NameFields f;
-  f.flpath = common::padded(document.substr(0, std::min(document.size(), kNameLength)), kNameLength);
+  f.flpath =
+      common::padded(document.substr(0, std::min(document.size(), kNameLength)), kNameLength);
   const std::size_t slash = f.flpath.rfind('/');
-  f.flname = common::padded(
-      slash == std::string::npos ? std::string_view(f.flpath)
-                                 : std::string_view(f.flpath).substr(slash + 1),
-      kNameLength);
+  f.flname =
+      common::padded(slash == std::string::npos ? std::string_view(f.flpath)
+                                                : std::string_view(f.flpath).substr(slash + 1),
+                     kNameLength);
   f.bj = quantity;
   f.pm = tilt < 0.0f ? 'm' : 'p';
   f.dta = tilt;

@@ -50,7 +50,8 @@ void arrow_in_frame(std::string_view colour, float angle, float scale) {
   const float ox[9] = {0.0f, 0.0f, hl, hl, l, hl, hl, 0.0f, 0.0f};
   const float oz[9] = {0.0f, -w, -w, -hw, 0.0f, hw, w, w, 0.0f};
   std::array<float, 9> x{}, z{};
-  for (std::size_t i = 0; i < 9; ++i) peltalib::cplarot_(0.0f, 0.0f, angle, ox[i], oz[i], x[i], z[i]);
+  for (std::size_t i = 0; i < 9; ++i)
+    peltalib::cplarot_(0.0f, 0.0f, angle, ox[i], oz[i], x[i], z[i]);
   peltalib::dlincol_(colour);
   fill_in_frame(x, z);
   peltalib::dlincol_("n");
@@ -285,8 +286,10 @@ void draw_axes(const PageOptions& options) {
     std::string format(8, ' ');
     peltalib::cfiggra_(low, high, a1, a2, big, small, format);
     const float reference = (low <= 0.0f && high >= 0.0f) ? 0.0f : a1;
-    if (along_x) peltalib::pfiggrax(reference, big, small, format);
-    else peltalib::pfiggray(reference, big, small, format);
+    if (along_x)
+      peltalib::pfiggrax(reference, big, small, format);
+    else
+      peltalib::pfiggray(reference, big, small, format);
   };
   axis(g.x1, g.x2, true);
   axis(g.y1, g.y2, false);
@@ -300,16 +303,17 @@ std::string shortest(float v) {
 
 std::string two_decimals(float v) {
   char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 2).ptr;
+  const auto end =
+      std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 2).ptr;
   return std::string(buffer, end);
 }
 
 // Under the figure: the boundary models and the solar wind that shaped them.
 void draw_solar_wind_caption(const SolarWind& wind, float nose, float shock_nose,
                              const FigurePlacement& p) {
-  const std::string magnetopause = "Magnetopause: Shue et al. (1998), Pdyn " +
-                                   shortest(wind.pdyn) + " nPa, Bz " + shortest(wind.bz) +
-                                   " nT, nose at " + two_decimals(nose) + " R_E";
+  const std::string magnetopause = "Magnetopause: Shue et al. (1998), Pdyn " + shortest(wind.pdyn) +
+                                   " nPa, Bz " + shortest(wind.bz) + " nT, nose at " +
+                                   two_decimals(nose) + " R_E";
   const std::string shock = "Bow shock: nose at " + two_decimals(shock_nose) + " R_E (Mach " +
                             shortest(wind.mach) + ", Farris and Russell 1994)";
   peltalib::dlincol_("n");
@@ -362,11 +366,14 @@ void draw_fixed_parts_before_lines(const NameFields& fields, const PageOptions& 
 
   const std::string given = options.title ? common::padded(*options.title, 255) : std::string();
   peltalib::ppagcha_(0.75f * p.width * 0.5f + p.x0, p.y0 + p.height + 1.0f, 0, kTitleHeight,
-                     kTitleHeight, 0.0f, options.title ? std::string_view(given) : title(p, fields.psfile));
+                     kTitleHeight, 0.0f,
+                     options.title ? std::string_view(given) : title(p, fields.psfile));
 
   std::pair<float, float> noses{12.0f, 13.5f};
-  if (options.inside_frame_only()) noses = draw_boundaries_in_frame(options);
-  else draw_fixed_boundaries();
+  if (options.inside_frame_only())
+    noses = draw_boundaries_in_frame(options);
+  else
+    draw_fixed_boundaries();
 
   draw_axes(options);
   if (options.legend) {
@@ -381,8 +388,8 @@ void draw_fixed_parts_before_lines(const NameFields& fields, const PageOptions& 
   common::list_print(common::trimmed(bid));
   if (options.extent) {
     // Near the upper left corner, where the dialogue's page puts it.
-    peltalib::pfigcha_(g.x1 + (g.x2 - g.x1) / 40.0f, g.y1 + 37.0f * (g.y2 - g.y1) / 40.0f, -1,
-                       0.5f, 0.5f, 0.0f, common::trimmed(bid));
+    peltalib::pfigcha_(g.x1 + (g.x2 - g.x1) / 40.0f, g.y1 + 37.0f * (g.y2 - g.y1) / 40.0f, -1, 0.5f,
+                       0.5f, 0.0f, common::trimmed(bid));
   } else {
     peltalib::pfigcha_(-19.0f, 17.0f, -1, 0.5f, 0.5f, 0.0f, common::trimmed(bid));
   }
@@ -397,7 +404,8 @@ void draw_fixed_parts_before_lines(const NameFields& fields, const PageOptions& 
   }
 
   if (options.legend) draw_colour_bar(p, fields.bj == 'J');
-  if (options.solar_wind) draw_solar_wind_caption(*options.solar_wind, noses.first, noses.second, p);
+  if (options.solar_wind)
+    draw_solar_wind_caption(*options.solar_wind, noses.first, noses.second, p);
 }
 
 void draw_fixed_parts_after_lines() { draw_fixed_parts_after_lines(PageOptions{}); }

@@ -44,10 +44,10 @@ void use_tilt(NameFields& f, float tilt) {
       const std::string text = common::format_f(v, 5, 1);
       return text.substr(text.find_first_not_of(' '));
     };
-    const std::string warning = "plot_field_lines_xz: warning: " +
-                                std::string(common::trimmed(f.flname)) +
-                                ": the name gives a tilt of " + degrees(f.dta) +
-                                " degrees; drawn with --tilt " + degrees(tilt);
+    const std::string warning =
+        "plot_field_lines_xz: warning: " + std::string(common::trimmed(f.flname)) +
+        ": the name gives a tilt of " + degrees(f.dta) + " degrees; drawn with --tilt " +
+        degrees(tilt);
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", warning.c_str());
   }
@@ -74,8 +74,9 @@ void plot_field_line_file(std::string_view typed, const PageOptions& options) {
   const bool name_ok = parse_name_fields(typed, f, error);
   common::list_print(f.flpath);
   common::list_print("flname=", common::trimmed(f.flname));
-  if (!name_ok) common::stop_run("plot_field_lines_xz: " + std::string(common::trimmed(f.flname)) +
-                                 ": " + error);
+  if (!name_ok)
+    common::stop_run("plot_field_lines_xz: " + std::string(common::trimmed(f.flname)) + ": " +
+                     error);
   f.psfile = common::padded(page_name(typed, options), 255);
   if (options.tilt) use_tilt(f, *options.tilt);
 
@@ -98,8 +99,8 @@ void plot_field_line_file(std::string_view typed, const PageOptions& options) {
   }
   common::FreeFormReader reader;
   if (!reader.open(path))
-    common::stop_run("plot_field_lines_xz: " + path + ": cannot open: " +
-                     std::strerror(reader.error()));
+    common::stop_run("plot_field_lines_xz: " + path +
+                     ": cannot open: " + std::strerror(reader.error()));
   // With --tilt the name's tilt is not used: use_tilt has said what differs.
   for (const auto& warning : options.tilt ? std::vector<std::string>{} : name_field_warnings(f)) {
     const std::string line =
@@ -136,9 +137,9 @@ void plot_field_line_file(std::string_view typed, const PageOptions& options) {
 
 std::string page_name(std::string_view typed, const PageOptions& options) {
   if (!options.output.empty()) return options.output;
-  const std::string beside = output_beside(
-      common::padded(typed.substr(0, std::min<std::size_t>(typed.size(), 255)), 255),
-      options.extension);
+  const std::string beside =
+      output_beside(common::padded(typed.substr(0, std::min<std::size_t>(typed.size(), 255)), 255),
+                    options.extension);
   return std::string(common::trimmed(beside));
 }
 

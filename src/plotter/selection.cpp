@@ -19,8 +19,10 @@ void compare_line(std::span<const float> x1, std::span<const float> z1, std::int
   }
   const std::int32_t k1 = (2 * n1) / 3;
   const std::int32_t k2 = (2 * n2) / 3;
-  const float px1 = x1[static_cast<std::size_t>(k1 - 1)], pz1 = z1[static_cast<std::size_t>(k1 - 1)];
-  const float px2 = x2[static_cast<std::size_t>(k2 - 1)], pz2 = z2[static_cast<std::size_t>(k2 - 1)];
+  const float px1 = x1[static_cast<std::size_t>(k1 - 1)],
+              pz1 = z1[static_cast<std::size_t>(k1 - 1)];
+  const float px2 = x2[static_cast<std::size_t>(k2 - 1)],
+              pz2 = z2[static_cast<std::size_t>(k2 - 1)];
   const float ddx = px1 - px2, ddz = pz1 - pz2;
   float dist = std::sqrt(ddx * ddx + ddz * ddz);
   const float radi = (std::sqrt(px1 * px1 + pz1 * pz1) + std::sqrt(px2 * px2 + pz2 * pz2)) * 0.5f;
@@ -34,10 +36,10 @@ void sablier(std::int32_t ntot, std::int32_t n) {
     std::int32_t numerator, denominator;
     const char* text;
   };
-  static constexpr Step kSteps[] = {
-      {1, 20, "  5 % n="}, {1, 10, " 10 % n="}, {2, 10, " 20 % n="}, {3, 10, " 30 % n="},
-      {4, 10, " 40 % n="}, {5, 10, " 50 % n="}, {6, 10, " 60 % n="}, {7, 10, " 70 % n="},
-      {8, 10, " 80 % n="}, {9, 10, " 90 % n="}, {1, 1, "100 % n="}};
+  static constexpr Step kSteps[] = {{1, 20, "  5 % n="}, {1, 10, " 10 % n="}, {2, 10, " 20 % n="},
+                                    {3, 10, " 30 % n="}, {4, 10, " 40 % n="}, {5, 10, " 50 % n="},
+                                    {6, 10, " 60 % n="}, {7, 10, " 70 % n="}, {8, 10, " 80 % n="},
+                                    {9, 10, " 90 % n="}, {1, 1, "100 % n="}};
   for (const auto& step : kSteps) {
     if (n == static_cast<std::int64_t>(step.numerator) * ntot / step.denominator)
       common::list_print(step.text, n);

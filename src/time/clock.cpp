@@ -37,13 +37,9 @@ double system_cpu_time() {
 
 }  // namespace
 
-ClockFunction set_clock_function(ClockFunction f) {
-  return installed_clock.exchange(f);
-}
+ClockFunction set_clock_function(ClockFunction f) { return installed_clock.exchange(f); }
 
-CpuTimeFunction set_cpu_time_function(CpuTimeFunction f) {
-  return installed_cpu_time.exchange(f);
-}
+CpuTimeFunction set_cpu_time_function(CpuTimeFunction f) { return installed_cpu_time.exchange(f); }
 
 ClockReading read_clock() {
   const ClockFunction f = installed_clock.load();

@@ -1,5 +1,3 @@
-#include "boundaries/boundaries.hpp"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "boundaries/boundaries.hpp"
 #include "support/test_support.hpp"
 
 namespace {
@@ -46,11 +45,10 @@ TEST(BowShockZ, NoseFlankAndBeyondTheNose) {
     float z;  // expected z; NAN when z must stay untouched
   };
   const Case cases[] = {
-      {13.5f, 0, 0.0f},        // the nose
-      {-75.0f, 0, 63.24f},     // far down the tail
-      {-39.9f, 0, 47.14f},
-      {14.0f, 2, NAN},         // just beyond the nose
-      {300.0f, 2, NAN},        // between the two branches
+      {13.5f, 0, 0.0f},                      // the nose
+      {-75.0f, 0, 63.24f},                   // far down the tail
+      {-39.9f, 0, 47.14f}, {14.0f, 2, NAN},  // just beyond the nose
+      {300.0f, 2, NAN},                      // between the two branches
   };
   for (const Case& c : cases) {
     float z = -123.0f;
@@ -134,10 +132,12 @@ end program
 TEST(BoundaryCurves, ArraysTooShortStopTheRun) {
   std::vector<float> a(220), b(221);
   std::int32_t n = 0;
-  EXPECT_EXIT(testing_support::exit_as_program([&] { boundaries::comagpau_kv(a, b, n); }), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT(testing_support::exit_as_program([&] { boundaries::comagpau_kv(a, b, n); }),
+              ::testing::ExitedWithCode(1),
               "^comagpau_kv: romagx, romagy hold fewer than 221 values\n$");
   std::vector<float> c(1072), d(1071);
-  EXPECT_EXIT(testing_support::exit_as_program([&] { boundaries::cobowsho2(c, d, n); }), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT(testing_support::exit_as_program([&] { boundaries::cobowsho2(c, d, n); }),
+              ::testing::ExitedWithCode(1),
               "^cobowsho2: bowshox, bowshoz hold fewer than 1072 values\n$");
 }
 
@@ -234,8 +234,10 @@ TEST(SolarWindChecks, RefusedWhereTheBoundariesCannotBeDrawnWarnedOutsideTheMeas
   EXPECT_TRUE(boundaries::solar_wind_warnings(0.5f, 15.0f, 8.0f).empty());
   const std::vector<std::string> both = boundaries::solar_wind_warnings(20.0f, -25.0f, 8.0f);
   ASSERT_EQ(both.size(), 2u);
-  EXPECT_EQ(both[0], "PDYN 20 nPa lies outside 0.5 to 8.5 nPa, the range of the measurements "
-                     "the magnetopause of Shue et al. (1998) was fitted to");
-  EXPECT_EQ(both[1], "BZ -25 nT lies outside -18 to 15 nT, the range of the measurements the "
-                     "magnetopause of Shue et al. (1998) was fitted to");
+  EXPECT_EQ(both[0],
+            "PDYN 20 nPa lies outside 0.5 to 8.5 nPa, the range of the measurements "
+            "the magnetopause of Shue et al. (1998) was fitted to");
+  EXPECT_EQ(both[1],
+            "BZ -25 nT lies outside -18 to 15 nT, the range of the measurements the "
+            "magnetopause of Shue et al. (1998) was fitted to");
 }

@@ -38,8 +38,9 @@ TEST(AnalyticTracing, DipoleLinesKeepTheirLShellAndBothEndsLieOnTheSphere) {
   const AnalyticModel model = AnalyticModel::dipole(-20.0, kNoField);
   ModelTraceSettings settings;
   for (double& b : settings.box) b *= 5.0;  // every line closes inside
-  std::vector<fieldchain::SeedPoint> seeds = fieldchain::footpoint_seeds(-20, 20.0f, 10.0f, 6, 1.0f);
-  seeds.push_back({3.0f, 2.0f, 0.5f});   // off the noon-midnight meridian
+  std::vector<fieldchain::SeedPoint> seeds =
+      fieldchain::footpoint_seeds(-20, 20.0f, 10.0f, 6, 1.0f);
+  seeds.push_back({3.0f, 2.0f, 0.5f});  // off the noon-midnight meridian
   seeds.push_back({-2.0f, -4.0f, 1.0f});
   for (const fieldchain::SeedPoint& s : seeds) {
     const double l0 = l_shell(std::array<double, 3>{s.x, s.y, s.z}.data(), model.tilt);
@@ -121,12 +122,12 @@ TEST(AnalyticTracing, ASouthwardFieldOpensTheHighLatitudeLines) {
     double latitude;
     LineTopology topology;
   };
-  for (const Case& c : {Case{55.0, LineTopology::closed}, Case{-55.0, LineTopology::closed},
-                        Case{82.0, LineTopology::open_north},
-                        Case{-82.0, LineTopology::open_south}}) {
+  for (const Case& c :
+       {Case{55.0, LineTopology::closed}, Case{-55.0, LineTopology::closed},
+        Case{82.0, LineTopology::open_north}, Case{-82.0, LineTopology::open_south}}) {
     const double la = c.latitude * kPi / 180.0;
-    const fieldchain::SeedPoint s{static_cast<float>(std::cos(la) * 1.0001),
-                                  0.0f, static_cast<float>(std::sin(la) * 1.0001)};
+    const fieldchain::SeedPoint s{static_cast<float>(std::cos(la) * 1.0001), 0.0f,
+                                  static_cast<float>(std::sin(la) * 1.0001)};
     ModelTrace against, along;
     fieldchain::trace_model_line(model, settings, s.x, s.y, s.z, -1, 5000, against);
     fieldchain::trace_model_line(model, settings, s.x, s.y, s.z, 1, 5000, along);
@@ -192,8 +193,8 @@ TEST(ParseInstant, TheFormsAUserWritesAndTheTextsRefused) {
               std::string::npos)
         << bad;
   }
-  for (const char* invalid : {"2025-02-29", "2026-13-01", "2026-04-31", "2026-03-20T24:00",
-                              "2026-03-20T12:60"}) {
+  for (const char* invalid :
+       {"2025-02-29", "2026-13-01", "2026-04-31", "2026-03-20T24:00", "2026-03-20T12:60"}) {
     EXPECT_NE(fieldchain::parse_instant(invalid, t).find("is not a valid date and time"),
               std::string::npos)
         << invalid;

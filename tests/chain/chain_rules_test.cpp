@@ -23,9 +23,14 @@ struct LatitudeCase {
 
 TEST(ChainRules, LatitudeCountKeepsTheLastLatitude) {
   const LatitudeCase cases[] = {
-      {30.0f, 31.0f, 0.1f, 11},  {0.0f, 1.0f, 0.1f, 11},    {10.0f, 10.3f, 0.1f, 4},
-      {0.7f, 0.9f, 0.1f, 3},     {30.0f, 85.0f, 5.0f, 12},  {45.0f, 45.0f, 1.0f, 1},
-      {0.0f, 89.9f, 0.3f, 300},  {80.0f, 89.99f, 0.01f, 1000},
+      {30.0f, 31.0f, 0.1f, 11},
+      {0.0f, 1.0f, 0.1f, 11},
+      {10.0f, 10.3f, 0.1f, 4},
+      {0.7f, 0.9f, 0.1f, 3},
+      {30.0f, 85.0f, 5.0f, 12},
+      {45.0f, 45.0f, 1.0f, 1},
+      {0.0f, 89.9f, 0.3f, 300},
+      {80.0f, 89.99f, 0.01f, 1000},
       {0.0f, 89.9f, 0.01f, fieldchain::kMaxLatitudes + 1},
   };
   for (const LatitudeCase& c : cases) {

@@ -57,7 +57,8 @@ class TracingThreads : public ::testing::Test {
       r.report += line;
       r.report += '\n';
     });
-    const std::string path = fieldchain::trace_field_lines(grid_, seeds, settings_for(threads, dir));
+    const std::string path =
+        fieldchain::trace_field_lines(grid_, seeds, settings_for(threads, dir));
     r.report.erase(r.report.rfind(" field-line file: "));
     r.file = read_file(path);
     r.ds3 = fieldmodel::geopack1.ds3;
@@ -68,8 +69,8 @@ class TracingThreads : public ::testing::Test {
     // One grid per run: the state is emptied for each run.
     fieldmodel::dim_grid = fieldmodel::DimGrid{};
     fieldmodel::geopack1.ds3 = 0.0f;
-    const fieldchain::TraceSettings settings = settings_for(
-        threads, "t" + std::to_string(threads) + "_" + std::to_string(seeds.size()));
+    const fieldchain::TraceSettings settings =
+        settings_for(threads, "t" + std::to_string(threads) + "_" + std::to_string(seeds.size()));
     Traced r;
     std::string path;
     {
@@ -184,8 +185,11 @@ TEST_F(TracingThreads, MoreThreadsThanSeeds) {
 // with its tracing threads, write what each writes alone.
 TEST_F(TracingThreads, TwoRunsAtOnceOnTwoThreads) {
   const std::vector<SeedPoint> a = fieldchain::footpoint_seeds(-35, 20.0f, 10.0f, 5, 1.5f);
-  const std::vector<SeedPoint> b = {{5.0f, 0.0f, 3.0f}, {-8.0f, 0.0f, -2.0f}, {0.5f, 0.0f, 0.0f},
-                                    {3.0f, 0.0f, 0.0f}, {-4.0f, 0.0f, 1.0f}};
+  const std::vector<SeedPoint> b = {{5.0f, 0.0f, 3.0f},
+                                    {-8.0f, 0.0f, -2.0f},
+                                    {0.5f, 0.0f, 0.0f},
+                                    {3.0f, 0.0f, 0.0f},
+                                    {-4.0f, 0.0f, 1.0f}};
   const Traced a_alone = trace(a, 2);
   const Traced b_alone = trace(b, 1);
   Traced a_together, b_together;

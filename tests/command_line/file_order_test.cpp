@@ -49,7 +49,8 @@ TEST(FileOrder, AtMostNAtOnceEachOnceReportedInOrder) {
 
 TEST(FileOrder, NoFilesNoWork) {
   int calls = 0;
-  command_line::run_in_file_order(0, 4, [&](std::size_t) { ++calls; }, [&](std::size_t) { ++calls; });
+  command_line::run_in_file_order(
+      0, 4, [&](std::size_t) { ++calls; }, [&](std::size_t) { ++calls; });
   EXPECT_EQ(calls, 0);
 }
 

@@ -71,7 +71,8 @@ TEST(Igrf14, DipoleAxisNearThePoleTableAndTiltFollowsTheSeasons) {
     const double* axes[3] = {f.x, f.y, f.z};
     for (int i = 0; i < 3; ++i) {
       for (int j = 0; j < 3; ++j) {
-        const double d = axes[i][0] * axes[j][0] + axes[i][1] * axes[j][1] + axes[i][2] * axes[j][2];
+        const double d =
+            axes[i][0] * axes[j][0] + axes[i][1] * axes[j][1] + axes[i][2] * axes[j][2];
         EXPECT_NEAR(d, i == j ? 1.0 : 0.0, 1e-12);
       }
     }

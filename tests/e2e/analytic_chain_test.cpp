@@ -60,9 +60,9 @@ TEST(TraceFieldLinesModels, FilesAreNamedForThePlotterSameOnAnyThreadsAndDrawn) 
   const std::string dir = scratch_dir();
   std::string first;
   for (const char* threads : {"1", "2"}) {
-    const ProgramRun r = run(TRACE_FIELD_LINES, "--model dipole --tilt -20 --threads " +
-                                                    std::string(threads) + " --output-dir " +
-                                                    quoted(dir));
+    const ProgramRun r =
+        run(TRACE_FIELD_LINES, "--model dipole --tilt -20 --threads " + std::string(threads) +
+                                   " --output-dir " + quoted(dir));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find(" lines written:          48\n"), std::string::npos) << r.out;
     const std::string file = read_file(dir + "/FL_BXZ_DIPOLE____m20_DIP.dat");
@@ -73,8 +73,8 @@ TEST(TraceFieldLinesModels, FilesAreNamedForThePlotterSameOnAnyThreadsAndDrawn) 
     }
   }
   std::string out, err;
-  ASSERT_EQ(testing_support::run_command(PLOT_FIELD_LINES_XZ, dir + "/FL_BXZ_DIPOLE____m20_DIP.dat\n",
-                                         out, err),
+  ASSERT_EQ(testing_support::run_command(PLOT_FIELD_LINES_XZ,
+                                         dir + "/FL_BXZ_DIPOLE____m20_DIP.dat\n", out, err),
             0)
       << err;
   EXPECT_NE(out.find(" nb lus    ="), std::string::npos) << out;
@@ -85,8 +85,10 @@ TEST(TraceFieldLinesModels, FilesAreNamedForThePlotterSameOnAnyThreadsAndDrawn) 
   zencalib::cp_igrf14_gsm_frame(2026, 6, 21, 17, 0, 0.0, frame);
   const long tilt = std::lround(frame.tilt * 180.0 / 3.14159265358979323846);
   ASSERT_GT(tilt, 9);
-  const ProgramRun igrf = run(TRACE_FIELD_LINES, "--model igrf --time 2026-06-21T17:00Z --label IGR "
-                                                 "--output-dir " + quoted(dir));
+  const ProgramRun igrf = run(TRACE_FIELD_LINES,
+                              "--model igrf --time 2026-06-21T17:00Z --label IGR "
+                              "--output-dir " +
+                                  quoted(dir));
   ASSERT_EQ(igrf.status, 0) << igrf.err;
   const std::string name = dir + "/FL_BXZ_IGRF14____p" + std::to_string(tilt) + "_IGR.dat";
   EXPECT_NE(igrf.out.find("field-line file: " + name), std::string::npos) << igrf.out;
@@ -97,10 +99,10 @@ TEST(TraceFieldLinesModels, FilesAreNamedForThePlotterSameOnAnyThreadsAndDrawn) 
 TEST(TraceFieldLinesModels, TheSummaryTellsOpenFromClosedLinesUnderASouthwardField) {
   const std::string dir = scratch_dir();
   const std::string tsv = dir + "/lines.tsv";
-  const ProgramRun r =
-      run(TRACE_FIELD_LINES, "--model dipole --time 2026-03-20T12:00 --imf 0,0,-10 "
-                             "--box -60,60,-60,60,-60,60 --latitudes 50,85,5 --summary " +
-                                 quoted(tsv) + " --output-dir " + quoted(dir));
+  const ProgramRun r = run(TRACE_FIELD_LINES,
+                           "--model dipole --time 2026-03-20T12:00 --imf 0,0,-10 "
+                           "--box -60,60,-60,60,-60,60 --latitudes 50,85,5 --summary " +
+                               quoted(tsv) + " --output-dir " + quoted(dir));
   ASSERT_EQ(r.status, 0) << r.err;
   const auto rows = read_summary(tsv);
   ASSERT_EQ(rows.size(), 32u);
@@ -139,9 +141,9 @@ TEST(TraceFieldLinesModels, LinesStoppedByThePointLimitAreCountedAndFlagged) {
   ASSERT_EQ(run(MAKE_DIPOLE_GRID, "--cells 16 " + quoted(grid)).status, 0);
   const std::string tsv = dir + "/grid.tsv";
   for (const std::string limit : {"999", "5"}) {
-    const ProgramRun r = run(TRACE_FIELD_LINES, "--tilt 0 --max-points " + limit + " --summary " +
-                                                    quoted(tsv) + " --output-dir " + quoted(dir) +
-                                                    " " + quoted(grid));
+    const ProgramRun r =
+        run(TRACE_FIELD_LINES, "--tilt 0 --max-points " + limit + " --summary " + quoted(tsv) +
+                                   " --output-dir " + quoted(dir) + " " + quoted(grid));
     ASSERT_EQ(r.status, 0) << r.err;
     const auto rows = read_summary(tsv);
     ASSERT_EQ(rows.size(), 48u);
@@ -175,9 +177,11 @@ TEST(TraceFieldLinesModels, ModelOptionErrors) {
   const Case cases[] = {
       {"--model torus", "--model: \"torus\" is not grid, dipole or igrf"},
       {"--model igrf", "--model igrf needs --time"},
-      {"--model igrf --time 2026-01-01 --tilt 3", "--model igrf takes the tilt of --time, not --tilt"},
+      {"--model igrf --time 2026-01-01 --tilt 3",
+       "--model igrf takes the tilt of --time, not --tilt"},
       {"--model dipole", "--model dipole needs --tilt or --time, one of them"},
-      {"--model dipole --tilt 0 --time 2026-01-01", "--model dipole needs --tilt or --time, one of them"},
+      {"--model dipole --tilt 0 --time 2026-01-01",
+       "--model dipole needs --tilt or --time, one of them"},
       {"--model dipole --tilt 0 g", "--model dipole reads no grid file"},
       {"--model dipole --tilt 0 --interpolation trilinear", "--interpolation is for --model grid"},
       {"--tilt 0 --imf 0,0,-5 g", "--imf is for --model dipole or igrf"},
@@ -185,12 +189,15 @@ TEST(TraceFieldLinesModels, ModelOptionErrors) {
       {"--model igrf --time 2026-02-30", "--time: \"2026-02-30\" is not a valid date and time"},
       {"--model igrf --time noon",
        "--time: \"noon\" is not a UT date and time YYYY-MM-DD[Thh:mm[:ss[.fff]]][Z]"},
-      {"--model dipole --tilt 0 --tolerance 0", "--tolerance: \"0\" is not an error from 1e-12 to 0.01 Earth radii"},
+      {"--model dipole --tilt 0 --tolerance 0",
+       "--tolerance: \"0\" is not an error from 1e-12 to 0.01 Earth radii"},
       {"--model dipole --tilt 0 --box 5,-5,-1,1,-1,1",
        "--box: \"5,-5,-1,1,-1,1\" is not X1,X2,Y1,Y2,Z1,Z2 with each lower limit below the "
        "upper, within 1000 Earth radii"},
-      {"--tilt 0 --max-points 1000 g", "--max-points: \"1000\" is not a whole number from 2 to 999"},
-      {"--tilt 0 --interpolation cubic g", "--interpolation: \"cubic\" is not averaging or trilinear"},
+      {"--tilt 0 --max-points 1000 g",
+       "--max-points: \"1000\" is not a whole number from 2 to 999"},
+      {"--tilt 0 --interpolation cubic g",
+       "--interpolation: \"cubic\" is not averaging or trilinear"},
   };
   for (const Case& c : cases) {
     const ProgramRun r = run(TRACE_FIELD_LINES, c.args);
@@ -198,8 +205,8 @@ TEST(TraceFieldLinesModels, ModelOptionErrors) {
     EXPECT_EQ(r.err, "trace_field_lines: " + c.message + usage + "\n") << c.args;
   }
   // An instant the model does not cover stops the run.
-  const ProgramRun early = run(TRACE_FIELD_LINES, "--model igrf --time 1899-12-31 --output-dir " +
-                                                      quoted(scratch_dir()));
+  const ProgramRun early = run(
+      TRACE_FIELD_LINES, "--model igrf --time 1899-12-31 --output-dir " + quoted(scratch_dir()));
   EXPECT_EQ(early.status, 1);
   EXPECT_NE(early.err.find("outside the IGRF-14 range 1900.0-2030.0"), std::string::npos)
       << early.err;

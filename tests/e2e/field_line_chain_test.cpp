@@ -2,8 +2,8 @@
 // writes a grid, trace_field_lines traces it into a field-line file, and the
 // plotter draws that file. The dipole gives the physics check: a dipole line
 // through latitude λ at radius R crosses the magnetic equator at R / cos²λ.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -317,10 +317,10 @@ TEST(TraceFieldLines, FootpointLinesEndInTheEarthOrAtTheGridEdgeAndAreReadBackBy
     const std::string dir = scratch_dir() + (*radius_option ? "/r2" : "/r1");
     fs::create_directories(dir);
     ProgramRun r;
-    r.status = testing_support::run_command(
-        "cd " + quoted(dir) + " && " + quoted(TRACE_FIELD_LINES) + " --tilt 15 --label AKp" +
-            radius_option + " ../grid.dat",
-        "", r.out, r.err);
+    r.status =
+        testing_support::run_command("cd " + quoted(dir) + " && " + quoted(TRACE_FIELD_LINES) +
+                                         " --tilt 15 --label AKp" + radius_option + " ../grid.dat",
+                                     "", r.out, r.err);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string path = dir + "/FL_BXZ_048048048_p15_AKp.dat";
     EXPECT_NE(r.out.find(" field-line file: ./FL_BXZ_048048048_p15_AKp.dat\n"), std::string::npos);
@@ -333,7 +333,8 @@ TEST(TraceFieldLines, FootpointLinesEndInTheEarthOrAtTheGridEdgeAndAreReadBackBy
         << r.out;
     const auto lines = read_lines(path);
     ASSERT_EQ(lines.size(), 48u);
-    const auto seeds = fieldchain::footpoint_seeds(15, 30.0f, 5.0f, 12, *radius_option ? 2.0f : 1.0f);
+    const auto seeds =
+        fieldchain::footpoint_seeds(15, 30.0f, 5.0f, 12, *radius_option ? 2.0f : 1.0f);
     const auto at = seed_positions(r.out, seeds.size());
     auto float_radius = [](const Point& p) {
       const auto x = static_cast<float>(p[0]), y = static_cast<float>(p[1]),
@@ -341,7 +342,8 @@ TEST(TraceFieldLines, FootpointLinesEndInTheEarthOrAtTheGridEdgeAndAreReadBackBy
       return std::sqrt(x * x + (y * y + z * z));
     };
     auto at_an_end = [](const Point& p) {
-      return radius(p) < 1.0 || std::max({std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])}) > 18.0;
+      return radius(p) < 1.0 ||
+             std::max({std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])}) > 18.0;
     };
     int open = 0;
     for (std::size_t n = 0; n < lines.size(); ++n) {
@@ -353,8 +355,10 @@ TEST(TraceFieldLines, FootpointLinesEndInTheEarthOrAtTheGridEdgeAndAreReadBackBy
       // The footpoint is on the sphere, not a hair below it as the tracer
       // measures it.
       EXPECT_GE(float_radius(line[at[n] - 1]), *radius_option ? 2.0f : 1.0f);
-      EXPECT_TRUE(at_an_end(line.front())) << "line " << n + 1 << " starts at radius " << radius(line.front());
-      EXPECT_TRUE(at_an_end(line.back())) << "line " << n + 1 << " ends at radius " << radius(line.back());
+      EXPECT_TRUE(at_an_end(line.front()))
+          << "line " << n + 1 << " starts at radius " << radius(line.front());
+      EXPECT_TRUE(at_an_end(line.back()))
+          << "line " << n + 1 << " ends at radius " << radius(line.back());
       open += radius(line.front()) >= 1.0 || radius(line.back()) >= 1.0;
     }
     EXPECT_GT(open, 0);
@@ -402,14 +406,14 @@ TEST(TraceFieldLines, TheReportSaysWhyASeedGaveNoLine) {
   }
   write_file(dir + "/grid.dat", grid);
   write_file(dir + "/seeds.txt",
-             "0.5 0 0\n"      // inside the Earth, at the first trace of the run
-             "-15 -15 -5\n"   // no data within rint (10) along X
-             "-15 0 15\n"     // data, but a zero field
-             "10 0 0\n"       // a line
-             "20 0 0\n");     // on the upper limit: outside
-  const ProgramRun r = run(TRACE_FIELD_LINES, "--tilt 0 --seeds " + quoted(dir + "/seeds.txt") +
-                                                  " --output-dir " + quoted(dir) + " " +
-                                                  quoted(dir + "/grid.dat"));
+             "0.5 0 0\n"     // inside the Earth, at the first trace of the run
+             "-15 -15 -5\n"  // no data within rint (10) along X
+             "-15 0 15\n"    // data, but a zero field
+             "10 0 0\n"      // a line
+             "20 0 0\n");    // on the upper limit: outside
+  const ProgramRun r =
+      run(TRACE_FIELD_LINES, "--tilt 0 --seeds " + quoted(dir + "/seeds.txt") + " --output-dir " +
+                                 quoted(dir) + " " + quoted(dir + "/grid.dat"));
   ASSERT_EQ(r.status, 0) << r.err;
   const char* const expected[] = {
       " seed 1 of 5 at (   0.500,   0.000,   0.000): no line, inside the inner sphere\n",
@@ -505,8 +509,10 @@ TEST(TraceFieldLines, HelpAndErrors) {
        dir + "/many.txt, line 5001: more than 5000 seed points (the plotter reads at most 5000 "
              "lines)"},
       {"--tilt 0 --threads 0 g", "--threads: \"0\" is not a whole number from 1 to 256" + usage},
-      {"--tilt 0 --threads 257 g", "--threads: \"257\" is not a whole number from 1 to 256" + usage},
-      {"--tilt 0 --threads two g", "--threads: \"two\" is not a whole number from 1 to 256" + usage},
+      {"--tilt 0 --threads 257 g",
+       "--threads: \"257\" is not a whole number from 1 to 256" + usage},
+      {"--tilt 0 --threads two g",
+       "--threads: \"two\" is not a whole number from 1 to 256" + usage},
       {"--tilt 0 --seeds " + quoted(dir + "/empty.txt") + " g", dir + "/empty.txt: no seed point"},
       {"--tilt 0 --seeds " + quoted(dir + "/none.txt") + " g",
        dir + "/none.txt: cannot open: No such file or directory"},
@@ -547,19 +553,25 @@ TEST(TraceFieldLines, ACutOrCorruptGridStopsNamingTheFileAndThePlace) {
   };
   const Case cases[] = {
       {"five.dat", five, "five.dat, line 6: the file ends after 5 of 8 cell records"},
-      {"five_cut.dat", five + "0 0\n", "five_cut.dat, line 7: the file ends after 5 of 8 cell records"},
+      {"five_cut.dat", five + "0 0\n",
+       "five_cut.dat, line 7: the file ends after 5 of 8 cell records"},
       {"cut32.dat", cut,
-       "read_3d_grid: " + dir + "/cut32.dat, line 1: the header announces 32768 cells, more "
-       "records than the " + std::to_string(cut.size()) + " bytes of the file can hold\n"
-       "trace_field_lines: " + dir + "/cut32.dat: not a grid file that can be read"},
+       "read_3d_grid: " + dir +
+           "/cut32.dat, line 1: the header announces 32768 cells, more "
+           "records than the " +
+           std::to_string(cut.size()) +
+           " bytes of the file can hold\n"
+           "trace_field_lines: " +
+           dir + "/cut32.dat: not a grid file that can be read"},
       {"letter.dat", "2 2 2 4\n0 0 1 1 1\n0 0 1 1 1\n0 x 1 1 1\n",
        "letter.dat, line 4: cell record 3 of 8: \"x\" is not a number"},
       {"null.dat", "2 2 2 4\n0 0 1 1 1\n0,,1 1 1\n",
        "null.dat, line 3: cell record 2 of 8: null value \",,\" (no value between two commas); "
        "every value must be given"},
-      {"nbvec.dat", "2 2 2 5\n", "nbvec only 4 or 7\ntrace_field_lines: " + dir +
-                                     "/nbvec.dat: its header gives 5 values per cell, a grid file "
-                                     "has 4 or 7"},
+      {"nbvec.dat", "2 2 2 5\n",
+       "nbvec only 4 or 7\ntrace_field_lines: " + dir +
+           "/nbvec.dat: its header gives 5 values per cell, a grid file "
+           "has 4 or 7"},
       {"empty.dat", "",
        "read_3d_grid: cannot read the header of " + dir +
            "/empty.dat: end of file\ntrace_field_lines: " + dir +
@@ -601,8 +613,8 @@ TEST(TraceFieldLines, NeitherItsOwnGridNorADeviceIsTraced) {
   };
   for (const Case& c : {Case{dir + "/" + name, dir}, Case{dir + "/../own/" + name, dir + "/"},
                         Case{dir + "/link.dat", dir}}) {
-    const ProgramRun r = run(TRACE_FIELD_LINES, "--tilt 0 --output-dir " + quoted(c.output_dir) +
-                                                    " " + quoted(c.grid));
+    const ProgramRun r = run(
+        TRACE_FIELD_LINES, "--tilt 0 --output-dir " + quoted(c.output_dir) + " " + quoted(c.grid));
     EXPECT_EQ(r.status, 1) << c.grid;
     EXPECT_TRUE(r.err.ends_with("trace_field_lines: " + c.grid + ": the field-line file " +
                                 c.output_dir + (c.output_dir.ends_with("/") ? "" : "/") + name +

@@ -174,7 +174,7 @@ TEST(NothingLost, FileSizeLimitIsAFullDisk) {
     write_file(dir + "/" + c.file, kGoodPage);
     // 16 blocks of 512 bytes: the file stops at 8192 bytes.
     const Outcome r = shell("cd " + quoted(dir) + " && ulimit -f 16 && " + c.command,
-                        c.file == kPage ? kExample + "\n" : "");
+                            c.file == kPage ? kExample + "\n" : "");
     EXPECT_EQ(r.status, 1) << c.command;
     EXPECT_EQ(r.err, c.message + "the unfinished file is kept as " + c.partial + "; " + c.file +
                          " is left as it was\n")
@@ -192,10 +192,10 @@ TEST(NothingLost, FileSizeLimitIsAFullDisk) {
 // lands while the file is open.
 TEST(NothingLost, SignalKeepsTheUnfinishedFileAndEndsOnTheSignal) {
   const std::string dir = copy_example_into(testing_support::scratch_dir() + "/work");
-  ASSERT_EQ(shell("cd " + quoted(dir) + " && " + quoted(MAKE_DIPOLE_GRID) +
-                  " --cells 40 source_grid.dat")
-                .status,
-            0);
+  ASSERT_EQ(
+      shell("cd " + quoted(dir) + " && " + quoted(MAKE_DIPOLE_GRID) + " --cells 40 source_grid.dat")
+          .status,
+      0);
   struct Case {
     std::vector<std::string> argv;
     std::string input, file, partial;
@@ -204,10 +204,16 @@ TEST(NothingLost, SignalKeepsTheUnfinishedFileAndEndsOnTheSignal) {
   const Case cases[] = {
       {{PLOT_FIELD_LINES_XZ}, kExample + "\n", kPage, kPartialPage, SIGINT},
       {{PLOT_FIELD_LINES_XZ}, kExample + "\n", kPage, kPartialPage, SIGTERM},
-      {{MAKE_DIPOLE_GRID, "--cells", "100", "grid.dat"}, "", "grid.dat", "grid.partial.dat",
+      {{MAKE_DIPOLE_GRID, "--cells", "100", "grid.dat"},
+       "",
+       "grid.dat",
+       "grid.partial.dat",
        SIGTERM},
-      {{TRACE_FIELD_LINES, "--tilt", "0", "--label", "AKp", "source_grid.dat"}, "",
-       "./FL_BXZ_040040040_p00_AKp.dat", "./FL_BXZ_040040040_p00_AKp.partial.dat", SIGINT},
+      {{TRACE_FIELD_LINES, "--tilt", "0", "--label", "AKp", "source_grid.dat"},
+       "",
+       "./FL_BXZ_040040040_p00_AKp.dat",
+       "./FL_BXZ_040040040_p00_AKp.partial.dat",
+       SIGINT},
   };
   for (const Case& c : cases) {
     const std::string what = c.argv[0] + " on " + strsignal(c.signal);
@@ -242,8 +248,7 @@ TEST(NothingLost, SignalToTheBatchEndsItsDrawings) {
     write_file(dirs.back() + "/" + kPage, kGoodPage);
   }
   TemporaryWatch watch(dirs);
-  Started batch({PLOT_FIELD_LINES_XZ, "-j", "2", "a/" + kExample, "b/" + kExample,
-                 "c/" + kExample},
+  Started batch({PLOT_FIELD_LINES_XZ, "-j", "2", "a/" + kExample, "b/" + kExample, "c/" + kExample},
                 root, "");
   // Both drawings hold their pages open, then stand still.
   std::vector<pid_t> held;
@@ -263,9 +268,10 @@ TEST(NothingLost, SignalToTheBatchEndsItsDrawings) {
   EXPECT_EQ(r.status, 128 + SIGTERM);
   for (const char* d : {"a", "b"}) {
     const std::string dir = root + "/" + d + "/";
-    EXPECT_NE(r.err.find("interrupted by SIGTERM\nthe unfinished file is kept as " + std::string(d) +
-                         "/" + kPartialPage + "; " + d + "/" + kPage + " is left as it was\n"),
-              std::string::npos)
+    EXPECT_NE(
+        r.err.find("interrupted by SIGTERM\nthe unfinished file is kept as " + std::string(d) +
+                   "/" + kPartialPage + "; " + d + "/" + kPage + " is left as it was\n"),
+        std::string::npos)
         << r.err;
     EXPECT_TRUE(fs::exists(dir + kPartialPage)) << d;
   }

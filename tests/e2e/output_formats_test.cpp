@@ -32,13 +32,14 @@ PlotRun plot_example(const std::string& args) {
   if (!fs::exists(dir + "/" + name))
     fs::copy_file(std::string(FIELDPLOT_SOURCE_DIR) + "/examples/" + name, dir + "/" + name);
   PlotRun r;
-  r.status = testing_support::run_command(
-      "cd '" + dir + "' && " + PLOT_FIELD_LINES_XZ + " " + args, name + "\n", r.out, r.err);
+  r.status = testing_support::run_command("cd '" + dir + "' && " + PLOT_FIELD_LINES_XZ + " " + args,
+                                          name + "\n", r.out, r.err);
   return r;
 }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
   return text;
 }
@@ -64,9 +65,10 @@ TEST(OutputFormatDemoPage, EveryFormatDrawsTheSamePage) {
     // The report is the PostScript one but for the kind and name of the file.
     std::string kind = format;
     for (char& c : kind) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_EQ(testing_support::mask_clock(r.out),
-              replaced(replaced(testing_support::mask_clock(ps.out), "PostScript file", kind + " file"),
-                       std::string(kExample) + ".ps", std::string(kExample) + "." + format))
+    EXPECT_EQ(
+        testing_support::mask_clock(r.out),
+        replaced(replaced(testing_support::mask_clock(ps.out), "PostScript file", kind + " file"),
+                 std::string(kExample) + ".ps", std::string(kExample) + "." + format))
         << format;
   }
   testing_support::expect_ghostscript_accepts(stem + ".ps");
@@ -76,7 +78,8 @@ TEST(OutputFormatDemoPage, EveryFormatDrawsTheSamePage) {
     GTEST_SKIP() << "xmllint (libxml2-utils) or pdffonts (poppler-utils) is not installed";
   {
     std::string out, err;
-    EXPECT_EQ(testing_support::run_command("xmllint --noout '" + stem + ".svg'", "", out, err), 0) << err;
+    EXPECT_EQ(testing_support::run_command("xmllint --noout '" + stem + ".svg'", "", out, err), 0)
+        << err;
   }
   {
     std::string out, err;
@@ -104,14 +107,16 @@ TEST(OutputFormatDemoPage, EveryFormatDrawsTheSamePage) {
   ASSERT_TRUE(png.has_value());
   testing_support::expect_page_alike(reference[0], *png, "demo page PNG",
                                      stem + "-PNG-differences.ppm", title);
-  const auto unsnapped = testing_support::render_pages(testing_support::unsnapped_copy(stem + ".ps"), kPdfDpi);
+  const auto unsnapped =
+      testing_support::render_pages(testing_support::unsnapped_copy(stem + ".ps"), kPdfDpi);
   const auto pdf = testing_support::render_pages(stem + ".pdf", kPdfDpi);
   ASSERT_EQ(unsnapped.size(), 1u);
   ASSERT_EQ(pdf.size(), 1u);
   std::vector<testing_support::Region> pdf_title;
   for (const auto& r : title)
     pdf_title.push_back({r.x0 * kPdfDpi / kPngDpi, r.y0 * kPdfDpi / kPngDpi,
-                         (r.x1 * kPdfDpi + kPngDpi - 1) / kPngDpi, (r.y1 * kPdfDpi + kPngDpi - 1) / kPngDpi});
+                         (r.x1 * kPdfDpi + kPngDpi - 1) / kPngDpi,
+                         (r.y1 * kPdfDpi + kPngDpi - 1) / kPngDpi});
   testing_support::expect_page_alike(unsnapped[0], pdf[0], "demo page PDF",
                                      stem + "-PDF-differences.ppm", pdf_title);
 }
@@ -129,11 +134,14 @@ TEST(OutputFormatDemoPage, SvgTitlesAndLabelsAreTextAndThePageRendersAlike) {
   const std::string page = testing_support::read_file(stem + ".svg");
   std::vector<std::string> texts;
   const std::regex element("<text[^>]*>(.*?)</text>"), tag("<[^>]*>");
-  for (auto it = std::sregex_iterator(page.begin(), page.end(), element); it != std::sregex_iterator(); ++it)
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), element);
+       it != std::sregex_iterator(); ++it)
     texts.push_back(std::regex_replace((*it)[1].str(), tag, ""));
-  for (const char* wanted : {"X GSM", "Z GSM", "theta=-20.0", "FL_BXZ_160160160_m20_AKp.svg", "-10"}) {
-    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
-                            [&](const std::string& t) { return t.find(wanted) != std::string::npos; }))
+  for (const char* wanted :
+       {"X GSM", "Z GSM", "theta=-20.0", "FL_BXZ_160160160_m20_AKp.svg", "-10"}) {
+    EXPECT_TRUE(
+        std::any_of(texts.begin(), texts.end(),
+                    [&](const std::string& t) { return t.find(wanted) != std::string::npos; }))
         << wanted << " is not the text of a text element";
   }
   if (!testing_support::have_program("gs")) GTEST_SKIP() << "Ghostscript is not installed";

@@ -87,10 +87,12 @@ TEST(PlotterCommandLine, FilesGiveTheDialoguesReportsAndPagesAndAFailureStopsOnl
       without_prompt(golden("fmt.out")) + "drew 2 of 4 files; 2 failed\n";
   EXPECT_EQ(masked(r.out), expected_out);
   // The failing file's messages too, its unfinished page kept aside.
-  EXPECT_EQ(dialogue.err, "FL_BXZ_160160160_p00_bad.dat, line 3: \"x2\" is not a number\n"
-                          "the unfinished file is kept as FL_BXZ_160160160_p00_bad.partial.ps\n");
-  EXPECT_EQ(r.err, dialogue.err +
-                       "plot_field_lines_xz: missing.dat: cannot open: No such file or directory\n");
+  EXPECT_EQ(dialogue.err,
+            "FL_BXZ_160160160_p00_bad.dat, line 3: \"x2\" is not a number\n"
+            "the unfinished file is kept as FL_BXZ_160160160_p00_bad.partial.ps\n");
+  EXPECT_EQ(
+      r.err,
+      dialogue.err + "plot_field_lines_xz: missing.dat: cannot open: No such file or directory\n");
   // The pages are those of the dialogue, byte for byte.
   EXPECT_EQ(masked(read_file(dir + "/" + stem(kExample) + ".ps")), golden("example.ps"));
   EXPECT_EQ(masked(read_file(dir + "/" + stem(kFormatCases) + ".ps")), golden("fmt.ps"));
@@ -117,8 +119,8 @@ TEST(PlotterCommandLine, EveryFailureNamesItsFile) {
   testing_support::write_file(dir + "/FL_BXZ_160160160_p00_max.dat", too_many);
   testing_support::write_file(dir + "/FL_BXZ_160160160_pab_AKp.dat", "0\n");
   const std::string long_name(300, 'a');
-  const CommandRun r = run_in(dir, "-q FL_BXZ_160160160_p00_max.dat FL_BXZ_160160160_pab_AKp.dat " +
-                                long_name);
+  const CommandRun r =
+      run_in(dir, "-q FL_BXZ_160160160_p00_max.dat FL_BXZ_160160160_pab_AKp.dat " + long_name);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "drew 0 of 3 files; 3 failed\n");
   const auto lines = testing_support::split_lines(r.err);
@@ -143,7 +145,8 @@ TEST(PlotterCommandLine, PageNeverOverwritesItsInput) {
     EXPECT_EQ(r.status, 1) << args;
     EXPECT_NE(r.err.find(": the page would be written over the field-line file itself\n"),
               std::string::npos)
-        << args << "\n" << r.err;
+        << args << "\n"
+        << r.err;
   }
   EXPECT_EQ(read_file(dir + "/lines.pdf"), content);
   EXPECT_EQ(read_file(dir + "/FL.ps"), content);
@@ -155,8 +158,8 @@ TEST(PlotterCommandLine, TwoFilesNeverShareAPage) {
   const std::string dir = directory_with_fixtures();
   const std::string txt = stem(kFormatCases) + ".txt";
   fs::copy_file(dir + "/" + kFormatCases, dir + "/" + txt);
-  const CommandRun r = run_in(dir, "-q " + kFormatCases + " ./" + txt + " " + kExample + " " +
-                                       kFormatCases);
+  const CommandRun r =
+      run_in(dir, "-q " + kFormatCases + " ./" + txt + " " + kExample + " " + kFormatCases);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "drew 2 of 4 files; 2 failed\n");
   const std::string page = stem(kFormatCases) + ".ps";
@@ -183,11 +186,13 @@ TEST(PlotterCommandLine, MessagesSayWhyAFileFailedAndWhatAFileLacks) {
                 ": the name gives a tilt of 1.0 degrees; drawn with --tilt 5.0\n"
                 "PELTALIB: cannot create the graphical file gone/p.ps: the directory gone does "
                 "not exist\n"
-                "plot_field_lines_xz: " + tilted + ": not drawn (exit status 1)\n");
+                "plot_field_lines_xz: " +
+                tilted + ": not drawn (exit status 1)\n");
 
   const CommandRun drawn = run_in(dir, "-q " + empty);
   EXPECT_EQ(drawn.status, 0);
-  EXPECT_EQ(drawn.err, "plot_field_lines_xz: warning: " + empty + ": the file holds no field line\n");
+  EXPECT_EQ(drawn.err,
+            "plot_field_lines_xz: warning: " + empty + ": the file holds no field line\n");
   testing_support::expect_ghostscript_accepts(dir + "/" + stem(empty) + ".ps");
   // The dialogue says the same.
   const CommandRun dialogue = run_in(dir, "", empty + "\n");
@@ -342,8 +347,9 @@ TEST(PlotterCommandLine, OutputNameAndFormatChooseTheDocument) {
   // The PostScript page named by -o carries that name as its title.
   EXPECT_NE(read_file(dir + "/pages/p.ps").find("(pages/p.ps)"), std::string::npos);
   EXPECT_EQ(masked(read_file(dir + "/" + stem(kFormatCases) + ".ps")), golden("fmt.ps"));
-  if (waiting_for_driver) GTEST_SKIP() << "the library writes PostScript whatever the name: "
-                                          "PDF, SVG and PNG wait for its second driver";
+  if (waiting_for_driver)
+    GTEST_SKIP() << "the library writes PostScript whatever the name: "
+                    "PDF, SVG and PNG wait for its second driver";
 }
 
 TEST(PlotterCommandLine, UsageErrorsHaveStatusTwoAndWriteNothing) {
@@ -367,7 +373,8 @@ TEST(PlotterCommandLine, UsageErrorsHaveStatusTwoAndWriteNothing) {
       {"-o page.jpg " + kExample,
        "--output: \"page.jpg\" does not end in the extension of a format: .ps, .eps, .pdf, "
        ".svg or .png"},
-      {"-o / " + kExample, "--output: \"/\" is a directory: name the page in it, such as /page.pdf"},
+      {"-o / " + kExample,
+       "--output: \"/\" is a directory: name the page in it, such as /page.pdf"},
       {"-o pages " + kExample,
        "--output: \"pages\" is a directory: name the page in it, such as pages/page.pdf"},
       {"-o /dev/stdout " + kExample,
@@ -432,8 +439,9 @@ TEST(PlotterCommandLine, HelpAndVersion) {
   for (const char* flag : {"-h", "--help", "x.dat --help"}) {
     const CommandRun help = run_in(dir, flag);
     EXPECT_EQ(help.status, 0) << flag;
-    EXPECT_TRUE(help.out.starts_with("Usage: plot_field_lines_xz [OPTIONS] FILE...\n"
-                                     "  or:  plot_field_lines_xz [OPTIONS]\n"))
+    EXPECT_TRUE(
+        help.out.starts_with("Usage: plot_field_lines_xz [OPTIONS] FILE...\n"
+                             "  or:  plot_field_lines_xz [OPTIONS]\n"))
         << help.out;
     for (const char* option :
          {"-o, --output PATH", "-f, --format FORMAT", "-j, --jobs N", "-q, --quiet", "--version",
@@ -473,8 +481,8 @@ TEST(PlotterCommandLine, ProgressLineOnATerminalOnly) {
   int status = 0;
   waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(terminal, "\r[1/2] " + kFormatCases + "\033[K\r\033[K\r[2/2] " + kExample +
-                          "\033[K\r\033[K");
+  EXPECT_EQ(terminal,
+            "\r[1/2] " + kFormatCases + "\033[K\r\033[K\r[2/2] " + kExample + "\033[K\r\033[K");
   EXPECT_TRUE(read_file(dir + "/report.txt").ends_with("drew 2 of 2 files\n"));
 
   // Not a terminal: nothing but the errors.

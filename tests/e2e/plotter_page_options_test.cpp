@@ -32,14 +32,15 @@ Page draw(const std::string& options, const std::string& name = "FL_BXZ_16016016
           const std::string* content = nullptr) {
   const std::string dir = testing_support::scratch_dir() + "/work";
   fs::create_directories(dir);
-  if (content) testing_support::write_file(dir + "/" + name, *content);
+  if (content)
+    testing_support::write_file(dir + "/" + name, *content);
   else
     fs::copy_file(std::string(FIELDPLOT_SOURCE_DIR) + "/examples/" + name, dir + "/" + name,
                   fs::copy_options::overwrite_existing);
   Page p;
-  p.status = testing_support::run_command("cd '" + dir + "' && " + PLOT_FIELD_LINES_XZ + " -q " +
-                                              options + " -o page.ps " + name,
-                                          "", p.out, p.err);
+  p.status = testing_support::run_command(
+      "cd '" + dir + "' && " + PLOT_FIELD_LINES_XZ + " -q " + options + " -o page.ps " + name, "",
+      p.out, p.err);
   p.ps = dir + "/page.ps";
   return p;
 }
@@ -48,8 +49,8 @@ Page draw(const std::string& options, const std::string& name = "FL_BXZ_16016016
 std::string page_text(const std::string& ps) {
   std::string out, err;
   EXPECT_EQ(testing_support::run_command(
-                "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile=- '" + ps + "'",
-                "", out, err),
+                "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile=- '" + ps + "'", "",
+                out, err),
             0)
       << err;
   std::erase(out, '\r');  // txtwrite ends its lines with CR LF
@@ -197,7 +198,8 @@ TEST(PlotterPage, SolarWindMagnetopauseHasItsNoseAtR0AndItsFlanksAtR0TimesTwoToA
   const std::string empty = "\n";
   const float r0 = 10.249f, alpha = 0.5896f, shock = r0 * 1.29246f;
   {
-    const Page p = draw("--solar-wind 2,0 --extent 5,15,-5,5", "FL_BXZ_160160160_p30_AKp.dat", &empty);
+    const Page p =
+        draw("--solar-wind 2,0 --extent 5,15,-5,5", "FL_BXZ_160160160_p30_AKp.dat", &empty);
     ASSERT_EQ(p.status, 0) << p.err;
     const Raster r = graphics_test::render(p.ps);
     const Figure f{1.7f, 4.5f, 18.0f, 5.0f, -5.0f, 10.0f};
@@ -214,8 +216,8 @@ TEST(PlotterPage, SolarWindMagnetopauseHasItsNoseAtR0AndItsFlanksAtR0TimesTwoToA
     EXPECT_NE(text.find("(Mach 8, Farris and Russell 1994)"), std::string::npos) << text;
   }
   {
-    const Page p = draw("--solar-wind 2,0 --extent -5,5,7.5,17.5", "FL_BXZ_160160160_p30_AKp.dat",
-                        &empty);
+    const Page p =
+        draw("--solar-wind 2,0 --extent -5,5,7.5,17.5", "FL_BXZ_160160160_p30_AKp.dat", &empty);
     ASSERT_EQ(p.status, 0) << p.err;
     const Raster r = graphics_test::render(p.ps);
     const Figure f{1.7f, 4.5f, 18.0f, -5.0f, 7.5f, 10.0f};
@@ -229,11 +231,12 @@ TEST(PlotterPage, TitleAndTiltReplaceWhatTheNameGives) {
   if (!testing_support::have_program("gs")) GTEST_SKIP() << "Ghostscript is not installed";
   // One line of one point, at the Earth's centre, hidden by the Earth.
   const std::string empty = "1\n0 0 0 1 1 1\n";
-  const Page p = draw("--title 'Run 42, t = 10 min' --tilt -35", "FL_BXZ_160160160_p00_AKp.dat",
-                      &empty);
+  const Page p =
+      draw("--title 'Run 42, t = 10 min' --tilt -35", "FL_BXZ_160160160_p00_AKp.dat", &empty);
   ASSERT_EQ(p.status, 0) << p.err;
-  EXPECT_EQ(p.err, "plot_field_lines_xz: warning: FL_BXZ_160160160_p00_AKp.dat: the name gives a "
-                   "tilt of 0.0 degrees; drawn with --tilt -35.0\n");
+  EXPECT_EQ(p.err,
+            "plot_field_lines_xz: warning: FL_BXZ_160160160_p00_AKp.dat: the name gives a "
+            "tilt of 0.0 degrees; drawn with --tilt -35.0\n");
   const std::string text = page_text(p.ps);
   EXPECT_NE(text.find("Run 42, t = 10 min"), std::string::npos) << text;
   EXPECT_EQ(text.find("page.ps"), std::string::npos) << text;

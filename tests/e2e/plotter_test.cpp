@@ -96,8 +96,9 @@ TEST(EndToEnd, EmptyFileGivesZeroCounts) {
 // Every kept line is counted in "nb plot", with or without points, so that
 // nb lus - nb elimine = nb plot; a line without points draws nothing.
 TEST(EndToEnd, KeptLinesWithoutPointsAreCounted) {
-  const std::string two_lines = "3\n-10 0 0 5 0 0\n-10 0 1 5 0 0\n-10 0 2 5 0 0\n"
-                                "3\n10 0 0 5 0 0\n10 0 1 5 0 0\n10 0 2 5 0 0\n";
+  const std::string two_lines =
+      "3\n-10 0 0 5 0 0\n-10 0 1 5 0 0\n-10 0 2 5 0 0\n"
+      "3\n10 0 0 5 0 0\n10 0 1 5 0 0\n10 0 2 5 0 0\n";
   const PlotterRun r = run_plotter("FL_BXZ_160160160_p00_AKp.dat", "0\n" + two_lines);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("\n nb lus    =           3\n nb elimine=           0\n"
@@ -127,8 +128,9 @@ TEST(EndToEnd, MissingFileIsAnErrorAndCreatesNothing) {
 TEST(EndToEnd, TiltThatIsNotAnIntegerStopsBeforeTheDocument) {
   const PlotterRun r = run_plotter("FL_BXZ_160160160_pab_AKp.dat", "0\n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "plot_field_lines_xz: FL_BXZ_160160160_pab_AKp.dat: characters 19-20 of the "
-                   "file name, \"ab\", are not the tilt angle in whole degrees\n");
+  EXPECT_EQ(r.err,
+            "plot_field_lines_xz: FL_BXZ_160160160_pab_AKp.dat: characters 19-20 of the "
+            "file name, \"ab\", are not the tilt angle in whole degrees\n");
   EXPECT_FALSE(fs::exists(r.ps_path));
 }
 
@@ -274,9 +276,11 @@ TEST(EndToEnd, InputErrorsNameFileAndLine) {
   };
   const Case cases[] = {
       {"2\n1 0 2 10 0 0\n1 0 x2 10 0 0\n", ", line 3: \"x2\" is not a number"},
-      {"2\n1 0 2 10 0 0\n1 0 2\n", ": end of file after line 3, inside field line 1 (point 2 of 2)"},
-      {"1\n1 0 2 10 0 0\n2001\n", ", line 3: field line 2 has 2001 points, more than the 2000 a line "
-                                  "may hold"},
+      {"2\n1 0 2 10 0 0\n1 0 2\n",
+       ": end of file after line 3, inside field line 1 (point 2 of 2)"},
+      {"1\n1 0 2 10 0 0\n2001\n",
+       ", line 3: field line 2 has 2001 points, more than the 2000 a line "
+       "may hold"},
       {"1.5\n1 0 2 10 0 0\n", ", line 1: \"1.5\" is not a point count"},
       {"1\n1 0 1e40 10 0 0\n", ", line 2: \"1e40\" is not a number"},
       {"1\n1 0 nan 10 0 0\n", ", line 2: \"nan\" is not a number"},
@@ -316,10 +320,14 @@ TEST(EndToEnd, RepeatCountsAndNullValues) {
 
   const std::string nulls = "; every value must be given";
   const std::pair<std::string, std::string> cases[] = {
-      {"1\n0.5,0.0,,1.25 0 0\n", ", line 2: null value \",,\" (no value between two commas)" + nulls},
-      {"1\n0.5 0.0 1, ,1.25 0\n", ", line 2: null value \", ,\" (no value between two commas)" + nulls},
-      {"1\n0.5 0.0 1 2*\n", ", line 2: null value \"2*\" (a repeat count without its value)" + nulls},
-      {"1\n0.5 0 1 2 3 4\n,2\n", ", line 3: null value \",\" (a comma before the first value)" + nulls},
+      {"1\n0.5,0.0,,1.25 0 0\n",
+       ", line 2: null value \",,\" (no value between two commas)" + nulls},
+      {"1\n0.5 0.0 1, ,1.25 0\n",
+       ", line 2: null value \", ,\" (no value between two commas)" + nulls},
+      {"1\n0.5 0.0 1 2*\n",
+       ", line 2: null value \"2*\" (a repeat count without its value)" + nulls},
+      {"1\n0.5 0 1 2 3 4\n,2\n",
+       ", line 3: null value \",\" (a comma before the first value)" + nulls},
   };
   for (const auto& [content, message] : cases) {
     const PlotterRun r = run_plotter("FL_BXZ_160160160_p00_bad.dat", content);
@@ -371,7 +379,8 @@ TEST(EndToEnd, ExtremeValuesNeverReachTheDocumentAsNonNumbers) {
                                    "1e-50 0 5 1e20 0 0\n");
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string ps = read_file(r.ps_path);
-  for (const char* bad : {"nan", "NaN", "inf", "Inf", "**"}) EXPECT_EQ(ps.find(bad), std::string::npos) << bad;
+  for (const char* bad : {"nan", "NaN", "inf", "Inf", "**"})
+    EXPECT_EQ(ps.find(bad), std::string::npos) << bad;
   testing_support::expect_ghostscript_accepts(r.ps_path);
 }
 
@@ -407,8 +416,8 @@ TEST(EndToEnd, BundledExampleGolden) {
   fs::copy_file(std::string(FIELDPLOT_SOURCE_DIR) + "/examples/" + name, dir + "/" + name,
                 fs::copy_options::overwrite_existing);
   PlotterRun r;
-  r.status = testing_support::run_command("cd '" + dir + "' && " + PLOT_FIELD_LINES_XZ,
-                                          name + "\n", r.out, r.err);
+  r.status = testing_support::run_command("cd '" + dir + "' && " + PLOT_FIELD_LINES_XZ, name + "\n",
+                                          r.out, r.err);
   ASSERT_EQ(r.status, 0) << r.err;
   testing_support::expect_matches_golden(normalised(r.out), "tests/e2e/golden/example.out");
   testing_support::expect_matches_golden(
@@ -486,8 +495,8 @@ TEST(EndToEnd, BundledExampleCountsAgreeWithAnIndependentRecount) {
   ASSERT_EQ(testing_support::run_command("cd '" + dir + "' && " + PLOT_FIELD_LINES_XZ, name + "\n",
                                          out, err),
             0);
-  EXPECT_NE(out.find("\n nb elimine=" + common_field(dropped) + "\n nb plot   =" +
-                     common_field(drawn) + "\n"),
+  EXPECT_NE(out.find("\n nb elimine=" + common_field(dropped) +
+                     "\n nb plot   =" + common_field(drawn) + "\n"),
             std::string::npos)
       << dropped << " " << drawn;
   // The fixed parts set one colour by hue: the magnetopause.
@@ -501,17 +510,19 @@ TEST(EndToEnd, PageWithoutFieldLinesHoldsEveryFixedPart) {
   const std::string ps = read_file(r.ps_path);
   const char* parts[] = {
       "(FL_BXZ_160160160_p00_AKp.ps)",  // title
-      " 0.90 0.90 0.90 setrgbcolor",      // inside the magnetopause
-      " 1.00 1.00 0.90 setrgbcolor",      // outside
-      " 0.11 1.00 1.00 sethsbcolor",      // the magnetopause, orange
-      " 0.00 1.00 0.00 setrgbcolor",      // the bow shock, green
-      "%PELTALIB: begin pfiggrax",        "%PELTALIB: begin pfiggray",
-      "(X GSM)",                          "(Z GSM)",
-      "( theta=  0.0)",                   // caption
-      " 0.00 0.00 1.00 setrgbcolor",      // dipole-axis arrow, blue
-      " 1.00 0.00 0.00 setrgbcolor",      // equator arrow, red
-      " 0.00 1.00 1.00 setrgbcolor",      // night half of the Earth, cyan
-      " 1.00 1.00 0.00 setrgbcolor",      // day half, yellow
+      " 0.90 0.90 0.90 setrgbcolor",    // inside the magnetopause
+      " 1.00 1.00 0.90 setrgbcolor",    // outside
+      " 0.11 1.00 1.00 sethsbcolor",    // the magnetopause, orange
+      " 0.00 1.00 0.00 setrgbcolor",    // the bow shock, green
+      "%PELTALIB: begin pfiggrax",
+      "%PELTALIB: begin pfiggray",
+      "(X GSM)",
+      "(Z GSM)",
+      "( theta=  0.0)",               // caption
+      " 0.00 0.00 1.00 setrgbcolor",  // dipole-axis arrow, blue
+      " 1.00 0.00 0.00 setrgbcolor",  // equator arrow, red
+      " 0.00 1.00 1.00 setrgbcolor",  // night half of the Earth, cyan
+      " 1.00 1.00 0.00 setrgbcolor",  // day half, yellow
   };
   for (const char* part : parts) EXPECT_NE(ps.find(part), std::string::npos) << part;
   EXPECT_EQ(count_of(ps, "%PELTALIB: begin pfigfra_"), 2u);
@@ -520,8 +531,8 @@ TEST(EndToEnd, PageWithoutFieldLinesHoldsEveryFixedPart) {
 }
 
 TEST(EndToEnd, ArrowsPointAlongTheDipoleAxisAndTheEquator) {
-  for (const auto& [name, tilt] : {std::pair{"FL_BXZ_160160160_p00_AKp.dat", 0.0},
-                                   {"FL_BXZ_160160160_m35_AKp.dat", -35.0}}) {
+  for (const auto& [name, tilt] :
+       {std::pair{"FL_BXZ_160160160_p00_AKp.dat", 0.0}, {"FL_BXZ_160160160_m35_AKp.dat", -35.0}}) {
     const PlotterRun r = run_plotter(name, "\n");
     ASSERT_EQ(r.status, 0) << r.err;
     const auto points = path_points(read_file(r.ps_path), "lineto");

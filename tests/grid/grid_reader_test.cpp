@@ -51,9 +51,9 @@ std::string read_and_dump(const std::string& path) {
 const char* const kEightRecords =
     "2 2 2 4\n"
     "1.5 -0.2 3.0 3.4 12\n"
-    "1.4 -0.2\n"                  // a record may go on over the next line
+    "1.4 -0.2\n"  // a record may go on over the next line
     "  2.9 3.3 9\n"
-    "0.0 0.0 0.0 0.0 0 extra\n"   // the rest of a record's last line is skipped
+    "0.0 0.0 0.0 0.0 0 extra\n"  // the rest of a record's last line is skipped
     "1.1,0.1,2.5,2.7,4\n"
     "1e1 2D0 -3.5E-1 +4 1\n"
     "6 7 8 9 2\n"
@@ -62,28 +62,33 @@ const char* const kEightRecords =
 
 TEST(ReadGrid, CompleteFileFillsEveryCellInFileOrder) {
   const std::string path = grid_file("g222.dat", kEightRecords);
-  EXPECT_EQ(read_and_dump(path),
-            " --------------------------------\n"
-            " reading " + path + "\n"
-            " nx,ny,nz,nbvec=           2           2           2           4  ie ntot=           8\n"
-            "\n"
-            "reading...          8 points\n"
-            "reading...   48 %\n"
-            "reading...  100 %\n"
-            "read !!!     100 %\n"
-            "\n"
-            " " + path + " read, nvt,ntot=          29           8\n"
-            " -----------------------------------------------------\n"
-            "== dx 20 20 20\n"
-            "== 111 1.5 -0.2 3 3.4 n=12\n"
-            "== 112 1.4 -0.2 2.9 3.3 n=9\n"
-            "== 121 0 0 0 0 n=0\n"
-            "== 122 1.1 0.1 2.5 2.7 n=4\n"
-            "== 211 10 2 -0.35 4 n=1\n"
-            "== 212 6 7 8 9 n=2\n"
-            "== 221 -1 -2 -3 -4 n=-5\n"
-            "== 222 0.5 0.25 0.125 1 n=6\n"
-            "== unit closed\n");
+  EXPECT_EQ(
+      read_and_dump(path),
+      " --------------------------------\n"
+      " reading " +
+          path +
+          "\n"
+          " nx,ny,nz,nbvec=           2           2           2           4  ie ntot=           8\n"
+          "\n"
+          "reading...          8 points\n"
+          "reading...   48 %\n"
+          "reading...  100 %\n"
+          "read !!!     100 %\n"
+          "\n"
+          " " +
+          path +
+          " read, nvt,ntot=          29           8\n"
+          " -----------------------------------------------------\n"
+          "== dx 20 20 20\n"
+          "== 111 1.5 -0.2 3 3.4 n=12\n"
+          "== 112 1.4 -0.2 2.9 3.3 n=9\n"
+          "== 121 0 0 0 0 n=0\n"
+          "== 122 1.1 0.1 2.5 2.7 n=4\n"
+          "== 211 10 2 -0.35 4 n=1\n"
+          "== 212 6 7 8 9 n=2\n"
+          "== 221 -1 -2 -3 -4 n=-5\n"
+          "== 222 0.5 0.25 0.125 1 n=6\n"
+          "== unit closed\n");
 }
 
 TEST(ReadGrid, SevenValuesPerCellFillTheThreeExtraArrays) {
@@ -115,7 +120,8 @@ TEST(ReadGrid, EarlyEndOrUnreadableRecordKeepsTheRestEmpty) {
   {
     std::string s = kEightRecords;
     std::size_t pos = 0;
-    for (int line = 0; line < 7; ++line) pos = s.find('\n', pos) + 1;  // header + 5 records (6 lines)
+    for (int line = 0; line < 7; ++line)
+      pos = s.find('\n', pos) + 1;  // header + 5 records (6 lines)
     first5 = s.substr(0, pos);
   }
   const std::string unread_cells =
@@ -132,7 +138,8 @@ TEST(ReadGrid, EarlyEndOrUnreadableRecordKeepsTheRestEmpty) {
       {"record 6 cut by the end", "6 7 8\n", ""},
       {"letter in record 6", "6 7 x 9 2\n-1 -2 -3 -4 -5\n",
        " iosta2=        5010\n record #           5  cannot be read\n"},
-      {"nan in record 6", "6 nan 8 9 2\n", " iosta2=        5010\n record #           5  cannot be read\n"},
+      {"nan in record 6", "6 nan 8 9 2\n",
+       " iosta2=        5010\n record #           5  cannot be read\n"},
       {"real count in record 6", "6 7 8 9 2.5\n",
        " iosta2=        5010\n record #           5  cannot be read\n"},
       {"count beyond 32 bits in record 6", "6 7 8 9 3000000000\n",
@@ -141,21 +148,22 @@ TEST(ReadGrid, EarlyEndOrUnreadableRecordKeepsTheRestEmpty) {
   for (const Case& c : cases) {
     const std::string path = grid_file("early.dat", first5 + c.rest);
     const std::string out = read_and_dump(path);
-    EXPECT_EQ(tail_from_reading(out),
-              std::string("reading...   48 %\n"
-                          "reading...  100 %\n") +
-                  c.messages +
-                  "read !!!     100 %\n"
-                  "\n"
-                  " " + path + " read, nvt,ntot=          26           5\n"
-                  " -----------------------------------------------------\n"
-                  "== dx 20 20 20\n"
-                  "== 111 1.5 -0.2 3 3.4 n=12\n"
-                  "== 112 1.4 -0.2 2.9 3.3 n=9\n"
-                  "== 121 0 0 0 0 n=0\n"
-                  "== 122 1.1 0.1 2.5 2.7 n=4\n"
-                  "== 211 10 2 -0.35 4 n=1\n" +
-                  unread_cells + "== unit closed\n")
+    EXPECT_EQ(tail_from_reading(out), std::string("reading...   48 %\n"
+                                                  "reading...  100 %\n") +
+                                          c.messages +
+                                          "read !!!     100 %\n"
+                                          "\n"
+                                          " " +
+                                          path +
+                                          " read, nvt,ntot=          26           5\n"
+                                          " -----------------------------------------------------\n"
+                                          "== dx 20 20 20\n"
+                                          "== 111 1.5 -0.2 3 3.4 n=12\n"
+                                          "== 112 1.4 -0.2 2.9 3.3 n=9\n"
+                                          "== 121 0 0 0 0 n=0\n"
+                                          "== 122 1.1 0.1 2.5 2.7 n=4\n"
+                                          "== 211 10 2 -0.35 4 n=1\n" +
+                                          unread_cells + "== unit closed\n")
         << c.name;
   }
 }
@@ -214,7 +222,9 @@ TEST(ReadGrid, RepeatCountsAndNullValues) {
                                      "1 2 3 4 5\n");
   const std::string out = read_and_dump(path);
   EXPECT_NE(out.find("reading...   48 %\n"
-                     " " + path + ", line 4: null value \",,\" (no value between two commas); "
+                     " " +
+                     path +
+                     ", line 4: null value \",,\" (no value between two commas); "
                      "every value must be given\n"
                      " iosta2=        5010\n"
                      " record #           2  cannot be read\n"
@@ -233,12 +243,12 @@ TEST(ReadGrid, EveryCellLandsAtItsIndexWhateverTheGridShape) {
   struct Case {
     int nx, ny, nz, records;
   };
-  const Case cases[] = {{37, 3, 2, 37 * 6}, {37, 3, 2, 35 * 6 - 2}, {16, 2, 2, 17},
-                        {1, 4, 3, 12},      {1, 4, 3, 7},          {5, 1, 1, 5},
+  const Case cases[] = {{37, 3, 2, 37 * 6},     {37, 3, 2, 35 * 6 - 2}, {16, 2, 2, 17},
+                        {1, 4, 3, 12},          {1, 4, 3, 7},           {5, 1, 1, 5},
                         {32, 3, 2, 32 * 6 - 5}, {48, 2, 3, 20 * 6 + 1}, {64, 1, 1, 64}};
   for (const Case& c : cases) {
-    std::string content = std::to_string(c.nx) + " " + std::to_string(c.ny) + " " +
-                          std::to_string(c.nz) + " 7\n";
+    std::string content =
+        std::to_string(c.nx) + " " + std::to_string(c.ny) + " " + std::to_string(c.nz) + " 7\n";
     int written = 0;
     for (int i = 1; i <= c.nx; ++i)
       for (int j = 1; j <= c.ny; ++j)
@@ -256,7 +266,8 @@ TEST(ReadGrid, EveryCellLandsAtItsIndexWhateverTheGridShape) {
       for (int i = 1; i <= c.nx; ++i)
         for (int j = 1; j <= c.ny; ++j)
           for (int k = 1; k <= c.nz; ++k) {
-            const std::size_t at = static_cast<std::size_t>((i - 1) + c.nx * ((j - 1) + c.ny * (k - 1)));
+            const std::size_t at =
+                static_cast<std::size_t>((i - 1) + c.nx * ((j - 1) + c.ny * (k - 1)));
             const bool read = seen++ < c.records;
             const int id = read ? 10000 * i + 100 * j + k : 0;
             if (g.grid_vx[at] != float(id) || g.grid_vy[at] != float(-id) ||
@@ -269,7 +280,8 @@ TEST(ReadGrid, EveryCellLandsAtItsIndexWhateverTheGridShape) {
     });
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("== 0 wrong cells\n"), std::string::npos)
-        << c.nx << "x" << c.ny << "x" << c.nz << " " << c.records << " records:\n" << r.out;
+        << c.nx << "x" << c.ny << "x" << c.nz << " " << c.records << " records:\n"
+        << r.out;
   }
 }
 
@@ -290,8 +302,8 @@ std::vector<std::string> percentage_lines(int nx) {
 
 TEST(ReadGrid, PercentageLinesFollowTheXIndex) {
   EXPECT_EQ(percentage_lines(10),
-            (std::vector<std::string>{"  8 %", " 20 %", " 28 %", " 40 %", " 48 %", " 60 %",
-                                      " 68 %", " 80 %", " 88 %", "100 %"}));
+            (std::vector<std::string>{"  8 %", " 20 %", " 28 %", " 40 %", " 48 %", " 60 %", " 68 %",
+                                      " 80 %", " 88 %", "100 %"}));
   std::vector<std::string> by4;
   for (int p = 4; p <= 100; p += 4) {
     char buf[16];
@@ -333,8 +345,9 @@ TEST(ReadGrid, BadHeadersStopBeforeAnythingIsAllocated) {
        ", line 1: a grid of 8000000000000000000000000000 cells with 4 values is larger than the "
        "8 GiB allowed\n"},
       // Each record needs a line of at least two bytes: 14 bytes hold at most 7.
-      {"2 2 2 4\n1 2 3\n", ", line 1: the header announces 8 cells, more records than the 14 "
-                          "bytes of the file can hold\n"},
+      {"2 2 2 4\n1 2 3\n",
+       ", line 1: the header announces 8 cells, more records than the 14 "
+       "bytes of the file can hold\n"},
   };
   for (const Case& c : cases) {
     const std::string path = grid_file("bad-header.dat", c.header);
@@ -349,9 +362,8 @@ TEST(ReadGrid, BadHeadersStopBeforeAnythingIsAllocated) {
     ASSERT_EQ(lines.size(), 3u) << r.out;  // dashes, file name, header
     EXPECT_EQ(lines[2].compare(0, 16, " nx,ny,nz,nbvec="), 0) << r.out;
   }
-  const auto r = run_in_child([&] {
-    fieldmodel::read_3d_grid(kUnit, grid_file("huge.dat", "2000 2000 2000 4\n"));
-  });
+  const auto r = run_in_child(
+      [&] { fieldmodel::read_3d_grid(kUnit, grid_file("huge.dat", "2000 2000 2000 4\n")); });
   EXPECT_NE(r.out.find(" ie ntot=           8000000000\n"), std::string::npos) << r.out;
   const auto wide = run_in_child([&] {
     fieldmodel::read_3d_grid(kUnit, grid_file("wide.dat", "2137121 -7371201 737120 4\n"));
@@ -365,7 +377,8 @@ TEST(ReadGrid, UnreadableHeaderOrMissingFileStops) {
   const std::string missing = testing_support::scratch_path("no-such-grid.dat");
   const std::string null = grid_file("null.dat", "2,,2 4\n");
   const std::pair<std::string, std::string> cases[] = {
-      {letters, "read_3d_grid: cannot read the header of " + letters + ", line 2: \"x\" is not an integer\n"},
+      {letters, "read_3d_grid: cannot read the header of " + letters +
+                    ", line 2: \"x\" is not an integer\n"},
       {null, "read_3d_grid: cannot read the header of " + null +
                  ", line 1: null value \",,\" (no value between two commas); every value must be "
                  "given\n"},
@@ -458,4 +471,3 @@ TEST(ReleaseGrid, AnotherGridLoadsAfterIt) {
   EXPECT_NE(r.out.find("== released 0 0 0 0 0 0\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("== 2 1 0 6 -10 10\n"), std::string::npos) << r.out;
 }
-

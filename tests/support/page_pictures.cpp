@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
@@ -39,7 +39,8 @@ std::optional<Picture> read_ppm(const std::string& path) {
   p.width = std::atoi(token().c_str());
   p.height = std::atoi(token().c_str());
   token();
-  const std::size_t size = static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 3;
+  const std::size_t size =
+      static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 3;
   if (pos + 1 + size > data.size()) return std::nullopt;
   p.rgb.assign(data.begin() + static_cast<std::ptrdiff_t>(pos + 1),
                data.begin() + static_cast<std::ptrdiff_t>(pos + 1 + size));
@@ -102,9 +103,10 @@ std::optional<Picture> render_svg_with_chromium(const std::string& svg, int dpi,
   const std::string command =
       "chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run "
       "--disable-background-networking --disable-component-update --disable-sync "
-      "--hide-scrollbars --user-data-dir='" + profile + "' --force-device-scale-factor=" + scale +
-      " --window-size=" + std::to_string(css_w) + "," + std::to_string(css_h) +
-      " --screenshot='" + png + "' 'file://" + std::filesystem::absolute(svg).string() + "'";
+      "--hide-scrollbars --user-data-dir='" +
+      profile + "' --force-device-scale-factor=" + scale +
+      " --window-size=" + std::to_string(css_w) + "," + std::to_string(css_h) + " --screenshot='" +
+      png + "' 'file://" + std::filesystem::absolute(svg).string() + "'";
   std::string out, err;
   EXPECT_EQ(run_command(command, "", out, err), 0) << command << "\n" << err;
   std::filesystem::remove_all(profile);
@@ -115,8 +117,7 @@ std::vector<Picture> render_pages(const std::string& path, int dpi) {
   const std::string dir = path + ".pages";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r" +
-                        std::to_string(dpi) +
+  std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r" + std::to_string(dpi) +
                         " -dTextAlphaBits=4 -dGraphicsAlphaBits=4 -sOutputFile='" + dir +
                         "/page-%d.ppm' ";
   // A PostScript page is drawn on an A4 sheet (its %%PageMedia); a PDF page
@@ -154,12 +155,14 @@ std::optional<Picture> read_png(const std::string& path) {
   const unsigned char* data = cairo_image_surface_get_data(s);
   p.rgb.resize(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 3);
   for (int y = 0; y < p.height; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
     for (int x = 0; x < p.width; ++x) {
       // Opaque pages: the premultiplied channels are the colours.
       const std::uint32_t v = row[x];
       std::uint8_t* out = &p.rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) +
-                                  static_cast<std::size_t>(x)) * 3];
+                                  static_cast<std::size_t>(x)) *
+                                 3];
       out[0] = static_cast<std::uint8_t>(v >> 16);
       out[1] = static_cast<std::uint8_t>(v >> 8);
       out[2] = static_cast<std::uint8_t>(v);
@@ -183,9 +186,11 @@ Picture turned_upright(const Picture& portrait) {
       // Upright (u, v) is the portrait pixel (v, height - 1 - u).
       const auto from = (static_cast<std::size_t>(portrait.height - 1 - u) *
                              static_cast<std::size_t>(portrait.width) +
-                         static_cast<std::size_t>(v)) * 3;
+                         static_cast<std::size_t>(v)) *
+                        3;
       const auto to = (static_cast<std::size_t>(v) * static_cast<std::size_t>(p.width) +
-                       static_cast<std::size_t>(u)) * 3;
+                       static_cast<std::size_t>(u)) *
+                      3;
       std::copy_n(&portrait.rgb[from], 3, &p.rgb[to]);
     }
   return p;
@@ -198,7 +203,9 @@ PageDifference compare_pictures(const Picture& a, const Picture& b, int toleranc
   d.same_size = true;
   const int w = a.width, h = a.height;
   auto at = [w](const Picture& p, int x, int y) {
-    return &p.rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3];
+    return &p.rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                   static_cast<std::size_t>(x)) *
+                  3];
   };
   // Whether pixel (x, y) of `p` matches the pixels around (x, y) in `q`: one
   // of them, or a blend of two of them (an edge shaded otherwise), within
@@ -212,7 +219,8 @@ PageDifference compare_pictures(const Picture& a, const Picture& b, int toleranc
         const int qx = x + dx, qy = y + dy;
         if (qx < 0 || qy < 0 || qx >= w || qy >= h) continue;
         const std::uint8_t* o = at(q, qx, qy);
-        if (std::max({std::abs(c[0] - o[0]), std::abs(c[1] - o[1]), std::abs(c[2] - o[2])}) <= tolerance)
+        if (std::max({std::abs(c[0] - o[0]), std::abs(c[1] - o[1]), std::abs(c[2] - o[2])}) <=
+            tolerance)
           return true;
         around[n++] = o;
       }
@@ -231,7 +239,8 @@ PageDifference compare_pictures(const Picture& a, const Picture& b, int toleranc
   d.marked = a;
   for (auto& c : d.marked.rgb) c = static_cast<std::uint8_t>(255 - (255 - c) / 4);
   const int tiles_x = (w + 15) / 16;
-  std::vector<int> tiles(static_cast<std::size_t>(tiles_x) * static_cast<std::size_t>((h + 15) / 16));
+  std::vector<int> tiles(static_cast<std::size_t>(tiles_x) *
+                         static_cast<std::size_t>((h + 15) / 16));
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const std::uint8_t* ca = at(a, x, y);
@@ -244,7 +253,8 @@ PageDifference compare_pictures(const Picture& a, const Picture& b, int toleranc
       if (matches(a, b, x, y) && matches(b, a, x, y)) continue;
       ++d.differing;
       std::uint8_t* m = &d.marked.rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                                       static_cast<std::size_t>(x)) * 3];
+                                       static_cast<std::size_t>(x)) *
+                                      3];
       m[0] = 255;
       m[1] = m[2] = 0;
       int& t = tiles[static_cast<std::size_t>(y / 16) * static_cast<std::size_t>(tiles_x) +
@@ -307,7 +317,8 @@ std::string textless_copy(const std::string& ps) {
 }
 
 void write_ppm(const Picture& picture, const std::string& path) {
-  std::string data = "P6\n" + std::to_string(picture.width) + " " + std::to_string(picture.height) + "\n255\n";
+  std::string data =
+      "P6\n" + std::to_string(picture.width) + " " + std::to_string(picture.height) + "\n255\n";
   data.append(picture.rgb.begin(), picture.rgb.end());
   write_file(path, data);
 }

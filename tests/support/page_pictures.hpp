@@ -49,9 +49,9 @@ struct Region {
 
 struct PageDifference {
   bool same_size = false;
-  Picture marked;          // the first picture faded, its differing pixels in red
-  int differing = 0;       // pixels that differ beyond the tolerance
-  int worst_tile = 0;      // most differing pixels in one 16 x 16 tile
+  Picture marked;                // the first picture faded, its differing pixels in red
+  int differing = 0;             // pixels that differ beyond the tolerance
+  int worst_tile = 0;            // most differing pixels in one 16 x 16 tile
   int worst_x = 0, worst_y = 0;  // that tile's top-left pixel
 };
 

@@ -94,9 +94,8 @@ void gditime_(std::string& time8) {
 void gdidate_(std::string& date10) {
   require_length(date10, 10, "gdidate_: character variable less than 10 carac.");
   const Reading r = read_clock();
-  common::assign_padded(date10,
-                        common::format_i(r.year, 4, 4) + "-" + two_digits(r.month) + "-" +
-                            two_digits(r.day));
+  common::assign_padded(
+      date10, common::format_i(r.year, 4, 4) + "-" + two_digits(r.month) + "-" + two_digits(r.day));
 }
 
 void gusdate_(std::string& date18) {
@@ -255,8 +254,8 @@ void cmoncar_(std::int32_t imonth, std::string& cmonth) {
 }
 
 void ctimcha_(std::int32_t ih, std::int32_t im, std::int32_t is, std::string& ctime) {
-  std::string t = common::format_i(ih, 2) + ":" + common::format_i(im, 2) + ":" +
-                  common::format_i(is, 2);
+  std::string t =
+      common::format_i(ih, 2) + ":" + common::format_i(im, 2) + ":" + common::format_i(is, 2);
   for (std::size_t p : {0u, 3u, 6u})
     if (t[p] == ' ') t[p] = '0';
   common::assign_padded(ctime, t);
@@ -269,8 +268,10 @@ void cchatim_(std::string_view ctime, std::int32_t& ih, std::int32_t& im, std::i
     bool negative = false;
     for (std::size_t i = start; i < start + 2 && i < ctime.size(); ++i) {
       const char c = ctime[i];
-      if (c >= '0' && c <= '9') v = v * 10 + (c - '0');
-      else if (c == '-') negative = true;
+      if (c >= '0' && c <= '9')
+        v = v * 10 + (c - '0');
+      else if (c == '-')
+        negative = true;
     }
     return negative ? -v : v;
   };

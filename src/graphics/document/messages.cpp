@@ -54,9 +54,7 @@ void recover_after_stop() {
   reset_run_state();
 }
 
-void reset_run_state() {
-  driver::front().forget_run_state();
-}
+void reset_run_state() { driver::front().forget_run_state(); }
 
 void upwarni_(std::string_view com) {
   common::print_line("");
@@ -69,13 +67,15 @@ void gvernum_(float& ver) { ver = kVersion; }
 
 void gvercha_(std::string& chaver) {
   // A version below 9.99 would take a 3-character field.
-  const std::string v = kVersion < 9.99f ? common::format_f(kVersion, 3, 1)
-                                         : common::format_f(kVersion, 4, 1);
+  const std::string v =
+      kVersion < 9.99f ? common::format_f(kVersion, 3, 1) : common::format_f(kVersion, 4, 1);
   common::assign_padded(chaver, "Peltalib_V" + v);
 }
 
 void gpripar_() {
-  auto pair = [](float a, float b) { return common::format_f(a, 12, 4) + common::format_f(b, 12, 4); };
+  auto pair = [](float a, float b) {
+    return common::format_f(a, 12, 4) + common::format_f(b, 12, 4);
+  };
   auto letter = [](void (*getter)(std::string&)) {
     std::string s(1, ' ');
     getter(s);

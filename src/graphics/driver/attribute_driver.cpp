@@ -25,12 +25,18 @@ std::array<double, 3> hsb_to_rgb(double h, double s, double v) {
   const double f = h6 - sector;
   const double m = v * (1.0 - s), n = v * (1.0 - s * f), k = m - n + v;
   switch (sector) {
-    case 1: return {n, v, m};
-    case 2: return {m, v, k};
-    case 3: return {m, n, v};
-    case 4: return {k, m, v};
-    case 5: return {v, m, n};
-    default: return {v, k, m};
+    case 1:
+      return {n, v, m};
+    case 2:
+      return {m, v, k};
+    case 3:
+      return {m, n, v};
+    case 4:
+      return {k, m, v};
+    case 5:
+      return {v, m, n};
+    default:
+      return {v, k, m};
   }
 }
 
@@ -60,7 +66,7 @@ void PostScriptDriver::line_width(float width) {
 void PostScriptDriver::colour(std::string_view mode, float c1, float c2, float c3) {
   const std::string cmd = mode == "hsb" ? "sethsbcolor" : "setrgbcolor";
   put_line(common::format_f(clamp01(c1), 5, 2) + common::format_f(clamp01(c2), 5, 2) +
-                   common::format_f(clamp01(c3), 5, 2) + " " + cmd);
+           common::format_f(clamp01(c3), 5, 2) + " " + cmd);
 }
 
 void PostScriptDriver::grey(float gle) {

@@ -10,9 +10,9 @@
 #include "common/number_format.hpp"
 #include "common/stop.hpp"
 #include "common/units.hpp"
+#include "graphics/document/paper_and_font_tables.hpp"
 #include "graphics/driver/postscript_driver.hpp"
 #include "graphics/driver/ps_output.hpp"
-#include "graphics/document/paper_and_font_tables.hpp"
 #include "graphics/peltalib.hpp"
 
 namespace peltalib {
@@ -140,17 +140,15 @@ void PostScriptDriver::open_document(std::int32_t ifcps, std::string_view psfile
   put_line("%%DocumentMedia: " + std::string(kPaperLines[0]) + " 0 () ()");
   for (std::size_t i = 1; i < kPaperLines.size(); ++i)
     put_line("%%+              " + std::string(kPaperLines[i]) + " 0 () ()");
-  write_lines({"%%PageOrder: Ascend", "%%Pages: (atend)", "%%LanguageLevel: 2",
-               "%%EndComments", "", "%%BeginDefaults", "%%PageOrientation: Portrait",
-               "%%PageMedia: A4", "%%EndDefaults", "",
-               "%%Peltalib postscript file is always in Portrait format",
+  write_lines({"%%PageOrder: Ascend", "%%Pages: (atend)", "%%LanguageLevel: 2", "%%EndComments", "",
+               "%%BeginDefaults", "%%PageOrientation: Portrait", "%%PageMedia: A4", "%%EndDefaults",
+               "", "%%Peltalib postscript file is always in Portrait format",
                "%%Lansdscape  is monitored by Peltalib software"});
   put_line(kDashes57);
   put_line("% PostScript file created by PELTALIB V" + v4 + " software");
   write_lines({"% PELTALIB: a library of scientific figures written in PostScript,",
                "%           pages and figures in centimetres, axes, fonts, colour maps,",
-               "%           images, symbols and shapes.",
-               "% Version history:",
+               "%           images, symbols and shapes.", "% Version history:",
                "%   V10.0  C++ edition: one buffered output layer, bounding boxes",
                "%          checked for pages left empty."});
   put_line(kDashes57);
@@ -160,35 +158,75 @@ void PostScriptDriver::open_document(std::int32_t ifcps, std::string_view psfile
   write_lines({"%%BeginResource: new fonts for extra ascii characters (128-255)",
                "%                allowing accented characters.",
                "%                serial Quillon_sdfont",
-               "%                codes 128-255 follow ISO 8859-1 from code 164 on",
-               " ",
+               "%                codes 128-255 follow ISO 8859-1 from code 164 on", " ",
                "%NewCodes ", "/NewCodes 256 array def ", "NewCodes 0 ", "StandardEncoding ",
                "0 128 getinterval ", "putinterval ", " "});
   write_glyph_list();
-  write_lines({" ", "NewCodes 128 128 getinterval astore pop ", " ",
-               "%CopyDictionary ", "/CopyDictionary { ", "   dup maxlength dict ",
-               "   /NF exch def ", "   {1 index /FID ne ", "       {NF 3 1 roll put} ",
-               "       {pop pop} ", "    ifelse ", "    } forall ", "    NF ", "} def ", " ",
-               "%recode a font with new encoding vector ", "/Recode { ",
-               "    dup cvn /NewName exch def ", "    (Quillon_) anchorsearch ", "        {pop ",
-               "        findfont CopyDictionary ", "        dup /Encoding NewCodes put ",
-               "        NewName exch definefont ", "    } if ", "    pop ", "} def ", " ",
-               "%RecodeFont - create newly recoded font ", "/RecodeFont { ",
-               "    dup FontDirectory exch known ", "        {pop} ", "        {Recode} ",
-               "    ifelse ", "} def ", " ", "%NewFont ready to use "});
+  write_lines({" ",
+               "NewCodes 128 128 getinterval astore pop ",
+               " ",
+               "%CopyDictionary ",
+               "/CopyDictionary { ",
+               "   dup maxlength dict ",
+               "   /NF exch def ",
+               "   {1 index /FID ne ",
+               "       {NF 3 1 roll put} ",
+               "       {pop pop} ",
+               "    ifelse ",
+               "    } forall ",
+               "    NF ",
+               "} def ",
+               " ",
+               "%recode a font with new encoding vector ",
+               "/Recode { ",
+               "    dup cvn /NewName exch def ",
+               "    (Quillon_) anchorsearch ",
+               "        {pop ",
+               "        findfont CopyDictionary ",
+               "        dup /Encoding NewCodes put ",
+               "        NewName exch definefont ",
+               "    } if ",
+               "    pop ",
+               "} def ",
+               " ",
+               "%RecodeFont - create newly recoded font ",
+               "/RecodeFont { ",
+               "    dup FontDirectory exch known ",
+               "        {pop} ",
+               "        {Recode} ",
+               "    ifelse ",
+               "} def ",
+               " ",
+               "%NewFont ready to use "});
   for (const auto& f : kFonts) put_line("  (" + std::string(f.postscript_name) + ") RecodeFont");
-  write_lines({" ", "%%EndResource - 11 new ascii extended font ready to use ", " ",
-               "%%EndProlog"});
+  write_lines(
+      {" ", "%%EndResource - 11 new ascii extended font ready to use ", " ", "%%EndProlog"});
   put_line(kDashes47);
-  write_lines({" ", "%%BeginSetup", " ", "% PSCM: conv. cm. en unite PS ",
-               " /PSCM {gsave 28.3465 28.3465 scale grestore} def", " ",
-               "% MTS: moveto and show ", "% optimisation pour ecriture de texte, nov. 1998",
-               " /MTS {moveto show} bind def", " ", "% MTRS: moveto rotate and show ",
+  write_lines({" ",
+               "%%BeginSetup",
+               " ",
+               "% PSCM: conv. cm. en unite PS ",
+               " /PSCM {gsave 28.3465 28.3465 scale grestore} def",
+               " ",
+               "% MTS: moveto and show ",
+               "% optimisation pour ecriture de texte, nov. 1998",
+               " /MTS {moveto show} bind def",
+               " ",
+               "% MTRS: moveto rotate and show ",
                "% ecriture de texte incline, nov. 1998",
-               " /MTRS {moveto rotate show rotate} bind def", " ",
-               "% STP=SnapToPixel fit vers le pixel le + proche ", " /STP {",
-               "       transform", "       round .25 add", "       exch", "       round .25 add",
-               "       exch", "       itransform", "     } bind def", " ", "%%EndSetup"});
+               " /MTRS {moveto rotate show rotate} bind def",
+               " ",
+               "% STP=SnapToPixel fit vers le pixel le + proche ",
+               " /STP {",
+               "       transform",
+               "       round .25 add",
+               "       exch",
+               "       round .25 add",
+               "       exch",
+               "       itransform",
+               "     } bind def",
+               " ",
+               "%%EndSetup"});
   put_line(kDashes47);
 }
 
@@ -213,8 +251,7 @@ void PostScriptDriver::close_document() {
                "showpage", "%%PageTrailer"});
   put_line(page_box_line());
   write_lines({"", "%%Trailer"});
-  put_line(box_line("%%BoundingBox: ", sdrbbo.xmimip, sdrbbo.ymimip, sdrbbo.xmamap,
-                    sdrbbo.ymamap));
+  put_line(box_line("%%BoundingBox: ", sdrbbo.xmimip, sdrbbo.ymimip, sdrbbo.xmamap, sdrbbo.ymamap));
   put_line("%%Pages: " + common::format_i(sdrcom.numpag, 8));
   put_line("%%EOF");
   close_sink();

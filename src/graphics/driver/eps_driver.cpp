@@ -66,33 +66,47 @@ class EpsDriver final : public Driver {
   void comment_line(std::string_view line) override { ps_.comment_line(line); }
   void paper_type(std::string_view paptyp) override { ps_.paper_type(paptyp); }
 
-  void stroke(bool blank_after) override { both([&](Driver& d) { d.stroke(blank_after); }); }
+  void stroke(bool blank_after) override {
+    both([&](Driver& d) { d.stroke(blank_after); });
+  }
   void move(float x, float y, bool corner) override {
     both([&](Driver& d) { d.move(x, y, corner); });
   }
-  void line(float x, float y) override { both([&](Driver& d) { d.line(x, y); }); }
-  void fill() override { both([](Driver& d) { d.fill(); }); }
+  void line(float x, float y) override {
+    both([&](Driver& d) { d.line(x, y); });
+  }
+  void fill() override {
+    both([](Driver& d) { d.fill(); });
+  }
   bool has_current_point() override {
     // The recording follows the PostScript page's path.
     return ps_.has_current_point();
   }
 
-  void line_width(float w) override { both([&](Driver& d) { d.line_width(w); }); }
+  void line_width(float w) override {
+    both([&](Driver& d) { d.line_width(w); });
+  }
   void colour(std::string_view mode, float c1, float c2, float c3) override {
     both([&](Driver& d) { d.colour(mode, c1, c2, c3); });
   }
-  void grey(float level) override { both([&](Driver& d) { d.grey(level); }); }
+  void grey(float level) override {
+    both([&](Driver& d) { d.grey(level); });
+  }
   void dash(float s1, float b1, float s2, float b2) override {
     both([&](Driver& d) { d.dash(s1, b1, s2, b2); });
   }
-  void continuous() override { both([](Driver& d) { d.continuous(); }); }
+  void continuous() override {
+    both([](Driver& d) { d.continuous(); });
+  }
   void font(std::int32_t numfon, float rap, float bodfon) override {
     both([&](Driver& d) { d.font(numfon, rap, bodfon); });
   }
   void text(std::string_view chast, float x, float y, float angle) override {
     both([&](Driver& d) { d.text(chast, x, y, angle); });
   }
-  void begin_image_outline() override { both([](Driver& d) { d.begin_image_outline(); }); }
+  void begin_image_outline() override {
+    both([](Driver& d) { d.begin_image_outline(); });
+  }
   void image(float x1, float y1, float sizx, float sizy, float apl,
              std::span<const std::int32_t> image, std::int32_t nx, std::int32_t ny,
              bool clipped) override {
@@ -141,8 +155,8 @@ void EpsDriver::close_document() {
     box = "%%BoundingBox: " + std::to_string(static_cast<long>(std::floor(x0))) + " " +
           std::to_string(static_cast<long>(std::floor(y0))) + " " +
           std::to_string(static_cast<long>(std::ceil(x1))) + " " +
-          std::to_string(static_cast<long>(std::ceil(y1))) + "\n%%HiResBoundingBox: " +
-          fixed2(x0) + " " + fixed2(y0) + " " + fixed2(x1) + " " + fixed2(y1) + "\n";
+          std::to_string(static_cast<long>(std::ceil(y1))) + "\n%%HiResBoundingBox: " + fixed2(x0) +
+          " " + fixed2(y0) + " " + fixed2(x1) + " " + fixed2(y1) + "\n";
   }
   replace_line(body_, "%!PS-Adobe-3.0", "%!PS-Adobe-3.0 EPSF-3.0\n");
   replace_line(body_, "%%BoundingBox: (atend)", box);

@@ -12,9 +12,9 @@ namespace peltalib::driver {
 enum class Slant { upright, italic, oblique };
 
 struct FontFace {
-  const char* family;    // the URW twin
-  const char* style;     // its style name
-  int weight;            // CSS weight: 300 light, 400 regular, 500 medium, 600 demi, 700 bold
+  const char* family;  // the URW twin
+  const char* style;   // its style name
+  int weight;          // CSS weight: 300 light, 400 regular, 500 medium, 600 demi, 700 bold
   Slant slant;
   const char* standard;  // the standard family the twin stands for, then a generic one
 };

@@ -56,8 +56,8 @@ void check_image_placement(float xp, float yp, float wp, float hp, std::int32_t 
 }
 
 void PostScriptDriver::image(float x1, float y1, float sizx, float sizy, float apl,
-                             std::span<const std::int32_t> image, std::int32_t nx,
-                             std::int32_t ny, bool clipped) {
+                             std::span<const std::int32_t> image, std::int32_t nx, std::int32_t ny,
+                             bool clipped) {
   if (clipped) {
     put_line("clip");
   } else {

@@ -56,17 +56,28 @@ std::string shown_text(std::string_view chast) {
     }
     const char e = literal[++i];
     switch (e) {
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
-      case 'b': out += '\b'; break;
-      case 'f': out += '\f'; break;
-      case '\n': break;  // a line continued
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'b':
+        out += '\b';
+        break;
+      case 'f':
+        out += '\f';
+        break;
+      case '\n':
+        break;  // a line continued
       default:
         if (e >= '0' && e <= '7') {
           int v = e - '0';
-          for (int k = 0; k < 2 && i + 1 < literal.size() && literal[i + 1] >= '0' &&
-                          literal[i + 1] <= '7';
+          for (int k = 0;
+               k < 2 && i + 1 < literal.size() && literal[i + 1] >= '0' && literal[i + 1] <= '7';
                ++k)
             v = v * 8 + (literal[++i] - '0');
           out += static_cast<char>(v & 0xff);
@@ -95,10 +106,9 @@ void PostScriptDriver::font(std::int32_t numfon, float rap, float bodfon) {
   const std::int32_t number = font_number(numfon);
   if (number != font_cache_.number || std::fabs(body - font_cache_.body) > 1.0e-6f ||
       std::fabs(rap - font_cache_.ratio) > 1.0e-6f) {
-    put_line("/" +
-                     std::string(fontes.fontps[static_cast<std::size_t>(number - 1)].trimmed()) +
-                     " findfont [" + wide_fixed(body * rap, 7, 2) + " 0 0 " + wide_fixed(body, 7, 2) +
-                     " 0 0 ] makefont setfont");
+    put_line("/" + std::string(fontes.fontps[static_cast<std::size_t>(number - 1)].trimmed()) +
+             " findfont [" + wide_fixed(body * rap, 7, 2) + " 0 0 " + wide_fixed(body, 7, 2) +
+             " 0 0 ] makefont setfont");
   }
   font_cache_ = {number, body, rap};
 }

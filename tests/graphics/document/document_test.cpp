@@ -52,9 +52,9 @@ TEST(Document, NameWithoutPsSuffixGetsOneAndAWarning) {
             std::string::npos);
   EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), "%%Title: " + run.path), run.lines.end());
   // The report names the file as it was given.
-  EXPECT_NE(run.child.out.find("Close PostScript file " + run.path.substr(0, run.path.size() - 3) +
-                               "\n"),
-            std::string::npos);
+  EXPECT_NE(
+      run.child.out.find("Close PostScript file " + run.path.substr(0, run.path.size() - 3) + "\n"),
+      std::string::npos);
 
   const auto upper = run_document("x.PS", [] {});
   EXPECT_NE(upper.child.out.find("suffix .ps added"), std::string::npos);
@@ -107,20 +107,22 @@ TEST(Document, ThreePages) {
   EXPECT_EQ(page_lines, (std::vector<std::string>{"%%Page:    1    1", "%%Page:    2    2",
                                                   "%%Page:    3    3"}));
   // Page 1 includes the sheet corner; page 3 drew nothing and gets an empty box.
-  EXPECT_EQ(boxes, (std::vector<std::string>{"%%PageBoundingBox:        0       0      80      80",
-                                             "%%PageBoundingBox:      107     107     137     165",
-                                             "%%PageBoundingBox:        0       0       0       0"}));
+  EXPECT_EQ(boxes,
+            (std::vector<std::string>{"%%PageBoundingBox:        0       0      80      80",
+                                      "%%PageBoundingBox:      107     107     137     165",
+                                      "%%PageBoundingBox:        0       0       0       0"}));
   EXPECT_NE(std::find(run.lines.begin(), run.lines.end(),
                       "%%BoundingBox:        0       0     137     165"),
             run.lines.end());
   EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), "%%Pages:        3"), run.lines.end());
   EXPECT_NE(run.child.out.find("          / nb pages      :       3\n"), std::string::npos);
-  EXPECT_NE(run.child.out.find(" PELTALIB / End of page    1 at 07:04:09\n"
-                               "          / nb vectors    :       2       1 up,       1 down\n"
-                               "          / XY min-max    :       0.00    2.80        0.00    2.80\n"
-                               "\n"
-                               " PELTALIB / Begin  page     2 at 07:04:09\n"),
-            std::string::npos);
+  EXPECT_NE(
+      run.child.out.find(" PELTALIB / End of page    1 at 07:04:09\n"
+                         "          / nb vectors    :       2       1 up,       1 down\n"
+                         "          / XY min-max    :       0.00    2.80        0.00    2.80\n"
+                         "\n"
+                         " PELTALIB / Begin  page     2 at 07:04:09\n"),
+      std::string::npos);
   EXPECT_NE(run.child.out.find("          / nb vectors    :       4       2 up,       2 down\n"),
             std::string::npos);
   testing_support::expect_ghostscript_accepts(run.path);
@@ -155,16 +157,20 @@ TEST(Document, BoundingBoxOfAPenMove) {
 }
 
 TEST(Document, FatalErrorReportsClosesTheDocumentAndStops) {
-  const auto run = run_document("fatal.ps", [] {
-    peltalib::dpagppo_(1, 1);
-    peltalib::ppagpmo_(2, 2);
-    peltalib::dpagfor_("x");
-  }, false);
+  const auto run = run_document(
+      "fatal.ps",
+      [] {
+        peltalib::dpagppo_(1, 1);
+        peltalib::ppagpmo_(2, 2);
+        peltalib::dpagfor_("x");
+      },
+      false);
   EXPECT_EQ(run.child.status, 1);
   EXPECT_EQ(run.child.err, graphics_test::stopped_with(run));
-  const std::string tail = "\n *** PELTALIB: ERROR !!!\n     dpagfor_: only \"p\" or \"l\"\n"
-                           " *** premature close of grafical file\n"
-                           " *** premature end of main program\n\n";
+  const std::string tail =
+      "\n *** PELTALIB: ERROR !!!\n     dpagfor_: only \"p\" or \"l\"\n"
+      " *** premature close of grafical file\n"
+      " *** premature end of main program\n\n";
   ASSERT_GE(run.child.out.size(), tail.size());
   EXPECT_EQ(run.child.out.substr(run.child.out.size() - tail.size()), tail);
   // The pending path is stroked and the document ends with its trailer.
@@ -225,8 +231,9 @@ TEST(Document, RecoveryAfterStopsClosesWhatIsOpenAndRearmsTheFatalPath) {
 TEST(Document, FatalErrorBeforeAnyDocumentStillReportsAndStops) {
   const auto r = testing_support::run_in_child([] { peltalib::uperror_("nothing open"); });
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "\n *** PELTALIB: ERROR !!!\n     nothing open\n"
-                   " *** premature close of grafical file\n *** premature end of main program\n\n");
+  EXPECT_EQ(r.out,
+            "\n *** PELTALIB: ERROR !!!\n     nothing open\n"
+            " *** premature close of grafical file\n *** premature end of main program\n\n");
   EXPECT_EQ(r.err, "*** error PELTALIB - see outpout\n");
 }
 
@@ -237,8 +244,9 @@ TEST(Document, UnwritableFileStopsWithTheSystemReason) {
   });
   EXPECT_EQ(r.status, 1);
   // The reason names what is missing: the directory, not the file.
-  EXPECT_EQ(r.err, "PELTALIB: cannot create the graphical file /nonexistent-directory/plot.ps: "
-                   "the directory /nonexistent-directory does not exist\n");
+  EXPECT_EQ(r.err,
+            "PELTALIB: cannot create the graphical file /nonexistent-directory/plot.ps: "
+            "the directory /nonexistent-directory does not exist\n");
 }
 
 TEST(Document, FullDeviceIsReportedAtClose) {
@@ -251,8 +259,8 @@ TEST(Document, FullDeviceIsReportedAtClose) {
     peltalib::dclogra_();
   });
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "PELTALIB: cannot write the graphical file " + link +
-                       ": No space left on device\n");
+  EXPECT_EQ(r.err,
+            "PELTALIB: cannot write the graphical file " + link + ": No space left on device\n");
 }
 
 // A disk that fills while the document is written (a file-size limit stands

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "graphics/document_fixture.hpp"
-#include "graphics/fatal_message.hpp"
 #include "graphics/driver/driver.hpp"
+#include "graphics/fatal_message.hpp"
 #include "graphics/gallery_pages.hpp"
 #include "support/page_pictures.hpp"
 
@@ -31,8 +31,9 @@ TEST(OutputFormat, TheEndOfTheNameChoosesIt) {
     Format format;
   };
   const Case cases[] = {
-      {"fig.pdf", Format::pdf},   {"fig.PDF", Format::pdf},      {"a/b.Svg", Format::svg},
-      {"fig.png   ", Format::png}, {"fig.ps", Format::postscript}, {"fig", Format::postscript},
+      {"fig.pdf", Format::pdf},           {"fig.PDF", Format::pdf},
+      {"a/b.Svg", Format::svg},           {"fig.png   ", Format::png},
+      {"fig.ps", Format::postscript},     {"fig", Format::postscript},
       {"fig.pdf.ps", Format::postscript}, {"pdf", Format::postscript},
       {"fig.PS", Format::postscript},     {"fig.pdfx", Format::postscript},
       {"fig.eps", Format::eps},           {"fig.eps.ps", Format::postscript},
@@ -65,9 +66,10 @@ TEST(OutputFormatWithoutCairo, PdfNameStopsNamingThePackage) {
     peltalib::dopegra_(17, path);
   });
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "PELTALIB: cannot write " + path +
-                       ": PDF documents need the figure library built with cairo (Debian package "
-                       "libcairo2-dev); this build writes PostScript only (a name ending in .ps)\n");
+  EXPECT_EQ(r.err,
+            "PELTALIB: cannot write " + path +
+                ": PDF documents need the figure library built with cairo (Debian package "
+                "libcairo2-dev); this build writes PostScript only (a name ending in .ps)\n");
 }
 
 #else
@@ -100,19 +102,23 @@ TEST(OutputFormatDocument, AnyCaseOfTheExtensionAndOnePagePerFile) {
   ASSERT_EQ(run_named("pages.Svg", three_pages).status, 0);
   const auto pdf = run_named("pages.pdf", three_pages);
   ASSERT_EQ(pdf.status, 0);
-  EXPECT_NE(pdf.out.find(" : Opening PDF file " + testing_support::scratch_path("pages.pdf") + " (unit 17)"),
-            std::string::npos) << pdf.out;
+  EXPECT_NE(pdf.out.find(" : Opening PDF file " + testing_support::scratch_path("pages.pdf") +
+                         " (unit 17)"),
+            std::string::npos)
+      << pdf.out;
   EXPECT_EQ(pdf.out.find("WARNING"), std::string::npos) << pdf.out;
   EXPECT_EQ(magic(testing_support::scratch_path("pages.pdf"), 5), "%PDF-");
   for (const char* file : {"Pages.PNG", "Pages-2.PNG", "Pages-3.PNG"})
     EXPECT_EQ(magic(testing_support::scratch_path(file), 4), "\x89PNG") << file;
   for (const char* file : {"pages.Svg", "pages-2.Svg", "pages-3.Svg"})
     EXPECT_NE(testing_support::read_file(testing_support::scratch_path(file)).find("<svg"),
-              std::string::npos) << file;
+              std::string::npos)
+        << file;
   EXPECT_FALSE(std::filesystem::exists(testing_support::scratch_path("Pages-4.PNG")));
   EXPECT_FALSE(std::filesystem::exists(testing_support::scratch_path("pages.pdf.ps")));
   if (!testing_support::have_program("gs")) GTEST_SKIP() << "Ghostscript is not installed";
-  EXPECT_EQ(testing_support::render_pages(testing_support::scratch_path("pages.pdf"), 36).size(), 3u);
+  EXPECT_EQ(testing_support::render_pages(testing_support::scratch_path("pages.pdf"), 36).size(),
+            3u);
 }
 
 TEST(OutputFormatDocument, ResolutionOfPngPages) {
@@ -148,9 +154,9 @@ TEST(OutputFormatDocument, ResolutionOfPngPages) {
 TEST(OutputFormatDocument, ResolutionOutOfRangeIsFatal) {
   const auto r = testing_support::run_in_child([] { peltalib::dpagres_(5); });
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(graphics_test::ends_with(r.out, " *** dpagres_: idpi=            5\n" +
-                                                  graphics_test::fatal_tail(
-                                                      "dpagres_: idpi must be GE 10 and LE 2400")))
+  EXPECT_TRUE(graphics_test::ends_with(
+      r.out, " *** dpagres_: idpi=            5\n" +
+                 graphics_test::fatal_tail("dpagres_: idpi must be GE 10 and LE 2400")))
       << r.out;
 }
 
@@ -179,8 +185,9 @@ TEST(OutputFormatDocument, UnwritableFileStopsWithTheSystemReason) {
   });
   EXPECT_EQ(r.status, 1);
   // The reason names what is missing: the directory, not the file.
-  EXPECT_EQ(r.err, "PELTALIB: cannot create the graphical file /nonexistent-directory/plot.pdf: "
-                   "the directory /nonexistent-directory does not exist\n");
+  EXPECT_EQ(r.err,
+            "PELTALIB: cannot create the graphical file /nonexistent-directory/plot.pdf: "
+            "the directory /nonexistent-directory does not exist\n");
 }
 
 TEST(OutputFormatDocument, FatalErrorClosesThePdfValidlyUnderItsUnfinishedName) {
@@ -195,9 +202,11 @@ TEST(OutputFormatDocument, FatalErrorClosesThePdfValidlyUnderItsUnfinishedName) 
     peltalib::dpagfor_("x");
   });
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "*** error PELTALIB - see outpout\nthe unfinished file is kept as " + path + "\n");
+  EXPECT_EQ(r.err,
+            "*** error PELTALIB - see outpout\nthe unfinished file is kept as " + path + "\n");
   EXPECT_FALSE(std::filesystem::exists(asked));
-  EXPECT_TRUE(graphics_test::ends_with(r.out, graphics_test::fatal_tail("dpagfor_: only \"p\" or \"l\"")));
+  EXPECT_TRUE(
+      graphics_test::ends_with(r.out, graphics_test::fatal_tail("dpagfor_: only \"p\" or \"l\"")));
   const std::string pdf = testing_support::read_file(path);
   EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
   EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
@@ -231,18 +240,22 @@ TEST(OutputFormatDocument, PagesTakeTheirNamesTogetherAtTheClose) {
   };
   const auto stopped = two_pages(true);
   EXPECT_EQ(stopped.status, 1);
-  EXPECT_EQ(stopped.err, "*** error PELTALIB - see outpout\n"
-                         "the unfinished file is kept as " + in_dir("keep.partial.png") +
-                         "; " + in_dir("keep.png") + " is left as it was\n"
-                         "the unfinished file is kept as " + in_dir("keep-2.partial.png") +
-                         "; " + in_dir("keep-2.png") + " is left as it was\n");
+  EXPECT_EQ(stopped.err,
+            "*** error PELTALIB - see outpout\n"
+            "the unfinished file is kept as " +
+                in_dir("keep.partial.png") + "; " + in_dir("keep.png") +
+                " is left as it was\n"
+                "the unfinished file is kept as " +
+                in_dir("keep-2.partial.png") + "; " + in_dir("keep-2.png") +
+                " is left as it was\n");
   for (const char* name : {"keep.png", "keep-2.png"})
     EXPECT_EQ(testing_support::read_file(in_dir(name)), "old") << name;
   for (const char* name : {"keep.partial.png", "keep-2.partial.png"})
     EXPECT_EQ(magic(in_dir(name), 4), "\x89PNG") << name;
 
   ASSERT_EQ(two_pages(false).status, 0);
-  for (const char* name : {"keep.png", "keep-2.png"}) EXPECT_EQ(magic(in_dir(name), 4), "\x89PNG") << name;
+  for (const char* name : {"keep.png", "keep-2.png"})
+    EXPECT_EQ(magic(in_dir(name), 4), "\x89PNG") << name;
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename());
   std::sort(left.begin(), left.end());
@@ -270,8 +283,10 @@ TEST(OutputFormatDocument, EveryFontIsEmbedded) {
   EXPECT_EQ(r.out.find("WARNING"), std::string::npos) << r.out;
   if (!testing_support::have_program("pdffonts")) GTEST_SKIP() << "pdffonts is not installed";
   std::string out, err;
-  ASSERT_EQ(testing_support::run_command("pdffonts '" + testing_support::scratch_path("fonts.pdf") + "'",
-                                         "", out, err), 0) << err;
+  ASSERT_EQ(testing_support::run_command(
+                "pdffonts '" + testing_support::scratch_path("fonts.pdf") + "'", "", out, err),
+            0)
+      << err;
   const auto lines = testing_support::split_lines(out);
   // The 43 fonts are 35 faces (Arial is Nimbus Sans, as Helvetica; the
   // Letter Gothic faces are Nimbus Mono, as Courier). A face may come in
@@ -316,7 +331,8 @@ Documents draw_in_every_format(const std::string& stem, const std::function<void
 // Page n's file of an SVG or PNG document.
 std::string page_file(const std::string& first, int n) {
   if (n == 1) return first;
-  return first.substr(0, first.size() - 4) + "-" + std::to_string(n) + first.substr(first.size() - 4);
+  return first.substr(0, first.size() - 4) + "-" + std::to_string(n) +
+         first.substr(first.size() - 4);
 }
 
 void expect_alike(const Picture& reference, const Picture& page, const std::string& what,
@@ -324,9 +340,8 @@ void expect_alike(const Picture& reference, const Picture& page, const std::stri
   std::string name = what;
   for (char& c : name)
     if (c == ' ') c = '-';
-  testing_support::expect_page_alike(reference, page, what,
-                                     testing_support::scratch_path(name + "-differences.ppm"),
-                                     left_out);
+  testing_support::expect_page_alike(
+      reference, page, what, testing_support::scratch_path(name + "-differences.ppm"), left_out);
 }
 
 void expect_svg_parses(const std::string& path) {
@@ -334,7 +349,8 @@ void expect_svg_parses(const std::string& path) {
     GTEST_SKIP() << "xmllint (libxml2-utils) is not installed: " << path << " not checked";
   std::string out, err;
   EXPECT_EQ(testing_support::run_command("xmllint --noout '" + path + "'", "", out, err), 0)
-      << path << "\n" << err;
+      << path << "\n"
+      << err;
 }
 
 // Regions given in pixels at 150 dots per inch, at another resolution.
@@ -355,7 +371,8 @@ void expect_same_pages(const std::string& stem, const std::function<void()>& bod
   testing_support::expect_ghostscript_accepts(d.ps);
   if (!testing_support::have_program("gs")) GTEST_SKIP() << "Ghostscript is not installed";
   const auto reference = testing_support::render_pages(d.ps, kDpi);
-  const auto unsnapped = testing_support::render_pages(testing_support::unsnapped_copy(d.ps), kPdfDpi);
+  const auto unsnapped =
+      testing_support::render_pages(testing_support::unsnapped_copy(d.ps), kPdfDpi);
   const auto pdf = testing_support::render_pages(d.pdf, kPdfDpi);
   ASSERT_FALSE(reference.empty());
   ASSERT_EQ(unsnapped.size(), reference.size());
@@ -400,13 +417,15 @@ void fault_page(Fault fault) {
   for (std::int32_t row = 0; row < ny; ++row)
     for (std::int32_t col = 0; col < nx; ++col) {
       const std::int32_t shown = fault == Fault::image_upside_down ? ny - 1 - row : row;
-      image[static_cast<std::size_t>(row * nx + col)] = 65536 * (80 * shown) + 256 * (60 * col) + 40;
+      image[static_cast<std::size_t>(row * nx + col)] =
+          65536 * (80 * shown) + 256 * (60 * col) + 40;
     }
   peltalib::ppagima_(12, 8, 0, 4, 3, 0, image, nx, ny);
 }
 
 TEST(OutputFormatPages, TheThresholdCatchesWhatAReaderSees) {
-  const auto reference_run = graphics_test::run_document("fault.ps", [] { fault_page(Fault::none); });
+  const auto reference_run =
+      graphics_test::run_document("fault.ps", [] { fault_page(Fault::none); });
   ASSERT_EQ(reference_run.child.status, 0);
   testing_support::expect_ghostscript_accepts(reference_run.path);
   if (!testing_support::have_program("gs")) GTEST_SKIP() << "Ghostscript is not installed";
@@ -427,7 +446,8 @@ TEST(OutputFormatPages, TheThresholdCatchesWhatAReaderSees) {
     ASSERT_EQ(run.child.status, 0) << c.name;
     const auto png = testing_support::read_png(run.path);
     ASSERT_TRUE(png.has_value()) << c.name;
-    const auto d = testing_support::compare_pictures(reference[0], *png, testing_support::kPageTolerance);
+    const auto d =
+        testing_support::compare_pictures(reference[0], *png, testing_support::kPageTolerance);
     if (c.fault == Fault::none)
       EXPECT_LE(d.worst_tile, testing_support::kPageTileLimit) << c.name;
     else
@@ -443,7 +463,9 @@ TEST(OutputFormatPages, DecorationsGallery) {
   expect_same_pages("gallery", gallery::draw_decorations_page, {{0, 1665, 1240, 1754}});
 }
 TEST(OutputFormatPages, SymbolGallery) { expect_same_pages("symbols", gallery::draw_symbols_page); }
-TEST(OutputFormatPages, ColourMaps) { expect_same_pages("colour-maps", gallery::draw_colour_maps_page); }
+TEST(OutputFormatPages, ColourMaps) {
+  expect_same_pages("colour-maps", gallery::draw_colour_maps_page);
+}
 TEST(OutputFormatPages, AxesPage) { expect_same_pages("axes", gallery::draw_axes_page); }
 TEST(OutputFormatPages, FontsShapesLandscapeAndQuickPlots) {
   expect_same_pages("formats", gallery::draw_formats_pages);

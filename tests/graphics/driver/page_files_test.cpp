@@ -113,8 +113,7 @@ TEST(MemoryDocument, HoldsTheBytesTheFileWouldAndCreatesNoFile) {
     peltalib::dclogra_();
     if (pages.files().size() != 2 || pages.files()[1].substr(0, 4) != "\x89PNG")
       std::fputs("not two PNG pages\n", stderr);
-    if (std::filesystem::exists(png_path))
-      std::fputs("PNG file created\n", stderr);
+    if (std::filesystem::exists(png_path)) std::fputs("PNG file created\n", stderr);
 #endif
   });
   EXPECT_EQ(r.status, 0) << r.err;
@@ -147,10 +146,12 @@ TEST(Eps, OnePageWhoseBoxIsTheInkWithinAPoint) {
 }
 
 TEST(Eps, ASecondPageIsRefused) {
-  const auto r = draw("two.eps", [] {}, [] {
-    rectangle_page();
-    peltalib::dpagnew_();
-  });
+  const auto r = draw(
+      "two.eps", [] {},
+      [] {
+        rectangle_page();
+        peltalib::dpagnew_();
+      });
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("an EPS file holds one page"), std::string::npos) << r.out;
   EXPECT_FALSE(std::filesystem::exists(testing_support::scratch_path("two.eps")));
@@ -207,20 +208,24 @@ TEST(SvgFile, TransparentPageHasNoPaper) {
 }
 
 TEST(PdfFile, TitleCreatorAndGreekText) {
-  const auto r = draw("meta.pdf", [] {
-    peltalib::dpagtit_("Champ magnétique");
-    peltalib::dpagcre_("plot_field_lines_xz 1.0.0");
-  }, [] {
-    peltalib::dfontyp_("Symbol");
-    peltalib::ppagcha_(3, 20, -1, 1, 1, 0, "abg");
-  });
+  const auto r = draw(
+      "meta.pdf",
+      [] {
+        peltalib::dpagtit_("Champ magnétique");
+        peltalib::dpagcre_("plot_field_lines_xz 1.0.0");
+      },
+      [] {
+        peltalib::dfontyp_("Symbol");
+        peltalib::ppagcha_(3, 20, -1, 1, 1, 0, "abg");
+      });
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string path = testing_support::scratch_path("meta.pdf");
   if (!testing_support::have_program("pdfinfo")) GTEST_SKIP() << "poppler-utils is not installed";
   const std::string info = command_output("pdfinfo " + path);
   EXPECT_NE(info.find("Champ magnétique"), std::string::npos) << info;
   EXPECT_NE(info.find("plot_field_lines_xz 1.0.0 (PELTALIB V10.0 figure library)"),
-            std::string::npos) << info;
+            std::string::npos)
+      << info;
   EXPECT_NE(command_output("pdftotext " + path + " -").find("αβγ"), std::string::npos);
 }
 
@@ -235,7 +240,13 @@ std::pair<double, double> pdf_page_size(const std::string& path) {
 
 TEST(CroppedPages, TheInkAndItsMarginOrTheSizeAskedFor) {
   const double margin = 72 * 0.2 / 2.54;
-  ASSERT_EQ(draw("crop.png", [] { peltalib::dpagres_(72); peltalib::dpagcro_(1); }).status, 0);
+  ASSERT_EQ(draw("crop.png",
+                 [] {
+                   peltalib::dpagres_(72);
+                   peltalib::dpagcro_(1);
+                 })
+                .status,
+            0);
   cairo_surface_t* s =
       cairo_image_surface_create_from_png(testing_support::scratch_path("crop.png").c_str());
   EXPECT_NEAR(cairo_image_surface_get_width(s), kX1 - kX0 + 2 * margin, 1.5);
@@ -274,7 +285,8 @@ TEST(CroppedPages, SvgPageIsTheInkAndItsMargin) {
   ASSERT_EQ(draw("crop.svg", [] { peltalib::dpagcro_(1); }).status, 0);
   const std::string svg = testing_support::read_file(testing_support::scratch_path("crop.svg"));
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(svg, m, std::regex("width=\"([0-9.]+)pt\" height=\"([0-9.]+)pt\"")));
+  ASSERT_TRUE(
+      std::regex_search(svg, m, std::regex("width=\"([0-9.]+)pt\" height=\"([0-9.]+)pt\"")));
   EXPECT_NEAR(std::stod(m[1]), kX1 - kX0 + 2 * margin, 1.0);
   EXPECT_NEAR(std::stod(m[2]), kY1 - kY0 + 2 * margin, 1.0);
 }
@@ -283,7 +295,8 @@ TEST(CroppedPages, SizeOutOfRangeIsFatal) {
   const auto r = draw("bad.pdf", [] { peltalib::dpagfit_(0.5f, 10.0f); });
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("dpagfit_: width and height must be GE 1 and LE 200 cm, or both 0"),
-            std::string::npos) << r.out;
+            std::string::npos)
+      << r.out;
 }
 
 #endif

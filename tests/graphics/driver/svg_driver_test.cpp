@@ -43,7 +43,8 @@ std::vector<TextElement> text_elements(const std::string& svg) {
   // placed one by one).
   const std::regex element("<text([^>]*)>(.*?)</text>");
   const std::regex tag("<[^>]*>");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator(); ++it)
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element);
+       it != std::sregex_iterator(); ++it)
     out.push_back({(*it)[1].str(), unescaped(std::regex_replace((*it)[2].str(), tag, ""))});
   return out;
 }
@@ -58,7 +59,8 @@ void expect_well_formed(const std::string& path) {
   if (!testing_support::have_program("xmllint")) return;
   std::string out, err;
   EXPECT_EQ(testing_support::run_command("xmllint --noout '" + path + "'", "", out, err), 0)
-      << path << "\n" << err;
+      << path << "\n"
+      << err;
 }
 
 void texts_page() {
@@ -73,7 +75,8 @@ void texts_page() {
 }
 
 // The place of each text of a PostScript document: "x y MTS" or "... x y MTRS".
-std::vector<std::pair<double, double>> postscript_text_places(const std::vector<std::string>& lines) {
+std::vector<std::pair<double, double>> postscript_text_places(
+    const std::vector<std::string>& lines) {
   std::vector<std::pair<double, double>> out;
   const std::regex place("(-?[0-9.]+) +(-?[0-9.]+) MTR?S$");
   for (const auto& l : lines) {
@@ -119,12 +122,16 @@ TEST(SvgPage, TextsAreTextElementsInUnicodeWhereThePostScriptShowsThem) {
   ASSERT_TRUE(std::regex_search(texts[0].attributes, m, second_place)) << texts[0].attributes;
   EXPECT_NEAR(std::stod(m[1]) - places[0].first, 0.667 * 20.96, 0.01);
   // The font's twin and its standard family.
-  EXPECT_NE(texts[0].attributes.find("font-family=\"'Nimbus Roman', Times, serif\" font-size=\"20.96\""),
-            std::string::npos) << texts[0].attributes;
+  EXPECT_NE(
+      texts[0].attributes.find("font-family=\"'Nimbus Roman', Times, serif\" font-size=\"20.96\""),
+      std::string::npos)
+      << texts[0].attributes;
   EXPECT_NE(texts[1].attributes.find("'Standard Symbols PS', Symbol"), std::string::npos);
   // A quarter turn counterclockwise on the sheet is -90 degrees on the page.
-  EXPECT_NE(texts[2].attributes.find("transform=\"rotate(-90 "), std::string::npos) << texts[2].attributes;
-  EXPECT_NE(texts[2].attributes.find("font-weight=\"700\" font-style=\"italic\""), std::string::npos);
+  EXPECT_NE(texts[2].attributes.find("transform=\"rotate(-90 "), std::string::npos)
+      << texts[2].attributes;
+  EXPECT_NE(texts[2].attributes.find("font-weight=\"700\" font-style=\"italic\""),
+            std::string::npos);
   // Twice as wide as high: the body scaled horizontally.
   EXPECT_NE(texts[3].attributes.find("scale(2 1)"), std::string::npos) << texts[3].attributes;
 }
@@ -173,7 +180,8 @@ TEST(SvgPage, SameBytesWhateverTheProcessDrewBefore) {
               dopegra_(17, alone);
               mixed_page();
               dclogra_();
-            }).status, 0);
+            }).status,
+            0);
   ASSERT_EQ(testing_support::run_in_child([&] {
               set_clock_function(graphics_test::fixed_clock);
               for (const auto* name : {&before, &after}) {
@@ -187,7 +195,8 @@ TEST(SvgPage, SameBytesWhateverTheProcessDrewBefore) {
                 }
                 dclogra_();
               }
-            }).status, 0);
+            }).status,
+            0);
   const std::string bytes = testing_support::read_file(alone);
   EXPECT_NE(bytes.find("clip-path=\"url(#clip1)\""), std::string::npos);
   EXPECT_EQ(testing_support::read_file(after), bytes);
@@ -195,12 +204,15 @@ TEST(SvgPage, SameBytesWhateverTheProcessDrewBefore) {
 }
 
 TEST(SvgPage, StoppedRunKeepsAWellFormedUnfinishedPage) {
-  const auto run = graphics_test::run_document("stopped.svg", [] {
-    mixed_page();
-    dpagnew_();
-    ppaglin_(1, 1, 5, 5);
-    uperror_("drawing stopped on purpose");
-  }, false);
+  const auto run = graphics_test::run_document(
+      "stopped.svg",
+      [] {
+        mixed_page();
+        dpagnew_();
+        ppaglin_(1, 1, 5, 5);
+        uperror_("drawing stopped on purpose");
+      },
+      false);
   EXPECT_EQ(run.child.status, 1);
   EXPECT_NE(run.path.find("stopped.partial.svg"), std::string::npos) << run.path;
   expect_well_formed(run.path);
@@ -238,7 +250,8 @@ const char* name_of(Renderer r) { return r == Renderer::rsvg ? "librsvg" : "Chro
 // by `renderer`, with Ghostscript's rendering of the PostScript page (its
 // points not snapped to pixels, as the SVG's are not).
 void expect_same_pages(const std::string& stem, const std::function<void()>& body,
-                       Renderer renderer, const std::vector<testing_support::Region>& left_out = {}) {
+                       Renderer renderer,
+                       const std::vector<testing_support::Region>& left_out = {}) {
   const auto ps = graphics_test::run_document(stem + ".ps", body);
   const auto svg = graphics_test::run_document(stem + ".svg", body);
   ASSERT_EQ(ps.child.status, 0) << ps.child.out;
@@ -257,26 +270,29 @@ void expect_same_pages(const std::string& stem, const std::function<void()>& bod
   for (std::size_t i = 0; i < reference.size(); ++i) {
     const int n = static_cast<int>(i) + 1;
     std::string file =
-        n == 1 ? svg.path : svg.path.substr(0, svg.path.size() - 4) + "-" + std::to_string(n) + ".svg";
+        n == 1 ? svg.path
+               : svg.path.substr(0, svg.path.size() - 4) + "-" + std::to_string(n) + ".svg";
     expect_well_formed(file);
     if (textless) {
       const std::string copy = file.substr(0, file.size() - 4) + "-textless.svg";
-      testing_support::write_file(
-          copy, std::regex_replace(testing_support::read_file(file), std::regex("<text[^>]*>.*?</text>\n"), ""));
+      testing_support::write_file(copy,
+                                  std::regex_replace(testing_support::read_file(file),
+                                                     std::regex("<text[^>]*>.*?</text>\n"), ""));
       file = copy;
     }
     // A landscape page is shown upright: the reference turned.
     const bool landscape = reference[i].width > reference[i].height;
-    const Picture upright = landscape ? testing_support::turned_upright(reference[i]) : reference[i];
+    const Picture upright =
+        landscape ? testing_support::turned_upright(reference[i]) : reference[i];
     std::string why;
     const auto page = render(renderer, file, upright, why);
     if (!page) GTEST_SKIP() << why;
     const std::string what = stem + " page " + std::to_string(n) + " SVG in " + name_of(renderer);
-    testing_support::expect_page_alike(reference[i], *page, what,
-                                       testing_support::scratch_path(stem + "-" + name_of(renderer) +
-                                                                     "-" + std::to_string(n) +
-                                                                     "-differences.ppm"),
-                                       left_out, kSvgTileLimit);
+    testing_support::expect_page_alike(
+        reference[i], *page, what,
+        testing_support::scratch_path(stem + "-" + name_of(renderer) + "-" + std::to_string(n) +
+                                      "-differences.ppm"),
+        left_out, kSvgTileLimit);
   }
 }
 
@@ -291,12 +307,15 @@ TEST(SvgPageInLibrsvg, SymbolGallery) {
 TEST(SvgPageInLibrsvg, ColourMaps) {
   expect_same_pages("svg-colour-maps", gallery::draw_colour_maps_page, Renderer::rsvg);
 }
-TEST(SvgPageInLibrsvg, AxesPage) { expect_same_pages("svg-axes", gallery::draw_axes_page, Renderer::rsvg); }
+TEST(SvgPageInLibrsvg, AxesPage) {
+  expect_same_pages("svg-axes", gallery::draw_axes_page, Renderer::rsvg);
+}
 TEST(SvgPageInLibrsvg, FontsShapesLandscapeAndQuickPlots) {
   // The samples of Symbol and ZapfDingbats (rows 560 to 690, from column
   // 690) are written as Unicode's Greek letters and dingbats, which the
   // renderers take from other fonts: the twins map bytes, not characters.
-  expect_same_pages("svg-formats", gallery::draw_formats_pages, Renderer::rsvg, {{690, 560, 1190, 690}});
+  expect_same_pages("svg-formats", gallery::draw_formats_pages, Renderer::rsvg,
+                    {{690, 560, 1190, 690}});
 }
 
 // A real browser: two pages, the one with images and the one with most text.
@@ -311,9 +330,8 @@ TEST(SvgPageInChromium, ColourMapsAndSymbols) {
 TEST(SvgPage, ImageCellsStaySharpInEveryRenderer) {
   const std::vector<std::int32_t> bands = {0x0000ff, 0x00a0ff, 0x00ffa0, 0x00ff00,
                                            0xffff00, 0xffa000, 0xff0000};
-  const auto svg = graphics_test::run_document("bands.svg", [&] {
-    ppagima_(2, 10, -1, 14, 2, 0, bands, 7, 1);
-  });
+  const auto svg =
+      graphics_test::run_document("bands.svg", [&] { ppagima_(2, 10, -1, 14, 2, 0, bands, 7, 1); });
   ASSERT_EQ(svg.child.status, 0) << svg.child.out;
   Picture a4;
   a4.width = 1190;
@@ -324,9 +342,10 @@ TEST(SvgPage, ImageCellsStaySharpInEveryRenderer) {
   allowed.insert(0xffffff);
   for (const Renderer r : {Renderer::rsvg, Renderer::chromium}) {
     std::string why;
-    const auto page = r == Renderer::rsvg
-                          ? testing_support::render_svg_with_rsvg(svg.path, kDpi, a4.width, a4.height, why)
-                          : testing_support::render_svg_with_chromium(svg.path, kDpi, a4.width, a4.height, why);
+    const auto page =
+        r == Renderer::rsvg
+            ? testing_support::render_svg_with_rsvg(svg.path, kDpi, a4.width, a4.height, why)
+            : testing_support::render_svg_with_chromium(svg.path, kDpi, a4.width, a4.height, why);
     if (!page) {
       std::printf("%s: skipped, %s\n", name_of(r), why.c_str());
       continue;

@@ -25,7 +25,6 @@
 namespace peltalib::driver {
 namespace {
 
-
 // The paper of the page in points (whole points, as in the paper table).
 double paper_points(float cm) { return std::round(static_cast<double>(cm) * 72.0 / 2.54); }
 
@@ -42,7 +41,11 @@ std::string utf8_name(const std::string& name) {
   std::size_t i = 0;
   while (i < name.size()) {
     const auto c = static_cast<unsigned char>(name[i]);
-    const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
+    const std::size_t n = c < 0x80           ? 1
+                          : (c >> 5) == 0x6  ? 2
+                          : (c >> 4) == 0xe  ? 3
+                          : (c >> 3) == 0x1e ? 4
+                                             : 0;
     if (n == 0 || i + n > name.size()) break;
     std::size_t k = 1;
     while (k < n && (static_cast<unsigned char>(name[i + k]) & 0xc0) == 0x80) ++k;
@@ -146,7 +149,7 @@ void CairoDriver::close_files() {
 void CairoDriver::fail(const std::string& why) {
   // Whether the failing page had a byte out, and under which name.
   const bool drawn = page_written_;
-  const std::string path = !later_pages_.empty()  ? later_pages_.back()->path()
+  const std::string path = !later_pages_.empty() ? later_pages_.back()->path()
                            : common::unit_writer(unit_) != nullptr
                                ? common::unit_writer(unit_)->path()
                                : page_file(page_number_);
@@ -200,16 +203,14 @@ void CairoDriver::open_document(std::int32_t unit, std::string_view name) {
   float version = 0;
   gvernum_(version);
   const PageOutput& output = page_output();
-  cairo_pdf_surface_set_metadata(
-      surface_.get(), CAIRO_PDF_METADATA_TITLE,
-      utf8_name(output.title.empty() ? name_ : output.title).c_str());
-  const std::string library =
-      "PELTALIB V" + std::string(common::trimmed(common::format_f(version, 4, 1))) +
-      " figure library";
+  cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_TITLE,
+                                 utf8_name(output.title.empty() ? name_ : output.title).c_str());
+  const std::string library = "PELTALIB V" +
+                              std::string(common::trimmed(common::format_f(version, 4, 1))) +
+                              " figure library";
   cairo_pdf_surface_set_metadata(
       surface_.get(), CAIRO_PDF_METADATA_CREATOR,
-      utf8_name(output.creator.empty() ? library : output.creator + " (" + library + ")")
-          .c_str());
+      utf8_name(output.creator.empty() ? library : output.creator + " (" + library + ")").c_str());
   // The opening time of the library's clock, so that a document depends
   // on that clock alone.
   const std::string date = std::to_string(statim.ian1) + "-" + two_digits(statim.mm1) + "-" +
@@ -225,8 +226,8 @@ cairo_t* CairoDriver::page() {
 
 void CairoDriver::check_pixels(int width, int height) {
   if (width > kMaxPixels || height > kMaxPixels)
-    fail("a page of " + std::to_string(width) + " x " + std::to_string(height) +
-         " pixels at " + std::to_string(pagres.idpi) +
+    fail("a page of " + std::to_string(width) + " x " + std::to_string(height) + " pixels at " +
+         std::to_string(pagres.idpi) +
          " dots per inch is beyond the 32767 pixels a side cairo draws; lower the "
          "resolution (dpagres_)");
 }
@@ -234,8 +235,8 @@ void CairoDriver::check_pixels(int width, int height) {
 // A raster page of the given size, transparent or on white paper.
 CairoSurface CairoDriver::raster(int width, int height) {
   const bool clear = page_output().transparent;
-  CairoSurface s(cairo_image_surface_create(clear ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
-                                            width, height));
+  CairoSurface s(
+      cairo_image_surface_create(clear ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height));
   return s;
 }
 

@@ -148,7 +148,8 @@ void CairoDriver::dash(float size1, float blank1, float size2, float blank2) {
   attributes_.dashes = {points(size1), points(blank1), points(size2), points(blank2)};
   // A pattern of zero lengths draws nothing in PostScript; cairo refuses it.
   attributes_.dashed = attributes_.dashes[0] + attributes_.dashes[1] + attributes_.dashes[2] +
-                           attributes_.dashes[3] > 0.0;
+                           attributes_.dashes[3] >
+                       0.0;
   apply_dashes();
 }
 
@@ -200,7 +201,8 @@ void CairoDriver::text(std::string_view chast, float pox, float poy, float angle
   cairo_set_font_matrix(cr, &scale);
   cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(),
                          static_cast<int>(glyphs.size()), clusters.data(),
-                         static_cast<int>(clusters.size()), static_cast<cairo_text_cluster_flags_t>(0));
+                         static_cast<int>(clusters.size()),
+                         static_cast<cairo_text_cluster_flags_t>(0));
   // As "show" does, the current point ends after the text.
   cairo_move_to(cr, pen, 0.0);
   cairo_restore(cr);
@@ -239,10 +241,13 @@ void CairoDriver::image(float x1, float y1, float sizx, float sizy, float apl,
     const int stride = cairo_image_surface_get_stride(pixels.get());
     unsigned char* data = cairo_image_surface_get_data(pixels.get());
     if (data != nullptr) {
-      auto byte = [](std::int32_t v) { return static_cast<std::uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
+      auto byte = [](std::int32_t v) {
+        return static_cast<std::uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+      };
       // Row ny of the matrix is the top of the image.
       for (std::int32_t row = 0; row < ny; ++row) {
-        auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(row) * stride);
+        auto* out =
+            reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(row) * stride);
         const auto from = static_cast<std::size_t>(ny - 1 - row) * static_cast<std::size_t>(nx);
         for (std::int32_t ix = 0; ix < nx; ++ix) {
           std::int32_t r = 0, g = 0, b = 0;
@@ -265,7 +270,8 @@ void CairoDriver::image(float x1, float y1, float sizx, float sizy, float apl,
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
     // On a raster page the edge pixels take the edge colours, not a blend
     // with nothing.
-    cairo_pattern_set_extend(pattern, format_ == Format::png ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+    cairo_pattern_set_extend(pattern,
+                             format_ == Format::png ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
     cairo_matrix_t to_pixels;
     cairo_matrix_init(&to_pixels, nx, 0, 0, -ny, 0, ny);
     cairo_pattern_set_matrix(pattern, &to_pixels);

@@ -120,21 +120,21 @@ class CairoDriver final : public Driver {
   Format format_;
   std::vector<std::unique_ptr<common::TextWriter>> later_pages_;
   std::string* memory_page_ = nullptr;  // the page being written, in memory
-  std::string name_;         // the document's name, trailing blanks removed
-  std::int32_t unit_ = 0;    // unit of the file being written
-  bool open_ = false;        // a document is open
-  bool in_failure_ = false;  // fail() is closing the document
-  bool page_written_ = false;  // a byte of the current page's file went out
+  std::string name_;                    // the document's name, trailing blanks removed
+  std::int32_t unit_ = 0;               // unit of the file being written
+  bool open_ = false;                   // a document is open
+  bool in_failure_ = false;             // fail() is closing the document
+  bool page_written_ = false;           // a byte of the current page's file went out
   std::int32_t page_number_ = 1;
-  CairoSurface surface_;     // PDF: the document; SVG, PNG: the page
-  CairoContext cr_;          // the current page, once begun
-  CairoSurface record_;      // the page recorded: for its ink, or to crop or fit it
-  bool framed_ = false;      // the page is cropped or fitted
-  bool landscape_ = false;   // the page is shown turned
-  int width_px_ = 0, height_px_ = 0;    // PNG page in pixels
-  double pixels_per_point_ = 1.0;       // PNG pages
-  int sheet_height_px_ = 0;             // the portrait sheet's height on a PNG page
-  double kept_x_ = 0, kept_y_ = 0;      // last point of the path, user space
+  CairoSurface surface_;              // PDF: the document; SVG, PNG: the page
+  CairoContext cr_;                   // the current page, once begun
+  CairoSurface record_;               // the page recorded: for its ink, or to crop or fit it
+  bool framed_ = false;               // the page is cropped or fitted
+  bool landscape_ = false;            // the page is shown turned
+  int width_px_ = 0, height_px_ = 0;  // PNG page in pixels
+  double pixels_per_point_ = 1.0;     // PNG pages
+  int sheet_height_px_ = 0;           // the portrait sheet's height on a PNG page
+  double kept_x_ = 0, kept_y_ = 0;    // last point of the path, user space
   Attributes attributes_;
   // The font of the last font command: number, horizontal and vertical
   // scale in points.

@@ -31,7 +31,7 @@ struct Affine {
   double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
 };
 Affine operator*(const Affine& m, const Affine& n) {
-  return {m.a * n.a + m.c * n.b, m.b * n.a + m.d * n.b, m.a * n.c + m.c * n.d,
+  return {m.a * n.a + m.c * n.b, m.b * n.a + m.d * n.b,       m.a * n.c + m.c * n.d,
           m.b * n.c + m.d * n.d, m.a * n.e + m.c * n.f + m.e, m.b * n.e + m.d * n.f + m.f};
 }
 
@@ -170,15 +170,14 @@ void SvgDriver::line(float pox, float poy) {
 
 // ----- attributes -----
 
-void SvgDriver::line_width(float width) {
-  state_.width = std::llabs(hundredths(0.24f * width));
-}
+void SvgDriver::line_width(float width) { state_.width = std::llabs(hundredths(0.24f * width)); }
 
 void SvgDriver::colour(std::string_view mode, float c1, float c2, float c3) {
   const double a = static_cast<double>(hundredths(clamp01(c1))) / 100.0,
                b = static_cast<double>(hundredths(clamp01(c2))) / 100.0,
                c = static_cast<double>(hundredths(clamp01(c3))) / 100.0;
-  const std::array<double, 3> rgb = mode == "hsb" ? hsb_to_rgb(a, b, c) : std::array<double, 3>{a, b, c};
+  const std::array<double, 3> rgb =
+      mode == "hsb" ? hsb_to_rgb(a, b, c) : std::array<double, 3>{a, b, c};
   state_.rgb = {byte_of(rgb[0]), byte_of(rgb[1]), byte_of(rgb[2])};
 }
 
@@ -196,8 +195,7 @@ void SvgDriver::dash(float size1, float blank1, float size2, float blank2) {
   };
   state_.dashes = {tenths(size1), tenths(blank1), tenths(size2), tenths(blank2)};
   // A pattern of zero lengths draws a continuous line, as on the other pages.
-  state_.dashed =
-      state_.dashes[0] + state_.dashes[1] + state_.dashes[2] + state_.dashes[3] > 0;
+  state_.dashed = state_.dashes[0] + state_.dashes[1] + state_.dashes[2] + state_.dashes[3] > 0;
 }
 
 void SvgDriver::continuous() { state_.dashed = false; }
@@ -258,7 +256,8 @@ void SvgDriver::write_text(std::string_view shown, Point at, std::int64_t angle)
       Run& run = runs.back();
       if (!run.places.empty()) run.places += ' ';
       const std::int64_t scaled_units = units * size;
-      svg::append_hundredths(run.places, origin + (scaled_units + (scaled_units >= 0 ? 500 : -500)) / 1000);
+      svg::append_hundredths(run.places,
+                             origin + (scaled_units + (scaled_units >= 0 ? 500 : -500)) / 1000);
       svg::append_character(run.text, c);
       after_glyph = !blank;
     }
@@ -367,8 +366,8 @@ void SvgDriver::image(float x1, float y1, float sizx, float sizy, float apl,
 }
 
 void SvgDriver::write_image(float xp, float yp, float wp, float hp, float apl,
-                            std::span<const std::int32_t> image, std::int32_t nx,
-                            std::int32_t ny, bool clipped) {
+                            std::span<const std::int32_t> image, std::int32_t nx, std::int32_t ny,
+                            bool clipped) {
   close_open_element();
   ByteSink* w = out();
   if (w == nullptr) return;
@@ -385,7 +384,9 @@ void SvgDriver::write_image(float xp, float yp, float wp, float hp, float apl,
   }
   // The pixels, rows from the top (row ny of the matrix).
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny) * 3);
-  auto byte = [](std::int32_t v) { return static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
+  auto byte = [](std::int32_t v) {
+    return static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+  };
   std::size_t k = 0;
   for (std::int32_t iy = ny; iy >= 1; --iy) {
     const auto from = static_cast<std::size_t>(iy - 1) * static_cast<std::size_t>(nx);
@@ -400,15 +401,15 @@ void SvgDriver::write_image(float xp, float yp, float wp, float hp, float apl,
   // Pixel (u, v) from the top left, into the unit square of "translate
   // rotate scale", onto the page.
   auto two = [](float v) { return static_cast<double>(hundredths(v)) / 100.0; };
-  const Affine page = landscape_ ? Affine{0, 1, 1, 0, 0, 0}
-                                 : Affine{1, 0, 0, -1, 0, static_cast<double>(sheet_height_) / 100.0};
+  const Affine page = landscape_
+                          ? Affine{0, 1, 1, 0, 0, 0}
+                          : Affine{1, 0, 0, -1, 0, static_cast<double>(sheet_height_) / 100.0};
   Affine m = page * Affine{1, 0, 0, 1, two(xp), two(yp)};
   if (std::fabs(apl) > 0.01f) {
     const double r = two(apl) * std::numbers::pi / 180.0;
     m = m * Affine{std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0};
   }
-  m = m * Affine{two(wp), 0, 0, two(hp), 0, 0} *
-      Affine{1.0 / nx, 0, 0, -1.0 / ny, 0, 1};
+  m = m * Affine{two(wp), 0, 0, two(hp), 0, 0} * Affine{1.0 / nx, 0, 0, -1.0 / ny, 0, 1};
   const double values[] = {m.a, m.b, m.c, m.d, m.e, m.f};
   std::string matrix = "matrix(";
   for (std::size_t i = 0; i < 6; ++i) {

@@ -3,11 +3,10 @@
 // an editor understands: strokes and fills as paths (consecutive strokes of
 // one style as one path), texts as text elements in the fonts' twins with
 // their characters in Unicode, images as crisp rectangles (large ones as
-// pixelated PNG images), image outlines as clip paths. The PostScript graphics state is modelled as the
-// document has it (current path and point, gsave/grestore around images).
-// Pages after the first go into "-2", "-3" ... files beside the first; every
-// file takes its name when the document is closed. Nothing depends on what
-// the process drew before: ids are counted per page.
+// pixelated PNG images), image outlines as clip paths. The PostScript graphics state is modelled as
+// the document has it (current path and point, gsave/grestore around images). Pages after the first
+// go into "-2", "-3" ... files beside the first; every file takes its name when the document is
+// closed. Nothing depends on what the process drew before: ids are counted per page.
 #pragma once
 
 #include <array>
@@ -58,15 +57,15 @@ class SvgDriver final : public Driver {
   };
   // What gsave keeps and grestore gives back.
   struct State {
-    std::int32_t width = 100;   // hundredths of a point
-    std::array<int, 3> rgb{};   // 0..255
+    std::int32_t width = 100;              // hundredths of a point
+    std::array<int, 3> rgb{};              // 0..255
     std::array<std::int32_t, 4> dashes{};  // tenths of a point
     bool dashed = false;
-    std::string path;           // the current path, as SVG path data
-    bool has_point = false;     // the path has a current point
-    bool path_draws = false;    // the path has a segment
-    char last_command = 0;      // 'M' or 'L', the last command in `path`
-    Point point;                // the current point
+    std::string path;         // the current path, as SVG path data
+    bool has_point = false;   // the path has a current point
+    bool path_draws = false;  // the path has a segment
+    char last_command = 0;    // 'M' or 'L', the last command in `path`
+    Point point;              // the current point
   };
 
   // ----- the page and its file -----
@@ -98,13 +97,13 @@ class SvgDriver final : public Driver {
 
   std::vector<std::unique_ptr<common::TextWriter>> later_pages_;
   std::optional<ByteSink> later_sink_;  // the sink of a page after the first
-  std::string name_;          // the document's name, trailing blanks removed
-  std::int32_t unit_ = 0;     // unit of the first page's file
-  bool open_ = false;         // a document is open
-  bool page_begun_ = false;   // the page's header is written
-  bool landscape_ = false;    // the page is a landscape sheet shown upright
-  std::int64_t sheet_height_ = 0;  // the portrait sheet's height, hundredths of a point
-  int clip_count_ = 0;        // clip paths of the page, for their ids
+  std::string name_;                    // the document's name, trailing blanks removed
+  std::int32_t unit_ = 0;               // unit of the first page's file
+  bool open_ = false;                   // a document is open
+  bool page_begun_ = false;             // the page's header is written
+  bool landscape_ = false;              // the page is a landscape sheet shown upright
+  std::int64_t sheet_height_ = 0;       // the portrait sheet's height, hundredths of a point
+  int clip_count_ = 0;                  // clip paths of the page, for their ids
   State state_;
   std::vector<State> saved_;  // the states of the open gsaves
   // The open stroked path element: its stroke attributes, or empty when the

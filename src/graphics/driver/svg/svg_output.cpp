@@ -116,12 +116,23 @@ char32_t character_of(unsigned char byte, std::int32_t number) {
 
 void append_character(std::string& out, char32_t c) {
   switch (c) {
-    case '&': out += "&amp;"; break;
-    case '<': out += "&lt;"; break;
-    case '>': out += "&gt;"; break;
-    case '"': out += "&quot;"; break;
-    case '\'': out += "&apos;"; break;
-    default: append_utf8(out, c);
+    case '&':
+      out += "&amp;";
+      break;
+    case '<':
+      out += "&lt;";
+      break;
+    case '>':
+      out += "&gt;";
+      break;
+    case '"':
+      out += "&quot;";
+      break;
+    case '\'':
+      out += "&apos;";
+      break;
+    default:
+      append_utf8(out, c);
   }
 }
 
@@ -160,7 +171,8 @@ void append_png_uri(std::string& out, std::span<const std::uint8_t> rgb, std::in
   std::string header;
   put32(header, static_cast<std::uint32_t>(nx));
   put32(header, static_cast<std::uint32_t>(ny));
-  header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no filter, no interlace
+  header +=
+      std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no filter, no interlace
   chunk(png, "IHDR", header);
   chunk(png, "IDAT", z);
   chunk(png, "IEND", "");
