@@ -60,7 +60,7 @@ FORMAT_FILES = $(shell git ls-files '*.cpp' '*.hpp' '*.h' 2>/dev/null)
 format:
 	clang-format -i $(FORMAT_FILES)
 format-check:
-	clang-format --dry-run --Werror $(FORMAT_FILES)
+	@clang-format --dry-run --Werror $(FORMAT_FILES) && echo "make format-check: clean"
 
 # clang-tidy's bugprone and performance checks (.clang-tidy) over the
 # libraries, the command lines and the programs, on the release build's

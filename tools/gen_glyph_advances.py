@@ -75,6 +75,7 @@ def main():
         "// thousandths of the font size, in the encoding the PostScript page gives",
         "// the font (0: the byte shows nothing).",
         "#pragma once",
+        "// clang-format off: a generated table keeps its generator's layout",
         "",
         "#include <array>",
         "#include <cstdint>",

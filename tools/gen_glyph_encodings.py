@@ -62,6 +62,7 @@ def main():
         "// fonts-urw-base35; do not edit. Glyph name of each character code in the",
         "// encodings of the PostScript page (an empty name is .notdef).",
         "#pragma once",
+        "// clang-format off: a generated table keeps its generator's layout",
         "",
         "#include <array>",
         "#include <string_view>",

@@ -70,6 +70,7 @@ def main():
 // epoch; entry n*(n+1)/2 + m holds degree n, order m. The last epoch is the
 // one before it plus five years of the predicted secular variation.
 #pragma once
+// clang-format off: a generated table keeps its generator's layout
 
 namespace zencalib::igrf14 {{
 

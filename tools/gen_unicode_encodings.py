@@ -113,6 +113,7 @@ def main():
         "// character of each byte in the encodings of the PostScript page (0: the",
         "// byte shows nothing).",
         "#pragma once",
+        "// clang-format off: a generated table keeps its generator's layout",
         "",
         "#include <array>",
         "",

@@ -68,8 +68,6 @@ double median(std::vector<double> v) {
   return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
-
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,7 +113,9 @@ int main(int argc, char** argv) {
   double sum = fieldmodel_bench::parse_only_floor(path, values);  // warms the page cache
   std::vector<Sample> floor, reader;
   for (int i = 0; i < pairs; ++i) {
-    const auto run_floor = [&] { floor.push_back(timed([&] { sum += fieldmodel_bench::parse_only_floor(path, values); })); };
+    const auto run_floor = [&] {
+      floor.push_back(timed([&] { sum += fieldmodel_bench::parse_only_floor(path, values); }));
+    };
     const auto run_reader = [&] {
       // The reader loads one grid per process: the last one is released
       // first, outside the time taken.

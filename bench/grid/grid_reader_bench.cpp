@@ -28,8 +28,8 @@ using fieldmodel_bench::grid_path;
 using fieldmodel_bench::kCells;
 
 struct ChildUsage {
-  long peak_kib = 0;      // peak resident memory
-  double cpu_s = 0.0;     // user + system time, summed over iterations
+  long peak_kib = 0;   // peak resident memory
+  double cpu_s = 0.0;  // user + system time, summed over iterations
 };
 
 // Runs body in a child with standard output discarded; returns the wall time
@@ -63,8 +63,9 @@ double run_child(const std::function<void()>& body, ChildUsage& use) {
 void report(benchmark::State& state, const ChildUsage& use) {
   state.counters["peak_MiB"] = static_cast<double>(use.peak_kib) / 1024.0;
   state.counters["child_cpu_ms"] = 1e3 * use.cpu_s / static_cast<double>(state.iterations());
-  state.counters["cells/s"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kCells * kCells * kCells, benchmark::Counter::kIsRate);
+  state.counters["cells/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kCells * kCells * kCells,
+                         benchmark::Counter::kIsRate);
 }
 
 void BM_read_3d_grid(benchmark::State& state) {
@@ -100,7 +101,8 @@ void BM_parse_only_free_form(benchmark::State& state) {
               }
               float v = 0;
               const auto r = std::from_chars(tok.data(), tok.data() + tok.size(), v);
-              if (r.ec != std::errc() || r.ptr != tok.data() + tok.size()) common::parse_real(tok, v);
+              if (r.ec != std::errc() || r.ptr != tok.data() + tok.size())
+                common::parse_real(tok, v);
               sum += v;
               ++values;
             }

@@ -9,9 +9,9 @@
 
 #include "common/free_form_reader.hpp"
 #include "common/list_output.hpp"
-#include "plotter/fieldplot.hpp"
 #include "graphics/peltalib.hpp"
 #include "grid/fieldmodel.hpp"
+#include "plotter/fieldplot.hpp"
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;

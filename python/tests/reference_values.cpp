@@ -23,11 +23,10 @@ const std::map<std::string, Change>& changes() {
   using namespace zencalib;
   static const std::map<std::string, Change> m = {
 #define CHANGE(a, b) {"t_" #a "_to_" #b, t_##a##_to_##b}, {"t_" #b "_to_" #a, t_##b##_to_##a}
-      CHANGE(gei, geo), CHANGE(gei, gse), CHANGE(gei, gsm), CHANGE(gei, gseq),
-      CHANGE(gei, mag), CHANGE(gei, sm),  CHANGE(geo, gse), CHANGE(geo, gsm),
-      CHANGE(geo, gseq), CHANGE(geo, mag), CHANGE(geo, sm), CHANGE(gse, gsm),
-      CHANGE(gse, gseq), CHANGE(gsm, sm), CHANGE(sm, mag),  CHANGE(mag, gsm),
-      CHANGE(gsm, gseq),
+      CHANGE(gei, geo), CHANGE(gei, gse),  CHANGE(gei, gsm),  CHANGE(gei, gseq), CHANGE(gei, mag),
+      CHANGE(gei, sm),  CHANGE(geo, gse),  CHANGE(geo, gsm),  CHANGE(geo, gseq), CHANGE(geo, mag),
+      CHANGE(geo, sm),  CHANGE(gse, gsm),  CHANGE(gse, gseq), CHANGE(gsm, sm),   CHANGE(sm, mag),
+      CHANGE(mag, gsm), CHANGE(gsm, gseq),
 #undef CHANGE
   };
   return m;

@@ -78,19 +78,19 @@ class FreeFormReader {
   bool owned_ = false;
   std::string name_;
   int error_ = 0;
-  std::unique_ptr<char[]> buf_;     // kBlockSize, then line ends (sentinels)
-  const char* data_ = kNoBlock;     // the block being scanned; data_[end_] is '\n'
+  std::unique_ptr<char[]> buf_;  // kBlockSize, then line ends (sentinels)
+  const char* data_ = kNoBlock;  // the block being scanned; data_[end_] is '\n'
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   bool eof_ = false;
   bool at_record_start_ = true;
-  bool statement_start_ = true;     // no value taken yet by the current statement
-  bool pending_ = false;            // copies of a repeat to give, or null_ to clear
-  bool null_ = false;               // the last value returned was a null value
-  bool after_comma_ = false;        // that null ended on a comma, which also separates
+  bool statement_start_ = true;  // no value taken yet by the current statement
+  bool pending_ = false;         // copies of a repeat to give, or null_ to clear
+  bool null_ = false;            // the last value returned was a null value
+  bool after_comma_ = false;     // that null ended on a comma, which also separates
   std::int64_t current_line_ = 1;
   std::int64_t token_line_ = 0;
-  std::int64_t repeat_left_ = 0;    // copies of repeat_value_ still to give
+  std::int64_t repeat_left_ = 0;  // copies of repeat_value_ still to give
   std::string token_;
   std::string repeat_value_;
 };

@@ -1,8 +1,9 @@
 // Initialised data of the state blocks: the font table is part of the
 // program's data from the start, although its names can only be looked up
 // once a document is opened (nbfont stays 0 until then).
-#include "graphics/document/paper_and_font_tables.hpp"
 #include "graphics/state.hpp"
+
+#include "graphics/document/paper_and_font_tables.hpp"
 
 namespace peltalib {
 

@@ -34,9 +34,10 @@ void sun(std::int32_t iyear, std::int32_t iday, std::int32_t ihour, std::int32_t
   const double dj = static_cast<double>(day_count(iyear, iday)) - 0.5 + fday;
   const float t = static_cast<float>(dj / 36525.0);
   const double vl = std::fmod(279.696678 + 0.9856473354 * dj, 360.0);
-  gst = static_cast<float>(
-      std::fmod(279.690983 + 0.9856473354 * dj + 360.0 * fday + 180.0, 360.0) / 57.295779513);
-  const float g = static_cast<float>(std::fmod(358.475845 + 0.985600267 * dj, 360.0) / 57.295779513);
+  gst = static_cast<float>(std::fmod(279.690983 + 0.9856473354 * dj + 360.0 * fday + 180.0, 360.0) /
+                           57.295779513);
+  const float g =
+      static_cast<float>(std::fmod(358.475845 + 0.985600267 * dj, 360.0) / 57.295779513);
   // vl stays double: the sum is formed in double and rounded once.
   slong = static_cast<float>(
       (vl + (1.91946f - 0.004789f * t) * std::sin(g) + 0.020094f * std::sin(2.0f * g)) / 57.29578f);

@@ -37,8 +37,8 @@ void check_arrays(std::span<float> xx, std::span<float> yy, std::span<float> zz)
 
 }  // namespace
 
-void rhand_kv(const GridField& field, const TraceState& state, float x, float y, float z,
-              float& r1, float& r2, float& r3, std::int32_t& iout) {
+void rhand_kv(const GridField& field, const TraceState& state, float x, float y, float z, float& r1,
+              float& r2, float& r3, std::int32_t& iout) {
   iout = 0;
   float bx = 0.0f, by = 0.0f, bz = 0.0f;
   field.field(x, y, z, bx, by, bz, iout);
@@ -67,15 +67,15 @@ void step_kv(const GridField& field, TraceState& state, float& x, float& y, floa
     if (iout == 1) return;
     rhand_kv(field, state, x + r11, y + r12, z + r13, r21, r22, r23, iout);
     if (iout == 1) return;
-    rhand_kv(field, state, x + 0.5f * (r11 + r21), y + 0.5f * (r12 + r22),
-             z + 0.5f * (r13 + r23), r31, r32, r33, iout);
+    rhand_kv(field, state, x + 0.5f * (r11 + r21), y + 0.5f * (r12 + r22), z + 0.5f * (r13 + r23),
+             r31, r32, r33, iout);
     if (iout == 1) return;
     rhand_kv(field, state, x + 0.375f * (r11 + 3.0f * r31), y + 0.375f * (r12 + 3.0f * r32),
              z + 0.375f * (r13 + 3.0f * r33), r41, r42, r43, iout);
     if (iout == 1) return;
     rhand_kv(field, state, x + 1.5f * (r11 - 3.0f * r31 + 4.0f * r41),
-             y + 1.5f * (r12 - 3.0f * r32 + 4.0f * r42),
-             z + 1.5f * (r13 - 3.0f * r33 + 4.0f * r43), r51, r52, r53, iout);
+             y + 1.5f * (r12 - 3.0f * r32 + 4.0f * r42), z + 1.5f * (r13 - 3.0f * r33 + 4.0f * r43),
+             r51, r52, r53, iout);
     if (iout == 1) return;
     errcur = std::fabs(r11 - 4.5f * r31 + 4.0f * r41 - 0.5f * r51) +
              std::fabs(r12 - 4.5f * r32 + 4.0f * r42 - 0.5f * r52) +

@@ -91,8 +91,8 @@ void clip_to_frame(std::vector<float>& x, std::vector<float>& z) {
     float c;
     bool keep_above;  // inside where the coordinate is >= c
   };
-  const Edge edges[4] = {{true, g.x1, true}, {true, g.x2, false}, {false, g.y1, true},
-                         {false, g.y2, false}};
+  const Edge edges[4] = {
+      {true, g.x1, true}, {true, g.x2, false}, {false, g.y1, true}, {false, g.y2, false}};
   for (const Edge& e : edges) {
     std::vector<float> ox, oz;
     const std::size_t n = x.size();

@@ -28,7 +28,7 @@ class FramePen {
  private:
   float x1_, x2_, z1_, z2_;  // the frame
   float last_x_ = 0, last_z_ = 0;
-  bool pen_down_ = false;    // the pen stands at the last point, drawn to
+  bool pen_down_ = false;  // the pen stands at the last point, drawn to
 };
 
 // A polyline of n points through the frame.

@@ -16,7 +16,8 @@ float distance(float xa, float ya, float xb, float yb) {
 }
 
 std::int32_t usable_count(std::int32_t nbp, std::size_t capacity) {
-  return static_cast<std::int32_t>(std::min<std::size_t>(nbp > 0 ? static_cast<std::size_t>(nbp) : 0, capacity));
+  return static_cast<std::int32_t>(
+      std::min<std::size_t>(nbp > 0 ? static_cast<std::size_t>(nbp) : 0, capacity));
 }
 
 }  // namespace
@@ -48,8 +49,8 @@ void surf_poly(std::span<const float> x, std::span<const float> y, std::int32_t 
   }
 }
 
-void aera(std::span<const float> x, std::span<const float> y, std::int32_t nbp,
-          std::span<float> dx, std::span<float> dy, float& surf) {
+void aera(std::span<const float> x, std::span<const float> y, std::int32_t nbp, std::span<float> dx,
+          std::span<float> dy, float& surf) {
   const std::int32_t n = usable_count(nbp, std::min({x.size(), y.size(), dx.size(), dy.size()}));
   surf = 0.0f;
   if (n <= 0) return;

@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cmath>
 #include <random>
-
 #include <string>
 #include <vector>
 
@@ -63,8 +62,8 @@ TEST(FreeFormReader, RepeatCountsAndNullValues) {
   } cases[] = {
       {"3*0.0 1.5\n", {4}, {{"0.0", "0.0", "0.0", "1.5"}}},
       {"2*7,1\n", {3}, {{"7", "7", "1"}}},
-      {"2*1\n3 4\n", {3}, {{"1", "1", "3"}}},               // copies, then the next record
-      {"4*1 9\n2\n", {2, 1}, {{"1", "1"}, {"2"}}},          // copies left are skipped
+      {"2*1\n3 4\n", {3}, {{"1", "1", "3"}}},       // copies, then the next record
+      {"4*1 9\n2\n", {2, 1}, {{"1", "1"}, {"2"}}},  // copies left are skipped
       {"1 2*5\n6\n", {2, 1}, {{"1", "5"}, {"6"}}},
       {"2*-1.5D+2 3*x\n", {5}, {{"-1.5D+2", "-1.5D+2", "x", "x", "x"}}},
       {"*5 0*5 1.5*2 a*b -2*1\n", {5}, {{"*5", "0*5", "1.5*2", "a*b", "-2*1"}}},  // no repeats
@@ -72,14 +71,14 @@ TEST(FreeFormReader, RepeatCountsAndNullValues) {
       {"2147483648*1\n", {1}, {{"2147483648*1"}}},
       {"0.5,0.0,,1.25\n", {4}, {{"0.5", "0.0", "null(,,)"}}},
       {"1, \t,2\n", {3}, {{"1", "null(, \t,)"}}},
-      {"1,\n,2\n", {3}, {{"1", "null(,,)"}}},               // a line end is a blank
+      {"1,\n,2\n", {3}, {{"1", "null(,,)"}}},  // a line end is a blank
       {"1,\n\n  ,2\n", {3}, {{"1", "null(,,)"}}},
-      {",1\n", {2}, {{"null(,)"}}},                          // before the first value
+      {",1\n", {2}, {{"null(,)"}}},  // before the first value
       {"1 2* 3\n", {3}, {{"1", "null(2*)"}}},
       {"1,2*,3\n", {3}, {{"1", "null(2*)"}}},
       {"2*\n", {1}, {{"null(2*)"}}},
-      {"1 , 2,\n3\n", {3}, {{"1", "2", "3"}}},              // one comma, blanks around
-      {"1,,\n,3,,\n", {1, 1}, {{"1"}, {"null(,)"}}},        // the rest of a record is skipped
+      {"1 , 2,\n3\n", {3}, {{"1", "2", "3"}}},        // one comma, blanks around
+      {"1,,\n,3,,\n", {1, 1}, {{"1"}, {"null(,)"}}},  // the rest of a record is skipped
       {"1\n2,,\n", {1, 1}, {{"1"}, {"2"}}},
   };
   for (const auto& c : cases) {
@@ -93,7 +92,8 @@ TEST(FreeFormReader, RepeatsAndNullsAcrossBlockBoundaries) {
   constexpr std::size_t kBlock = FreeFormReader::kBlockSize;
   for (std::size_t cut = 1; cut <= 5; ++cut) {
     const std::string pad = std::string(kBlock - cut - 1, ' ') + "\n";
-    EXPECT_EQ(read_statements(pad + "3*1.25 7\n", {4}), (std::vector<Values>{{"1.25", "1.25", "1.25", "7"}}))
+    EXPECT_EQ(read_statements(pad + "3*1.25 7\n", {4}),
+              (std::vector<Values>{{"1.25", "1.25", "1.25", "7"}}))
         << cut;
     const std::string pad2 = std::string(kBlock - cut, ' ');
     EXPECT_EQ(read_statements("1" + pad2 + ", ,2\n", {3}),
@@ -118,8 +118,8 @@ TEST(FreeFormReader, RepeatsAndNullsAcrossBlockBoundaries) {
 // the boundary at each of their characters in turn.
 TEST(FreeFormReader, EveryBlockBoundaryReadsTheSame) {
   std::mt19937 rng(2024);
-  const char* const pieces[] = {"1.5", "-22", "3*7", "2*", "x", " ", "  ", ",", ", ", "\n",
-                                "\r\n", "\t", "12345678", "4*0.25", ",,"};
+  const char* const pieces[] = {"1.5", "-22", "3*7",  "2*", "x",        " ",      "  ", ",",
+                                ", ",  "\n",  "\r\n", "\t", "12345678", "4*0.25", ",,"};
   std::string text;
   while (text.size() < 400) text += pieces[rng() % std::size(pieces)];
   std::vector<int> counts;
@@ -134,8 +134,10 @@ TEST(FreeFormReader, EveryBlockBoundaryReadsTheSame) {
       std::string_view tok;
       for (int i = 0; i < n && r.next(tok) == FreeFormReader::Next::value; ++i) {
         std::string t(tok);
-        if (r.null_value()) std::erase_if(t, [](char c) { return c == ' ' || c == '\t' || c == '\r'; });
-        out += (r.null_value() ? "null " : "") + t + "@" + std::to_string(r.line() - line_shift) + " ";
+        if (r.null_value())
+          std::erase_if(t, [](char c) { return c == ' ' || c == '\t' || c == '\r'; });
+        out +=
+            (r.null_value() ? "null " : "") + t + "@" + std::to_string(r.line() - line_shift) + " ";
       }
       r.end_statement();
       out += "|";
@@ -193,12 +195,12 @@ TEST(ParseValues, RealForms) {
     const char* text;
     bool ok;
     float value;
-  } cases[] = {{"1", true, 1.0f},      {"-2.5", true, -2.5f},  {"+.5", true, 0.5f},
-               {"3.", true, 3.0f},     {"1e3", true, 1000.0f}, {"1.5D+02", true, 150.0f},
-               {"2d-1", true, 0.2f},   {"-0", true, -0.0f},    {"1e-50", true, 0.0f},
-               {"1e40", false, 0},     {"nan", false, 0},      {"inf", false, 0},
-               {"1.2.3", false, 0},    {"e5", false, 0},       {"1e", false, 0},
-               {"", false, 0},         {".", false, 0},        {"12a", false, 0}};
+  } cases[] = {{"1", true, 1.0f},    {"-2.5", true, -2.5f},  {"+.5", true, 0.5f},
+               {"3.", true, 3.0f},   {"1e3", true, 1000.0f}, {"1.5D+02", true, 150.0f},
+               {"2d-1", true, 0.2f}, {"-0", true, -0.0f},    {"1e-50", true, 0.0f},
+               {"1e40", false, 0},   {"nan", false, 0},      {"inf", false, 0},
+               {"1.2.3", false, 0},  {"e5", false, 0},       {"1e", false, 0},
+               {"", false, 0},       {".", false, 0},        {"12a", false, 0}};
   for (const auto& c : cases) {
     float v = 42.0f;
     EXPECT_EQ(common::parse_real(c.text, v), c.ok) << c.text;
@@ -274,10 +276,10 @@ TEST(ParseValues, ShortDecimalsAreCorrectlyRounded) {
     check(s);
   }
   // Decimal values lying exactly half-way between two floats, and next to it.
-  for (const char* text : {"16777217", "16777219", "1.00000005960464477539062500",
-                           "0.500000029802322387695312500", "33554434", "3.4028235e38",
-                           "1.1754944e-38", "7.0064923216240861e-46", "-0.0", "123456789012345",
-                           "8388608.5", "8388609.5", "0.1", "1e22", "1e-22", "9007199254740993"})
+  for (const char* text :
+       {"16777217", "16777219", "1.00000005960464477539062500", "0.500000029802322387695312500",
+        "33554434", "3.4028235e38", "1.1754944e-38", "7.0064923216240861e-46", "-0.0",
+        "123456789012345", "8388608.5", "8388609.5", "0.1", "1e22", "1e-22", "9007199254740993"})
     check(text);
 }
 

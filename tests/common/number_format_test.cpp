@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <random>
 #include <sstream>
 
@@ -34,14 +34,14 @@ const FieldCase kFieldCases[] = {
     {'I', -12, 3, 0, "-12"},
     {'I', 1234, 3, 0, "***"},
     {'I', 0, 1, 0, "0"},
-    {'F', 0.25, 4, 1, " 0.2"},        // exact tie: to even
-    {'F', 0.35f, 4, 1, " 0.3"},       // 0.3499999940...
+    {'F', 0.25, 4, 1, " 0.2"},   // exact tie: to even
+    {'F', 0.35f, 4, 1, " 0.3"},  // 0.3499999940...
     {'F', -0.05f, 4, 1, "-0.1"},
     {'F', 0.125, 5, 2, " 0.12"},
     {'F', 0.375, 5, 2, " 0.38"},
     {'F', 2.675f, 5, 2, " 2.67"},
     {'F', 12.0, 4, 0, " 12."},
-    {'F', -0.4, 3, 0, "-0."},         // negative zero after rounding keeps its sign
+    {'F', -0.4, 3, 0, "-0."},  // negative zero after rounding keeps its sign
     {'F', -0.004, 4, 2, "-.00"},
     {'F', 0.5, 2, 1, ".5"},
     {'F', -0.5, 4, 2, "-.50"},
@@ -64,10 +64,18 @@ TEST(FieldFormat, LiteralCases) {
   for (const auto& c : kFieldCases) {
     std::string got;
     switch (c.kind) {
-      case 'I': got = format_i(static_cast<std::int64_t>(c.value), c.w); break;
-      case 'F': got = format_f(c.value, c.w, c.d); break;
-      case 'E': got = format_e(c.value, c.w, c.d); break;
-      default: got = format_es(c.value, c.w, c.d); break;
+      case 'I':
+        got = format_i(static_cast<std::int64_t>(c.value), c.w);
+        break;
+      case 'F':
+        got = format_f(c.value, c.w, c.d);
+        break;
+      case 'E':
+        got = format_e(c.value, c.w, c.d);
+        break;
+      default:
+        got = format_es(c.value, c.w, c.d);
+        break;
     }
     EXPECT_EQ(got, c.expected) << c.kind << c.w << "." << c.d << " of " << c.value;
   }
@@ -93,10 +101,9 @@ TEST(ListOutput, LayoutOfTextsAndNumbers) {
 // character: boundaries of the fixed-point range, overflowing fields, ties and
 // negative zero after rounding.
 TEST(ListOutput, AgreesWithFortranRuntime) {
-  const float reals[] = {0.0f,         -0.0f,       0.1f,        0.099999994f, 1e9f,
-                         999999936.0f, -1e9f,       123456789.0f, 1e-10f,      -35.0f,
-                         1.0f / 3.0f,  3.4028235e38f, 1.4e-45f,   12.5f,       -0.5f,
-                         100000000.0f, 65536.125f,  7.0e-3f};
+  const float reals[] = {0.0f,     -0.0f,        0.1f,   0.099999994f, 1e9f,        999999936.0f,
+                         -1e9f,    123456789.0f, 1e-10f, -35.0f,       1.0f / 3.0f, 3.4028235e38f,
+                         1.4e-45f, 12.5f,        -0.5f,  100000000.0f, 65536.125f,  7.0e-3f};
   const int ints[] = {0, 1, -5, 2147483647, -2147483647 - 1};
   std::ostringstream src, expected;
   src << "program t\n";
@@ -162,7 +169,8 @@ TEST(FieldFormat, FastTwoDecimalsAgreeWithToChars) {
     ASSERT_EQ(fast, std::string(buf.data(), r.ptr)) << v;
   };
   for (int i = 0; i < 200000; ++i) expect_same(wide(rng));
-  for (int i = 0; i < 200000; ++i) expect_same(static_cast<float>(static_cast<int>(rng() % 2000000) - 1000000) / 8.0f);
+  for (int i = 0; i < 200000; ++i)
+    expect_same(static_cast<float>(static_cast<int>(rng() % 2000000) - 1000000) / 8.0f);
   for (float v : {0.0f, -0.0f, 0.125f, 0.375f, -0.004f, 0.005f, 9999.9f, -9999.9f, 1e20f, -3e38f,
                   0.015f, 2.675f})
     expect_same(v);

@@ -37,7 +37,7 @@ TEST(StopRun, UnitsAreFlushedBeforeTheProcessEnds) {
                 w->line("written before the stop");
                 common::stop_run("bye", 0);
               }),
-      ::testing::ExitedWithCode(0), "bye");
+              ::testing::ExitedWithCode(0), "bye");
   EXPECT_EQ(testing_support::read_file(path), "written before the stop\n");
 }
 

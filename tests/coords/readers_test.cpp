@@ -205,13 +205,16 @@ TEST(ReadCoordinateValues, OtherLettersAndNonNumbersAskAgain) {
 TEST(ReadCoordinateValues, RepeatCountsAndNullValues) {
   const std::string ask = " input coordinates: cartesian (c) or spherical (s)\n";
   auto r = run_in_child(print_values, "c\n3*1.5\n");
-  EXPECT_EQ(r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1), "=c 1.500000 1.500000 1.500000\n");
+  EXPECT_EQ(r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1),
+            "=c 1.500000 1.500000 1.500000\n");
   r = run_in_child(print_values, "c\n1,,3\nc\n1 2 3\n");
   EXPECT_NE(r.out.find(" *** Zencalib/r_coordinate_values: null value \",,\" (no value between "
-                       "two commas); every value must be given\n again...\n" + ask),
+                       "two commas); every value must be given\n again...\n" +
+                       ask),
             std::string::npos)
       << r.out;
-  EXPECT_EQ(r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1), "=c 1.000000 2.000000 3.000000\n");
+  EXPECT_EQ(r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1),
+            "=c 1.000000 2.000000 3.000000\n");
 }
 
 TEST(Banner, VersionAndBanner) {

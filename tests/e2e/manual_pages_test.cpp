@@ -45,20 +45,24 @@ TEST(ManualPages, FormatCleanlyAndListEveryOption) {
     ASSERT_TRUE(fs::exists(page)) << page;
     std::string out, err;
     // Every warning groff knows of, each an error here.
-    EXPECT_EQ(testing_support::run_command("groff -man -Tutf8 -ww -z '" + page + "'", "", out, err), 0);
+    EXPECT_EQ(testing_support::run_command("groff -man -Tutf8 -ww -z '" + page + "'", "", out, err),
+              0);
     EXPECT_EQ(out + err, "") << name;
 
     std::string shown;
-    ASSERT_EQ(testing_support::run_command("MANWIDTH=80 man -P cat -l '" + page + "'", "", shown, err),
-              0)
+    ASSERT_EQ(
+        testing_support::run_command("MANWIDTH=80 man -P cat -l '" + page + "'", "", shown, err), 0)
         << err;
     EXPECT_EQ(err, "") << name;
-    for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXAMPLES", "SEE ALSO"})
-      EXPECT_NE(shown.find("\n" + std::string(section) + "\n"), std::string::npos) << name << " " << section;
+    for (const char* section :
+         {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXAMPLES", "SEE ALSO"})
+      EXPECT_NE(shown.find("\n" + std::string(section) + "\n"), std::string::npos)
+          << name << " " << section;
     EXPECT_NE(shown.find("NAME\n       " + std::string(name) + " - "), std::string::npos) << shown;
 
     std::string help;
-    ASSERT_EQ(testing_support::run_command(std::string("'") + binary + "' --help", "", help, err), 0);
+    ASSERT_EQ(testing_support::run_command(std::string("'") + binary + "' --help", "", help, err),
+              0);
     const auto options = long_options(help);
     EXPECT_GE(options.size(), 3u) << help;
     const std::size_t options_section = shown.find("\nOPTIONS\n");

@@ -31,8 +31,9 @@ TEST(SeedFile, RepeatCountsAndNullValues) {
   for (int n = 0; n < 2; ++n) {
     const std::string sub = dir + (n == 0 ? "/full" : "/compressed");
     ASSERT_EQ(testing_support::run_command("mkdir -p " + quoted(sub), "", out, err), 0);
-    ASSERT_EQ(run(TRACE_FIELD_LINES, "--tilt 0 --seeds " + quoted(sub + ".txt") +
-                                         " --output-dir " + quoted(sub) + " " + quoted(grid),
+    ASSERT_EQ(run(TRACE_FIELD_LINES,
+                  "--tilt 0 --seeds " + quoted(sub + ".txt") + " --output-dir " + quoted(sub) +
+                      " " + quoted(grid),
                   out, err),
               0)
         << err;
@@ -42,7 +43,7 @@ TEST(SeedFile, RepeatCountsAndNullValues) {
   EXPECT_EQ(traced[1], traced[0]);
 
   const std::pair<std::string, std::string> nulls[] = {{"5 0 0\n-8,,-2\n", "\",,\""},
-                                                      {"5 0 0\n-8 0 2*\n", "\"2*\""}};
+                                                       {"5 0 0\n-8 0 2*\n", "\"2*\""}};
   for (const auto& [content, text] : nulls) {
     write_file(dir + "/null.txt", content);
     const int status = run(TRACE_FIELD_LINES,

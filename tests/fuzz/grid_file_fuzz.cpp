@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        static_cast<std::size_t>(g.nz);
     // Each record takes a line of its own: at least two bytes (one on the last line).
     if (cells > size / 2 + 1) std::abort();
-    if (g.nval.size() != cells || g.grid_vx.size() != cells || g.grid_v0.size() != cells) std::abort();
+    if (g.nval.size() != cells || g.grid_vx.size() != cells || g.grid_v0.size() != cells)
+      std::abort();
     if (g.nbvec == 7 && g.gri_abj.size() != cells) std::abort();
     if (g.gri_px.size() != static_cast<std::size_t>(g.nx)) std::abort();
     for (std::size_t c = 0; c < cells; ++c) {

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   file.write(data, size);
   fuzz_support::expect_valid_outcome([&] {
     const auto seeds = fieldchain::read_seed_file(file.path());
-    if (seeds.empty() || seeds.size() > static_cast<std::size_t>(fieldchain::kMaxSeeds)) std::abort();
+    if (seeds.empty() || seeds.size() > static_cast<std::size_t>(fieldchain::kMaxSeeds))
+      std::abort();
     for (const auto& s : seeds) {
       if (!std::isfinite(s.x) || !std::isfinite(s.y) || !std::isfinite(s.z)) std::abort();
     }

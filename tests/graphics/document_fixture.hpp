@@ -19,11 +19,11 @@ inline constexpr std::int64_t kFixedClock = 1796454249;  // 2026-12-05 07:04:09 
 inline std::int64_t fixed_clock() { return kFixedClock; }
 
 struct DocumentRun {
-  testing_support::ChildResult child;   // status and standard output of the run
-  std::string path;                     // the document written (its unfinished
-                                        // name when the run stopped)
-  std::string ps;                       // its content
-  std::vector<std::string> lines;       // its lines
+  testing_support::ChildResult child;  // status and standard output of the run
+  std::string path;                    // the document written (its unfinished
+                                       // name when the run stopped)
+  std::string ps;                      // its content
+  std::vector<std::string> lines;      // its lines
 };
 
 // Opens `name` (in the scratch directory) on unit 17, runs `body`, closes.

@@ -16,7 +16,7 @@ namespace gallery {
 using namespace peltalib;
 
 inline constexpr const char* kCodes[] = {"tria", "carr", "plus", "croi", "octo", "dode",
-                              "diam", "star", "pota", "circ", "hmar", "vmar"};
+                                         "diam", "star", "pota", "circ", "hmar", "vmar"};
 
 // Where the pieces stand, page cm.
 inline constexpr float kLogoX = 0.8f, kLogoY = 24.0f, kLogoW = 7.36f, kLogoH = 2.0f;
@@ -127,7 +127,6 @@ inline void draw_decorations_page() {
 // in a figure whose limits were chosen automatically, a histogram with a
 // level bar, circular arrows and the whole stroke font (docs/symbols.png).
 inline void draw_symbols_page() {
-
   ppagcha_(9.7f, 27.2f, 0, 0.5f, 0.5f, 0.0f, "Symbols, legends and stroke characters");
 
   // Every symbol: outline above, filled in blue below, its code between.
@@ -201,7 +200,6 @@ inline void draw_symbols_page() {
 // in a figure and clipped to an ellipse, with its colour bar
 // (docs/colour-maps.png).
 inline void draw_colour_maps_page() {
-
   // Every built-in map, in the order of their names, top to bottom.
   const std::vector<std::string> names = [] {
     std::vector<std::string> n;
@@ -345,7 +343,9 @@ inline void draw_formats_pages() {
     dfonnum_(40);
     ppagcha_(x, y, -1, 0.22f, 0.22f, 0.0f, alias);
     dfonnum_(n);
-    const char* sample = n == 39 ? "abgdpqlm WXYZ \xa5\xb3\xc5\xe5" : n == 38 ? "3456lnu \xac\xae\xd5" : kAccented;
+    const char* sample = n == 39   ? "abgdpqlm WXYZ \xa5\xb3\xc5\xe5"
+                         : n == 38 ? "3456lnu \xac\xae\xd5"
+                                   : kAccented;
     ppagcha_(x + 2.3f, y, -1, 0.22f, 0.22f, 0.0f, sample);
     ++row;
   }

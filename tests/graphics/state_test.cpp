@@ -40,14 +40,13 @@ TEST(State, ValuesAfterOpen) {
   });
   const std::string after = run.child.out.substr(run.child.out.find("Begin  page"));
   const float unifig = std::sqrt(14.0f * 14.0f + 7.0f * 7.0f);
-  EXPECT_NE(after.find(common::list_text(19.4f, 28.1f, 0.8f, 0.8f) + "\n" +
-                       common::list_text("A4       ", 40, "classic022", 22) + "\n" +
-                       common::list_text(14.0f, 7.0f, 3.0f, 18.0f) + "\n" +
-                       common::list_text(unifig, unifig / 60.0f, unifig / 120.0f,
-                                         unifig / 30.0f) + "\n" +
-                       common::list_text(-1, 1, 1, 1) + "\n" +
-                       common::list_text(7, 1, 0.54f, 43) + "\n"),
-            std::string::npos)
+  EXPECT_NE(
+      after.find(common::list_text(19.4f, 28.1f, 0.8f, 0.8f) + "\n" +
+                 common::list_text("A4       ", 40, "classic022", 22) + "\n" +
+                 common::list_text(14.0f, 7.0f, 3.0f, 18.0f) + "\n" +
+                 common::list_text(unifig, unifig / 60.0f, unifig / 120.0f, unifig / 30.0f) + "\n" +
+                 common::list_text(-1, 1, 1, 1) + "\n" + common::list_text(7, 1, 0.54f, 43) + "\n"),
+      std::string::npos)
       << after;
 }
 

@@ -104,8 +104,8 @@ void expect_normalised(const std::array<float, 66>& g_table, const std::array<fl
           << what << " h n=" << n << " m=" << m;
     }
   }
-  EXPECT_EQ(geopack2.g[1], g_table[1]) << what;                // factor 1 for degree 1
-  EXPECT_EQ(geopack2.g[3], g_table[3] * 1.5f) << what;         // 1.5 for g(2,0)
+  EXPECT_EQ(geopack2.g[1], g_table[1]) << what;         // factor 1 for degree 1
+  EXPECT_EQ(geopack2.g[3], g_table[3] * 1.5f) << what;  // 1.5 for g(2,0)
 }
 
 TEST(Recalc, FirstDaysOfTheEpochsGiveTheTablesNormalised) {

@@ -94,8 +94,8 @@ TEST_F(GridFieldThreads, SharedByThreadsEachTracesAsThePublicRoutineDoes) {
       TraceState state;  // each thread its own chain of ds3, from 0 as the public one
       for (std::size_t n = 0; n < s.size(); ++n) {
         Trace& t = got[static_cast<std::size_t>(k)][n];
-        fieldmodel::trace_kv(field, state, s[n].x, s[n].y, s[n].z, s[n].dir, 1.5f, t.x, t.y,
-                             t.z, t.l);
+        fieldmodel::trace_kv(field, state, s[n].x, s[n].y, s[n].z, s[n].dir, 1.5f, t.x, t.y, t.z,
+                             t.l);
         t.ds3 = state.ds3;
       }
     });

@@ -37,10 +37,10 @@ TEST(GiveModelB, PointsOnTheUpperLimitsOrNotNumbersAreOutsideAndLeaveTheOutputs)
   rweigh.rint = 5.0f;
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
-  const float points[][3] = {{20.0f, 0.0f, 0.0f}, {0.0f, 20.0f, 0.0f}, {0.0f, 0.0f, 20.0f},
+  const float points[][3] = {{20.0f, 0.0f, 0.0f},  {0.0f, 20.0f, 0.0f},  {0.0f, 0.0f, 20.0f},
                              {-25.1f, 0.0f, 0.0f}, {0.0f, -25.0f, 0.0f}, {nan, 0.0f, 0.0f},
-                             {0.0f, nan, 0.0f}, {0.0f, 0.0f, nan}, {inf, 0.0f, 0.0f},
-                             {-inf, 0.0f, 0.0f}, {1e30f, 0.0f, 0.0f}, {-1e30f, 0.0f, 0.0f}};
+                             {0.0f, nan, 0.0f},    {0.0f, 0.0f, nan},    {inf, 0.0f, 0.0f},
+                             {-inf, 0.0f, 0.0f},   {1e30f, 0.0f, 0.0f},  {-1e30f, 0.0f, 0.0f}};
   for (const auto& p : points) {
     const Query q = ask(p[0], p[1], p[2]);
     EXPECT_EQ(q.iout, 1) << p[0] << " " << p[1] << " " << p[2];
@@ -152,7 +152,9 @@ TEST(GiveModelB, ARadiusThatIsNotPositiveStopsAtTheFirstQuery) {
     rweigh.rint = r;
     float vx = 0, vy = 0, vz = 0;
     std::int32_t iout = 0;
-    EXPECT_EXIT(testing_support::exit_as_program([&] { give_model_b(50.0f, 0.0f, 0.0f, vx, vy, vz, iout); }), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(testing_support::exit_as_program(
+                    [&] { give_model_b(50.0f, 0.0f, 0.0f, vx, vy, vz, iout); }),
+                ::testing::ExitedWithCode(1),
                 "^give_model_b: the interpolation radius rint must be positive, rint=");
   }
 }
@@ -165,8 +167,10 @@ TEST(GiveModelB, AQueryBeforeTheCellCentresExistStops) {
   rweigh.rint = 10.0f;
   float vx = 0, vy = 0, vz = 0;
   std::int32_t iout = 0;
-  EXPECT_EXIT(testing_support::exit_as_program([&] { give_model_b(1.0f, 0.0f, 0.0f, vx, vy, vz, iout); }), ::testing::ExitedWithCode(1),
-              "^give_model_b: no cell centres, alloc_grid1d must run before the first query\n$");
+  EXPECT_EXIT(
+      testing_support::exit_as_program([&] { give_model_b(1.0f, 0.0f, 0.0f, vx, vy, vz, iout); }),
+      ::testing::ExitedWithCode(1),
+      "^give_model_b: no cell centres, alloc_grid1d must run before the first query\n$");
 }
 
 }  // namespace

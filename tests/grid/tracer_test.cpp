@@ -136,7 +136,7 @@ TEST(TraceKv, FollowsTheFieldLinesOfADipole) {
         // Against the field (dir > 0) the line runs south, along it north,
         // and it ends with its first point inside the inner sphere.
         const auto last = static_cast<std::size_t>(t.l - 1);
-        EXPECT_EQ(t.z[last] < 0.0f, dir > 0.0f) << "L=" << L;
+        EXPECT_EQ(t.z[last]<0.0f, dir> 0.0f) << "L=" << L;
         EXPECT_LT(std::hypot(t.x[last], t.z[last]), 1.5f);
         EXPECT_GE(std::hypot(t.x[last - 1], t.z[last - 1]), 1.5f);
       }
@@ -202,8 +202,8 @@ TEST(StepKv, AToleranceNoStepCanMeetEndsWithIoutOne) {
 TEST(TraceKv, ArraysTooShortStopTheRun) {
   std::vector<float> a(998), b(1000), c(1000);
   std::int32_t l = 0;
-  EXPECT_EXIT(testing_support::exit_as_program([&] { trace_kv(0, 0, 0, 1, 1, a, b, c, l); }), ::testing::ExitedWithCode(1),
-              "^trace_kv: xx, yy, zz hold fewer than 999 values\n$");
+  EXPECT_EXIT(testing_support::exit_as_program([&] { trace_kv(0, 0, 0, 1, 1, a, b, c, l); }),
+              ::testing::ExitedWithCode(1), "^trace_kv: xx, yy, zz hold fewer than 999 values\n$");
 }
 
 }  // namespace

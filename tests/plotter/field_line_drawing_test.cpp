@@ -4,18 +4,18 @@
 #include <cmath>
 #include <vector>
 
-#include "plotter/fieldplot.hpp"
 #include "graphics/peltalib.hpp"
 #include "grid/fieldmodel.hpp"
+#include "plotter/fieldplot.hpp"
 #include "support/test_support.hpp"
 
 namespace {
 
 TEST(Cocoul, BandsStartAtTheirLowerBounds) {
   const std::pair<float, float> cases[] = {
-      {0.0f, 12.0f / 18},    {9.99f, 12.0f / 18},    {10.0f, 13.0f / 18}, {30.0f, 14.0f / 18},
-      {59.9f, 14.0f / 18},   {60.0f, 15.0f / 18},    {125.0f, 16.0f / 18}, {250.0f, 17.0f / 18},
-      {499.99f, 17.0f / 18}, {500.0f, 1.0f},         {1e30f, 1.0f},        {NAN, 1.0f},
+      {0.0f, 12.0f / 18},    {9.99f, 12.0f / 18}, {10.0f, 13.0f / 18},  {30.0f, 14.0f / 18},
+      {59.9f, 14.0f / 18},   {60.0f, 15.0f / 18}, {125.0f, 16.0f / 18}, {250.0f, 17.0f / 18},
+      {499.99f, 17.0f / 18}, {500.0f, 1.0f},      {1e30f, 1.0f},        {NAN, 1.0f},
       {-5.0f, 12.0f / 18}};
   for (auto [b, expected] : cases) {
     float hue = -1;
@@ -52,9 +52,12 @@ std::vector<std::string> draw(const std::vector<std::vector<float>>& lines) {
   std::vector<std::string> out;
   bool on = false;
   for (const auto& l : all) {
-    if (l == "%PELTALIB: lines") on = true;
-    else if (l.rfind("% PELTALIB / sps_dclogra", 0) == 0) break;
-    else if (on && !l.empty()) out.push_back(l);
+    if (l == "%PELTALIB: lines")
+      on = true;
+    else if (l.rfind("% PELTALIB / sps_dclogra", 0) == 0)
+      break;
+    else if (on && !l.empty())
+      out.push_back(l);
   }
   return out;
 }

@@ -18,10 +18,10 @@ struct NameCase {
 };
 
 const NameCase kCases[] = {
-    {"Field_Lines/FL_BXZ_160160160_p00_AKp.dat", "FL_BXZ_160160160_p00_AKp.dat", 'B', 'p', 0,
-     "AKp", 0.0f, "  0.0", "Field_Lines/FL_BXZ_160160160_p00_AKp.ps"},
-    {"runs/2024/FL_JXZ_160160160_m35_AKp.dat", "FL_JXZ_160160160_m35_AKp.dat", 'J', 'm', 35,
-     "AKp", -35.0f, "-35.0", "runs/2024/FL_JXZ_160160160_m35_AKp.ps"},
+    {"Field_Lines/FL_BXZ_160160160_p00_AKp.dat", "FL_BXZ_160160160_p00_AKp.dat", 'B', 'p', 0, "AKp",
+     0.0f, "  0.0", "Field_Lines/FL_BXZ_160160160_p00_AKp.ps"},
+    {"runs/2024/FL_JXZ_160160160_m35_AKp.dat", "FL_JXZ_160160160_m35_AKp.dat", 'J', 'm', 35, "AKp",
+     -35.0f, "-35.0", "runs/2024/FL_JXZ_160160160_m35_AKp.ps"},
     {"FL_jXZ_160160160_M35_Kp5.dat", "FL_jXZ_160160160_M35_Kp5.dat", 'j', 'M', 35, "Kp5", 35.0f,
      " 35.0", "FL_jXZ_160160160_M35_Kp5.ps"},
     {"FL_BXZ_160160160_m 7_AKp.dat", "FL_BXZ_160160160_m 7_AKp.dat", 'B', 'm', 7, "AKp", -7.0f,

@@ -2,6 +2,8 @@
 // area inside it, and field lines keep the inside part of every segment,
 // even one that crosses a corner with both ends outside, without a stroke
 // along the frame's edges.
+#include "plotter/frame_drawing.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +14,6 @@
 #include "graphics/peltalib.hpp"
 #include "grid/fieldmodel.hpp"
 #include "plotter/fieldplot.hpp"
-#include "plotter/frame_drawing.hpp"
 #include "support/test_support.hpp"
 
 namespace {

@@ -43,10 +43,10 @@ TEST(PolygonAreas, CoordinateDifferencesGiveTheAreaOfAnySimplePolygon) {
     std::vector<float> x, y;
   };
   const Polygon polygons[] = {
-      {{0, 4, 4, 0}, {0, 0, 3, 3}},                        // rectangle
-      {{0, 5, 2}, {0, 1, 4}},                              // triangle, anticlockwise
-      {{2, 5, 0}, {4, 1, 0}},                              // the same, clockwise
-      {{0, 6, 6, 3, 0}, {0, 0, 6, 2, 6}},                  // non-convex (a notch)
+      {{0, 4, 4, 0}, {0, 0, 3, 3}},                                // rectangle
+      {{0, 5, 2}, {0, 1, 4}},                                      // triangle, anticlockwise
+      {{2, 5, 0}, {4, 1, 0}},                                      // the same, clockwise
+      {{0, 6, 6, 3, 0}, {0, 0, 6, 2, 6}},                          // non-convex (a notch)
       {{0, 10, 10, 8, 8, 2, 2, 0}, {0, 0, 10, 10, 2, 2, 10, 10}},  // U shape
       {{1, 2, 1.5f, 3, 2.5f, 1.2f}, {0.5f, 0.7f, 2, 2.2f, 3.1f, 2.9f}},
   };

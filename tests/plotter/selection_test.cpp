@@ -51,10 +51,10 @@ TEST(CompareLine, FarSunwardLimitsAreStrict) {
     float x1, z1, x2, z2;
     std::int32_t idiff;
   } cases[] = {
-      {3, 12, 3, 12.4f, 0},          // mean X exactly 3.0: 0.4 apart, not doubled
-      {3, 12, 3.0625f, 12.4f, 1},    // mean X above 3.0: doubled to about 0.81
-      {11.25f, 0, 11.75f, 0, 0},     // mean distance exactly 11.5: 0.5 apart, not doubled
-      {11.25f, 0, 11.8125f, 0, 1},   // mean distance above 11.5: doubled to 1.125
+      {3, 12, 3, 12.4f, 0},         // mean X exactly 3.0: 0.4 apart, not doubled
+      {3, 12, 3.0625f, 12.4f, 1},   // mean X above 3.0: doubled to about 0.81
+      {11.25f, 0, 11.75f, 0, 0},    // mean distance exactly 11.5: 0.5 apart, not doubled
+      {11.25f, 0, 11.8125f, 0, 1},  // mean distance above 11.5: doubled to 1.125
   };
   for (const auto& c : cases)
     EXPECT_EQ(compare(line_through(c.x1, c.z1), line_through(c.x2, c.z2)), c.idiff)
@@ -67,12 +67,12 @@ TEST(Selection, LaterLinesLoseOnlyToKeptOnes) {
     store.add_line(t.n);
     for (std::size_t i = 0; i < t.x.size(); ++i) store.add_point(t.x[i], t.z[i], 1.0f);
   };
-  add(line_through(1, 0));      // A
-  add(line_through(1.5f, 0));   // B: like A, dropped
-  add(line_through(2.0f, 0));   // C: like B but not like A, kept
-  add(line_through(0, 0, 2));   // two points: never dropped
+  add(line_through(1, 0));     // A
+  add(line_through(1.5f, 0));  // B: like A, dropped
+  add(line_through(2.0f, 0));  // C: like B but not like A, kept
+  add(line_through(0, 0, 2));  // two points: never dropped
   add(line_through(0, 0, 2));
-  add(line_through(1, 0));      // like A again
+  add(line_through(1, 0));  // like A again
   std::vector<std::int32_t> iplot;
   std::int32_t nbeli = 0;
   testing_support::CapturedStdout out;
@@ -91,16 +91,16 @@ std::string progress(std::int32_t ntot) {
 TEST(Sablier, ProgressLines) {
   std::string expected;
   const std::pair<const char*, int> lines137[] = {
-      {"  5 % n=", 6},  {" 10 % n=", 13}, {" 20 % n=", 27}, {" 30 % n=", 41},
-      {" 40 % n=", 54}, {" 50 % n=", 68}, {" 60 % n=", 82}, {" 70 % n=", 95},
+      {"  5 % n=", 6},   {" 10 % n=", 13},  {" 20 % n=", 27}, {" 30 % n=", 41},
+      {" 40 % n=", 54},  {" 50 % n=", 68},  {" 60 % n=", 82}, {" 70 % n=", 95},
       {" 80 % n=", 109}, {" 90 % n=", 123}, {"100 % n=", 137}};
   for (auto [text, n] : lines137) expected += common::list_text(text, n) + "\n";
   EXPECT_EQ(progress(137), expected);
 
   expected.clear();
-  const std::pair<const char*, int> lines5[] = {
-      {" 20 % n=", 1}, {" 30 % n=", 1}, {" 40 % n=", 2}, {" 50 % n=", 2}, {" 60 % n=", 3},
-      {" 70 % n=", 3}, {" 80 % n=", 4}, {" 90 % n=", 4}, {"100 % n=", 5}};
+  const std::pair<const char*, int> lines5[] = {{" 20 % n=", 1}, {" 30 % n=", 1}, {" 40 % n=", 2},
+                                                {" 50 % n=", 2}, {" 60 % n=", 3}, {" 70 % n=", 3},
+                                                {" 80 % n=", 4}, {" 90 % n=", 4}, {"100 % n=", 5}};
   for (auto [text, n] : lines5) expected += common::list_text(text, n) + "\n";
   EXPECT_EQ(progress(5), expected);
   EXPECT_EQ(progress(0), "");

@@ -21,9 +21,8 @@ std::string scratch_dir() {
   const char* base = std::getenv("FIELDPLOT_TEST_TMP");
   fs::path root = base != nullptr ? fs::path(base) : fs::temp_directory_path() / "fieldplot-tests";
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string leaf = info != nullptr
-                         ? std::string(info->test_suite_name()) + "." + info->name()
-                         : std::string("global");
+  std::string leaf = info != nullptr ? std::string(info->test_suite_name()) + "." + info->name()
+                                     : std::string("global");
   for (char& c : leaf)
     if (c == '/') c = '_';
   fs::path dir = root / (leaf + "." + std::to_string(::getpid()));
@@ -75,7 +74,8 @@ int run_command(const std::string& command, const std::string& input, std::strin
   static int counter = 0;
   const std::string stem = dir + "/cmd" + std::to_string(++counter);
   write_file(stem + ".in", input);
-  const std::string full = "(" + command + ") <" + stem + ".in >" + stem + ".out 2>" + stem + ".err";
+  const std::string full =
+      "(" + command + ") <" + stem + ".in >" + stem + ".out 2>" + stem + ".err";
   const int status = std::system(full.c_str());
   out = read_file(stem + ".out");
   err = read_file(stem + ".err");
@@ -101,10 +101,10 @@ void expect_matches_golden(const std::string& actual, const std::string& golden_
   const auto a = split_lines(actual), e = split_lines(expected);
   std::size_t i = 0;
   while (i < a.size() && i < e.size() && a[i] == e[i]) ++i;
-  ADD_FAILURE() << golden_path << " differs at line " << i + 1 << "\n  expected: "
-                << (i < e.size() ? e[i] : std::string("<end>"))
-                << "\n  actual:   " << (i < a.size() ? a[i] : std::string("<end>"))
-                << "\n(" << e.size() << " expected lines, " << a.size() << " actual)";
+  ADD_FAILURE() << golden_path << " differs at line " << i + 1
+                << "\n  expected: " << (i < e.size() ? e[i] : std::string("<end>"))
+                << "\n  actual:   " << (i < a.size() ? a[i] : std::string("<end>")) << "\n("
+                << e.size() << " expected lines, " << a.size() << " actual)";
 }
 
 std::string mask_clock(const std::string& text) {
@@ -120,8 +120,8 @@ std::string mask_clock(const std::string& text) {
 }
 
 void expect_ghostscript_accepts(const std::string& ps_path) {
-  if (!have_program("gs")) GTEST_SKIP() << "Ghostscript (gs) is not installed: " << ps_path
-                                         << " not checked";
+  if (!have_program("gs"))
+    GTEST_SKIP() << "Ghostscript (gs) is not installed: " << ps_path << " not checked";
   std::string out, err;
   const int status = run_command(
       "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage '" + ps_path + "'", "", out, err);
@@ -160,12 +160,13 @@ std::vector<std::string> ghostscript_errors(const std::vector<std::string>& ps_p
   const std::string script = scratch_path("ghostscript_batch.ps");
   write_file(script, program);
   std::string out, err;
-  const int status = run_command(
-      "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage" + dirs + " '" + script + "'", "", out,
-      err);
+  const int status =
+      run_command("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage" + dirs + " '" + script + "'",
+                  "", out, err);
   std::vector<std::string> errors(ps_paths.size());
   if (status != 0) {
-    for (auto& e : errors) e = "Ghostscript ended with status " + std::to_string(status) + ": " + err;
+    for (auto& e : errors)
+      e = "Ghostscript ended with status " + std::to_string(status) + ": " + err;
     return errors;
   }
   std::istringstream lines(out);
@@ -188,8 +189,8 @@ std::optional<std::string> run_fortran(const std::string& source) {
   const std::string dir = scratch_dir();
   write_file(dir + "/prog.f90", source);
   std::string out, err;
-  const int built =
-      run_command("gfortran -fno-range-check -o '" + dir + "/prog' '" + dir + "/prog.f90'", "", out, err);
+  const int built = run_command(
+      "gfortran -fno-range-check -o '" + dir + "/prog' '" + dir + "/prog.f90'", "", out, err);
   if (built != 0) {
     ADD_FAILURE() << "gfortran failed:\n" << err;
     return std::string();

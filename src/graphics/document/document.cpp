@@ -24,8 +24,8 @@ const std::string kTen(10, ' ');
 
 void report_page_counts() {
   common::print_line(kTen + "/ nb vectors    :" + common::format_i(numvec.nbppo + numvec.nbpmo, 8) +
-                     common::format_i(numvec.nbppo, 8) + " up," + common::format_i(numvec.nbpmo, 8) +
-                     " down");
+                     common::format_i(numvec.nbppo, 8) + " up," +
+                     common::format_i(numvec.nbpmo, 8) + " down");
   common::print_line(kTen + "/ XY min-max    :" + "   " + common::format_f(boupag.xminb, 8, 2) +
                      common::format_f(boupag.xmaxb, 8, 2) + "    " +
                      common::format_f(boupag.yminb, 8, 2) + common::format_f(boupag.ymaxb, 8, 2));
@@ -112,8 +112,8 @@ void dpagnew_() {
   pagnum.npage += 1;
   if (pagnum.npage > 1) {
     sdr_updbbox();
-    common::print_line(" PELTALIB / End of page " + common::format_i(pagnum.npage - 1, 4) +
-                       " at " + time);
+    common::print_line(" PELTALIB / End of page " + common::format_i(pagnum.npage - 1, 4) + " at " +
+                       time);
     report_page_counts();
     common::print_line("");
     numvec.nbtpo += numvec.nbppo;
@@ -144,8 +144,8 @@ void dclogra_() {
   numvec.nbtpo += numvec.nbppo;
   numvec.nbtmo += numvec.nbpmo;
   common::print_line(line_of('-', 79));
-  common::print_line(" PELTALIB / Starting plot : " +
-                     std::string(statim1.datim1.trimmed()) + " U.T.");
+  common::print_line(" PELTALIB / Starting plot : " + std::string(statim1.datim1.trimmed()) +
+                     " U.T.");
   common::print_line(kTen + "/ Ending   plot : " + std::string(common::trimmed(closed)) + " U.T.");
 
   std::int32_t soy_open = 0, soy_close = 0;

@@ -143,15 +143,18 @@ void dpagfor_(std::string_view pl) {
 void gpagfor_(std::string& pl) { common::assign_padded(pl, pagfor.iorpag == 1 ? "l" : "p"); }
 
 void dpaptyp_(std::string_view paptype) {
-  const std::string asked = common::padded(paptype.substr(0, std::min<std::size_t>(paptype.size(), 9)), 9);
+  const std::string asked =
+      common::padded(paptype.substr(0, std::min<std::size_t>(paptype.size(), 9)), 9);
   for (std::int32_t i = 0; i < papall.npap; ++i) {
     // Blank-padded comparison: trailing blanks of either side do not count.
     if (common::trimmed(papall.papcara[static_cast<std::size_t>(i)].view()) ==
         common::trimmed(paptype)) {
       papers.paptyp = asked;
       sdr_dpaptyp(paptype);
-      papers.papsizx = static_cast<float>(papall.papcarx[static_cast<std::size_t>(i)]) * 2.54f / 72.0f;
-      papers.papsizy = static_cast<float>(papall.papcary[static_cast<std::size_t>(i)]) * 2.54f / 72.0f;
+      papers.papsizx =
+          static_cast<float>(papall.papcarx[static_cast<std::size_t>(i)]) * 2.54f / 72.0f;
+      papers.papsizy =
+          static_cast<float>(papall.papcary[static_cast<std::size_t>(i)]) * 2.54f / 72.0f;
       pagsiz.tpx = papers.papsizx - 2.0f * pagori.popagx;
       pagsiz.tpy = papers.papsizy - 2.0f * pagori.popagy;
       return;

@@ -19,9 +19,11 @@ void dfigsiz_(float figsix, float figsiy) {
     uperror_(message);
   };
   if (figsix < pagsiz.tpx / 100.0f)
-    fail("figsix=", figsix, "tpx=   ", pagsiz.tpx, "dfigsiz_: taille x de la fig. inf. a tpagx/100");
+    fail("figsix=", figsix, "tpx=   ", pagsiz.tpx,
+         "dfigsiz_: taille x de la fig. inf. a tpagx/100");
   if (figsiy < pagsiz.tpy / 100.0f)
-    fail("figsiy=", figsiy, "tpy=   ", pagsiz.tpy, "dfigsiz_: taille y de la fig. inf. a tpagy/100");
+    fail("figsiy=", figsiy, "tpy=   ", pagsiz.tpy,
+         "dfigsiz_: taille y de la fig. inf. a tpagy/100");
   if (figsix > pagsiz.tpx)
     fail("figsix=", figsix, "tpx=   ", pagsiz.tpx, "dfigsiz_: taille x de la fig. sup. a tapagx");
   if (figsiy > pagsiz.tpy)
@@ -135,9 +137,7 @@ void dfigrad_(std::int32_t irevx, std::int32_t irevy) {
   figrev.sensy = irevy == 1 ? -1.0f : 1.0f;
 }
 
-void dfigout_(std::string_view yeno) {
-  figout.ifigout = (!yeno.empty() && yeno[0] == 'y') ? 1 : 0;
-}
+void dfigout_(std::string_view yeno) { figout.ifigout = (!yeno.empty() && yeno[0] == 'y') ? 1 : 0; }
 
 void cfigpag_(float fx, float fy, float& px, float& py) {
   px = grasty.logstx == 1 ? figori.xz + (std::log10(fx) - std::log10(figlim.x1)) / figsca.ex
@@ -250,8 +250,10 @@ void pfigpmoc(float xfrom, float yfrom, float xto, float yto) {
     const bool vertical_in = inside(xtocx, ytocx);
     const float corner_x = xtocx, corner_y = ytocy;
     if (horizontal_in && vertical_in) {
-      if (yto < y1) pfigpmo_(xtocy, ytocy);
-      else pfigpmo_(xtocx, ytocx);
+      if (yto < y1)
+        pfigpmo_(xtocy, ytocy);
+      else
+        pfigpmo_(xtocx, ytocx);
     } else if (horizontal_in) {
       pfigpmo_(xtocy, ytocy);
     } else if (vertical_in) {

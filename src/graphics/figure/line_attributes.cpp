@@ -21,7 +21,8 @@ float clamp01(float v) { return v <= 0.0f ? 0.0f : v > 1.0f ? 1.0f : v; }
 // Warns about each argument that is not a number ("<routine>: <name> is
 // NaN"); true when there was one, and the call then changes nothing, so
 // that no NaN reaches the document.
-bool any_nan(std::string_view routine, std::initializer_list<std::pair<std::string_view, float>> args) {
+bool any_nan(std::string_view routine,
+             std::initializer_list<std::pair<std::string_view, float>> args) {
   bool found = false;
   for (const auto& [name, value] : args) {
     if (std::isnan(value)) {
@@ -39,8 +40,8 @@ struct NamedColour {
 };
 
 constexpr NamedColour kNamedColours[] = {
-    {'r', 1, 0, 0, 1}, {'g', 0, 1, 0, 2},       {'b', 0, 0, 1, 3}, {'c', 0, 1, 1, 4},
-    {'m', 1, 0, 1, 5}, {'y', 1, 1, 0, 6},       {'p', 1, 0.6f, 0.6f, 7}, {'w', 1, 1, 1, 8},
+    {'r', 1, 0, 0, 1}, {'g', 0, 1, 0, 2}, {'b', 0, 0, 1, 3},       {'c', 0, 1, 1, 4},
+    {'m', 1, 0, 1, 5}, {'y', 1, 1, 0, 6}, {'p', 1, 0.6f, 0.6f, 7}, {'w', 1, 1, 1, 8},
 };
 
 }  // namespace
@@ -122,7 +123,8 @@ void glinhsb_(float& h, float& s, float& b) {
 }
 
 void dlindas_(float size1, float blank1, float size2, float blank2) {
-  if (any_nan("dlindas_", {{"size1", size1}, {"size2", size2}, {"blank1", blank1}, {"blank2", blank2}}))
+  if (any_nan("dlindas_",
+              {{"size1", size1}, {"size2", size2}, {"blank1", blank1}, {"blank2", blank2}}))
     return;
   if (size1 < 0) upwarni_("dlindas_: size1  <0, abs() taken");
   if (size2 < 0) upwarni_("dlindas_: size2  <0, abs() taken");
@@ -165,9 +167,12 @@ void crgbhsb_(float r, float g, float b, float& hue, float& sat, float& bri) {
   }
   sat = l < 0.5f ? d / (mx + mn) : d / (2.0f - mx - mn);
   float h;
-  if (std::fabs(rr - mx) < 1.0e-6f) h = (gg - bb) / d;
-  else if (std::fabs(gg - mx) < 1.0e-6f) h = 2.0f + (bb - rr) / d;
-  else h = 4.0f + (rr - gg) / d;
+  if (std::fabs(rr - mx) < 1.0e-6f)
+    h = (gg - bb) / d;
+  else if (std::fabs(gg - mx) < 1.0e-6f)
+    h = 2.0f + (bb - rr) / d;
+  else
+    h = 4.0f + (rr - gg) / d;
   hue = h / 6.0f;
   if (hue < 0.0f) hue = hue + 1.0f;
   bri = 2.0f * l;
@@ -191,10 +196,14 @@ void uhuergb_(float rm1, float rm2, float hue, float& rgb) {
   float h = hue;
   if (h < 0.0f) h = h + 1.0f;
   if (h > 1.0f) h = h - 1.0f;
-  if (h < 0.16666667f) rgb = rm1 + (rm2 - rm1) * 6.0f * h;
-  else if (h < 0.5f) rgb = rm2;
-  else if (h < 0.6666667f) rgb = rm1 + (rm2 - rm1) * 6.0f * (0.6666667f - h);
-  else rgb = rm1;
+  if (h < 0.16666667f)
+    rgb = rm1 + (rm2 - rm1) * 6.0f * h;
+  else if (h < 0.5f)
+    rgb = rm2;
+  else if (h < 0.6666667f)
+    rgb = rm1 + (rm2 - rm1) * 6.0f * (0.6666667f - h);
+  else
+    rgb = rm1;
 }
 
 void crgbico_(std::int32_t& ir, std::int32_t& ig, std::int32_t& ib, std::int32_t& ico) {

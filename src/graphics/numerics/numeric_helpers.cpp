@@ -49,8 +49,10 @@ void round_to_one_digit(float& x, bool up) {
   cmanexp_(x, rma, ie);
   const float t = 10.0f * rma;
   float r = 0;
-  if (up) r = rma > 0.0f ? std::trunc(t) + 1.0f : std::trunc(t);
-  else r = rma > 0.0f ? std::trunc(t) : std::trunc(t) - 1.0f;
+  if (up)
+    r = rma > 0.0f ? std::trunc(t) + 1.0f : std::trunc(t);
+  else
+    r = rma > 0.0f ? std::trunc(t) : std::trunc(t) - 1.0f;
   x = multiply_by_ten_power(r / 10.0f, ie);
 }
 

@@ -20,18 +20,23 @@ bool fits(std::int32_t index, std::span<const float> a) {
 
 }  // namespace
 
-void pfigcurl(std::span<const float> ax, std::span<const float> ay, std::int32_t n1, std::int32_t n2,
-              std::int32_t nstep) {
+void pfigcurl(std::span<const float> ax, std::span<const float> ay, std::int32_t n1,
+              std::int32_t n2, std::int32_t nstep) {
   if (n1 >= n2) uperror_("pfigcurl: n1.ge.n2");
   if (nstep < 1) uperror_("pfigcurl: nstep.lt.1");
-  if (!fits(n1, ax) || !fits(n2, ax) || !fits(n2, ay)) uperror_("pfigcurl: n1 or n2 outside the arrays");
-  const auto at = [](std::span<const float> a, std::int64_t i) { return a[static_cast<std::size_t>(i - 1)]; };
+  if (!fits(n1, ax) || !fits(n2, ax) || !fits(n2, ay))
+    uperror_("pfigcurl: n1 or n2 outside the arrays");
+  const auto at = [](std::span<const float> a, std::int64_t i) {
+    return a[static_cast<std::size_t>(i - 1)];
+  };
   std::int32_t iout = 0;
   cfigout_(at(ax, n1), at(ay, n1), iout);
   if (iout == 0 || figout.ifigout == 1) dfigppo_(at(ax, n1), at(ay, n1));
   for (std::int64_t i = static_cast<std::int64_t>(n1) + nstep; i <= n2; i += nstep) {
-    if (figout.ifigout == 1) pfigpmo_(at(ax, i), at(ay, i));
-    else pfigpmoc(at(ax, i - nstep), at(ay, i - nstep), at(ax, i), at(ay, i));
+    if (figout.ifigout == 1)
+      pfigpmo_(at(ax, i), at(ay, i));
+    else
+      pfigpmoc(at(ax, i - nstep), at(ay, i - nstep), at(ax, i), at(ay, i));
   }
 }
 
@@ -147,7 +152,8 @@ void pfigcir_(float xc, float yc, float r, float teta1, float teta2, float dteta
 
 // Unlike the circle, the count is signed: a step against teta2 - teta1
 // draws nothing but the first move.
-void ppagell_(float xc, float yc, float a, float b, float rincli, float teta1, float teta2, float dteta) {
+void ppagell_(float xc, float yc, float a, float b, float rincli, float teta1, float teta2,
+              float dteta) {
   const std::int32_t n = step_count((teta2 - teta1) / dteta + 0.5f);
   const auto point = [&](float t, float& px, float& py) {
     const float x0 = xc + a * std::cos(t * kDegToRad);
@@ -163,7 +169,8 @@ void ppagell_(float xc, float yc, float a, float b, float rincli, float teta1, f
   }
 }
 
-void pfigell_(float xc, float yc, float a, float b, float rincli, float teta1, float teta2, float dteta) {
+void pfigell_(float xc, float yc, float a, float b, float rincli, float teta1, float teta2,
+              float dteta) {
   float ex = 0, ey = 0, px = 0, py = 0;
   gfigsca_(ex, ey);
   cfigpag_(xc, yc, px, py);
@@ -178,8 +185,8 @@ void ppagarr_(float orix, float oriy, std::int32_t ipos, float bodyl, float body
   if (std::fabs(bodyl) < 1.0e-35f && std::fabs(bodyw) < 1.0e-35f) return;
   const float neck = bodyl - headl;
   const float ox[9] = {0.0f, 0.0f, neck, neck, bodyl, neck, neck, 0.0f, 0.0f};
-  const float oy[9] = {0.0f,       -bodyw / 2.0f, -bodyw / 2.0f, -headw / 2.0f, 0.0f,
-                       headw / 2.0f, bodyw / 2.0f, bodyw / 2.0f,  0.0f};
+  const float oy[9] = {0.0f,         -bodyw / 2.0f, -bodyw / 2.0f, -headw / 2.0f, 0.0f,
+                       headw / 2.0f, bodyw / 2.0f,  bodyw / 2.0f,  0.0f};
   float tailx = orix, taily = oriy;
   if (ipos != -1) {
     float offx = bodyl * std::cos(angle * kDegToRad);
@@ -194,8 +201,10 @@ void ppagarr_(float orix, float oriy, std::int32_t ipos, float bodyl, float body
   for (int k = 0; k < 9; ++k) {
     float rx = 0, ry = 0;
     cplarot_(0.0f, 0.0f, angle, ox[k], oy[k], rx, ry);
-    if (k == 0) dpagppo_(rx + tailx, ry + taily);
-    else ppagpmo_(rx + tailx, ry + taily);
+    if (k == 0)
+      dpagppo_(rx + tailx, ry + taily);
+    else
+      ppagpmo_(rx + tailx, ry + taily);
   }
 }
 

@@ -3,6 +3,8 @@
 // value, the compact coordinate descriptors, and writing a value with a
 // decoded format. Decoding reads the first 8 characters only; the shapes it
 // accepts are the interface callers rely on.
+#include "graphics/text/number_formats.hpp"
+
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -11,7 +13,6 @@
 #include "common/fixed_text.hpp"
 #include "common/number_format.hpp"
 #include "graphics/peltalib.hpp"
-#include "graphics/text/number_formats.hpp"
 
 namespace peltalib {
 namespace {
@@ -61,18 +62,24 @@ void uverfor_(std::string_view format, std::string_view com) {
   cchalen_(format, l);
   cchalen_(com, c);
   const auto fail = [&](std::string_view text) {
-    std::string message = std::string(com.substr(0, static_cast<std::size_t>(c))) + std::string(text);
+    std::string message =
+        std::string(com.substr(0, static_cast<std::size_t>(c))) + std::string(text);
     if (message.size() > 80) message.resize(80);
     uperror_(message);
   };
-  if (l < 4) fail(": format inferieur a 4 caracteres");
-  else if (format[0] != '(') fail(": le format ne commence pas par (");
-  else if (format[static_cast<std::size_t>(l) - 1] != ')') fail(": le format ne se termine pas par )");
-  else if (!is_kind(format[1])) fail(": format type i,f,e ou I,F,E seulement");
+  if (l < 4)
+    fail(": format inferieur a 4 caracteres");
+  else if (format[0] != '(')
+    fail(": le format ne commence pas par (");
+  else if (format[static_cast<std::size_t>(l) - 1] != ')')
+    fail(": le format ne se termine pas par )");
+  else if (!is_kind(format[1]))
+    fail(": format type i,f,e ou I,F,E seulement");
 }
 
 void udecfor_(std::string_view format, std::string& ifg, std::int32_t& n, std::int32_t& nd) {
-  const std::string c = common::padded(format.substr(0, std::min<std::size_t>(format.size(), 8)), 8);
+  const std::string c =
+      common::padded(format.substr(0, std::min<std::size_t>(format.size(), 8)), 8);
   // c[k - 1] is character k.
   common::assign_padded(ifg, c.substr(1, 1));
   const std::string_view s = c;
@@ -102,8 +109,10 @@ void uencfor_(std::string& format, std::string_view ifg, std::int32_t n, std::in
     common::assign_padded(format, "(i" + common::format_i(n, n < 10 ? 1 : 2) + ")");
     return;
   }
-  if (n < 10) common::assign_padded(format, shape(kind, n, 1, nd, 1));
-  else common::assign_padded(format, shape(kind, n, 2, nd, nd <= 9 ? 1 : 2));
+  if (n < 10)
+    common::assign_padded(format, shape(kind, n, 1, nd, 1));
+  else
+    common::assign_padded(format, shape(kind, n, 2, nd, nd <= 9 ? 1 : 2));
 }
 
 void cbesfor_(float x, std::string& format) {
@@ -123,12 +132,16 @@ void cbesfor_(float x, std::string& format) {
   bool exponent = false;
   if (ax < 1.0f) {
     w = nosd + 2 + aie;
-    if (w > 9) exponent = true;
-    else d = nosd + aie;
+    if (w > 9)
+      exponent = true;
+    else
+      d = nosd + aie;
   } else {
     w = std::max(nosd + 1, ie + 1);
-    if (w >= 9) exponent = true;
-    else d = w - ie - 1;
+    if (w >= 9)
+      exponent = true;
+    else
+      d = w - ie - 1;
   }
   if (exponent) {
     kind = 'e';
@@ -157,10 +170,16 @@ void ucomfor_(float& xups, float& yups, std::string& fx, std::string& fy) {
   const auto descriptor = [](float& v, std::string& f) {
     if (v > 0.0f) {
       if (v > 9999.9f) v = 9999.9f;
-      common::assign_padded(f, v <= 9.9f ? "F4.2" : v <= 99.9f ? "F5.2" : v <= 999.9f ? "F6.2" : "F7.2");
+      common::assign_padded(f, v <= 9.9f     ? "F4.2"
+                               : v <= 99.9f  ? "F5.2"
+                               : v <= 999.9f ? "F6.2"
+                                             : "F7.2");
     } else {
       if (v < -9999.9f) v = -9999.9f;
-      common::assign_padded(f, v >= -9.9f ? "F5.2" : v >= -99.9f ? "F6.2" : v >= -999.9f ? "F7.2" : "F8.2");
+      common::assign_padded(f, v >= -9.9f     ? "F5.2"
+                               : v >= -99.9f  ? "F6.2"
+                               : v >= -999.9f ? "F7.2"
+                                              : "F8.2");
     }
   };
   descriptor(xups, fx);

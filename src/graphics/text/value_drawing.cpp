@@ -6,14 +6,14 @@
 
 namespace peltalib {
 
-void ppagval_(float orix, float oriy, std::int32_t ipos, float sizx, float sizy, float angle, float value,
-              std::string_view format) {
+void ppagval_(float orix, float oriy, std::int32_t ipos, float sizx, float sizy, float angle,
+              float value, std::string_view format) {
   if (const auto text = value_text(sizx, sizy, value, format))
     ppagcha_(orix, oriy, ipos, sizx, sizy, angle, *text);
 }
 
-void pfigval_(float orix, float oriy, std::int32_t ipos, float sizx, float sizy, float angle, float value,
-              std::string_view format) {
+void pfigval_(float orix, float oriy, std::int32_t ipos, float sizx, float sizy, float angle,
+              float value, std::string_view format) {
   float px = 0, py = 0;
   cfigpag_(orix, oriy, px, py);
   ppagval_(px, py, ipos, sizx, sizy, angle, value, format);

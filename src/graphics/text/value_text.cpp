@@ -2,13 +2,14 @@
 // by a value, and a power of ten with its raised exponent. A field keeps its
 // leading blanks, so a narrow value in a wide field is drawn with blanks in
 // front.
+#include "graphics/text/value_text.hpp"
+
 #include <string>
 
 #include "common/fixed_text.hpp"
 #include "common/number_format.hpp"
 #include "graphics/peltalib.hpp"
 #include "graphics/text/number_formats.hpp"
-#include "graphics/text/value_text.hpp"
 
 namespace peltalib {
 namespace {
@@ -28,12 +29,13 @@ std::optional<std::string> checked_value_field(std::string_view caller, float si
 
 }  // namespace
 
-std::optional<std::string> value_text(float sizx, float sizy, float value, std::string_view format) {
+std::optional<std::string> value_text(float sizx, float sizy, float value,
+                                      std::string_view format) {
   return checked_value_field("ppagval_", sizx, sizy, value, format);
 }
 
-std::optional<std::string> text_and_value_text(float sizx, float sizy, std::string_view tex, float val,
-                                               std::string_view format) {
+std::optional<std::string> text_and_value_text(float sizx, float sizy, std::string_view tex,
+                                               float val, std::string_view format) {
   auto work = checked_value_field("ppagtav_", sizx, sizy, val, format);
   if (!work) return std::nullopt;
   std::int32_t nc = 0;

@@ -19,8 +19,8 @@ std::optional<std::string> value_text(float sizx, float sizy, float value, std::
 
 // What ppagtav_ draws: `tex` up to its meaningful length immediately followed
 // by the field of `val`, cut to 255 characters; nothing in the same cases.
-std::optional<std::string> text_and_value_text(float sizx, float sizy, std::string_view tex, float val,
-                                               std::string_view format);
+std::optional<std::string> text_and_value_text(float sizx, float sizy, std::string_view tex,
+                                               float val, std::string_view format);
 
 // One call of ppagcha_.
 struct TextPiece {

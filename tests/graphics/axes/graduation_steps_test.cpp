@@ -9,8 +9,8 @@
 
 #include "common/list_output.hpp"
 #include "common/number_format.hpp"
-#include "graphics/peltalib.hpp"
 #include "graphics/path_checks.hpp"
+#include "graphics/peltalib.hpp"
 
 namespace {
 

@@ -46,9 +46,8 @@ TEST(DecadeAxes, PageAxisFromOneToAThousand) {
   // The powers of ten stand dga + 0.7 of their height below the axis,
   // whatever the sign of dga.
   for (const float dga : {0.5f, 0.0f, -0.5f}) {
-    const auto run = run_document("decades.ps", [dga] {
-      peltalib::ppagaxlx(2, 5, 9, 1, 1000, 0.3f, 0.15f, 0.4f, dga);
-    });
+    const auto run = run_document(
+        "decades.ps", [dga] { peltalib::ppagaxlx(2, 5, 9, 1, 1000, 0.3f, 0.15f, 0.4f, dga); });
     ASSERT_EQ(run.child.status, 0);
     testing_support::expect_ghostscript_accepts(run.path);
     // Three decades of 3 cm; the powers of ten of height 0.4 centred half a
@@ -60,8 +59,7 @@ TEST(DecadeAxes, PageAxisFromOneToAThousand) {
     });
     ticks.push_back({2, 5, 11, 5});
     std::vector<DrawnText> texts;
-    for (int e = 0; e <= 3; ++e)
-      power_of_ten(texts, 2 + 3 * e - 0.4, 5 - dga - 0.28 - 0.2, 0.4, e);
+    for (int e = 0; e <= 3; ++e) power_of_ten(texts, 2 + 3 * e - 0.4, 5 - dga - 0.28 - 0.2, 0.4, e);
     const auto d = parse_drawing(body_lines(run));
     graphics_test::expect_same_segments(d.segments, ticks);
     graphics_test::expect_same_texts(d.texts, texts);

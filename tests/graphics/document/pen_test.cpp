@@ -67,10 +67,10 @@ TEST(Pen, FillZoneIsOnePathFilledWithoutStroke) {
     peltalib::ppagpmo_(2, 2);
     peltalib::pfilzon_();
   });
-  EXPECT_EQ(body_lines(run), (Lines{"164.41 164.41 STP moveto", "192.76 192.76 STP lineto",
-                                    "stroke", "", "22.68 22.68 STP moveto",
-                                    "79.37 22.68 STP lineto", "79.37 79.37 STP lineto",
-                                    "closepath", "fill"}));
+  EXPECT_EQ(body_lines(run),
+            (Lines{"164.41 164.41 STP moveto", "192.76 192.76 STP lineto", "stroke", "",
+                   "22.68 22.68 STP moveto", "79.37 22.68 STP lineto", "79.37 79.37 STP lineto",
+                   "closepath", "fill"}));
   testing_support::expect_ghostscript_accepts(run.path);
 }
 
@@ -91,7 +91,8 @@ TEST(Pen, LandscapePagesAreTurnedOnThePortraitSheet) {
 }
 
 TEST(Pen, PageFormatLetterIsChecked) {
-  const auto run = run_document("format.ps", [] { peltalib::dpagfor_("q"); }, false);
+  const auto run = run_document(
+      "format.ps", [] { peltalib::dpagfor_("q"); }, false);
   EXPECT_EQ(run.child.status, 1);
   EXPECT_NE(run.child.out.find("     dpagfor_: only \"p\" or \"l\"\n"), std::string::npos);
 }
@@ -109,8 +110,8 @@ TEST(Pen, PaperTypes) {
   ASSERT_EQ(body.size(), 2u);
   EXPECT_EQ(body[0], "%%PageMedia: A3       ");
   EXPECT_EQ(body[1], "%%PageMedia: B10");
-  EXPECT_NE(run.child.out.find(common::list_text("A3", 842 * 2.54f / 72 - 1.6f,
-                                                 1191 * 2.54f / 72 - 1.6f)),
+  EXPECT_NE(run.child.out.find(
+                common::list_text("A3", 842 * 2.54f / 72 - 1.6f, 1191 * 2.54f / 72 - 1.6f)),
             std::string::npos);
   EXPECT_NE(run.child.out.find(common::list_text("B10", 91 * 2.54f / 72, 127 * 2.54f / 72)),
             std::string::npos);
@@ -118,7 +119,8 @@ TEST(Pen, PaperTypes) {
 }
 
 TEST(Pen, UnknownPaperTypeListsTheAllowedOnes) {
-  const auto run = run_document("a10.ps", [] { peltalib::dpaptyp_("A10"); }, false);
+  const auto run = run_document(
+      "a10.ps", [] { peltalib::dpaptyp_("A10"); }, false);
   EXPECT_EQ(run.child.status, 1);
   EXPECT_NE(run.child.out.find(" *** Unknown paper type, allowed are:\n Folio    \n Executive\n"),
             std::string::npos);
@@ -140,7 +142,8 @@ struct CurrentPointCase {
 TEST(Pen, DrawsWithoutACurrentPointStartAtThePen) {
   using namespace peltalib;
   const std::vector<CurrentPointCase> cases = {
-      {"page begun by a draw", [] { ppagpmo_(10, 5); },
+      {"page begun by a draw",
+       [] { ppagpmo_(10, 5); },
        {" 0.00  0.00 STP moveto", "306.14 164.41 STP lineto", "stroke"}},
       {"colour in a polyline",
        [] {
@@ -176,13 +179,15 @@ TEST(Pen, DrawsWithoutACurrentPointStartAtThePen) {
        {"51.02 51.02 STP moveto", "79.37 51.02 STP lineto", "stroke", "",
         " 0.00 1.00 0.00 setrgbcolor", "79.37 51.02 STP moveto", "79.37 79.37 STP lineto",
         "51.02 79.37 STP lineto", "closepath", "fill"}},
-      {"text keeps its end point", [] {
+      {"text keeps its end point",
+       [] {
          dpagppo_(1, 1);
          sdr_ppagcha("A", 2, 2, 0);
          ppagpmo_(3, 3);
        },
        {"51.02 51.02 STP moveto", "(A) 56.69 56.69 MTS", "107.72 107.72 STP lineto", "stroke"}},
-      {"landscape pen", [] {
+      {"landscape pen",
+       [] {
          dpagfor_("l");
          dpagppo_(0, 0);
          ppagpmo_(1, 0);

@@ -105,16 +105,34 @@ std::string call(const std::string& name, const A&... args) {
 // Hostile values: mostly ordinary, now and then far away, infinite or NaN.
 float hostile(Rng& r, float v) {
   if (!r.percent(6)) return v;
-  static constexpr std::array<float, 7> kOdd = {
-      1.0e4f, -1.0e4f, 1.0e30f, -1.0e30f, std::numeric_limits<float>::infinity(),
-      -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+  static constexpr std::array<float, 7> kOdd = {1.0e4f,
+                                                -1.0e4f,
+                                                1.0e30f,
+                                                -1.0e30f,
+                                                std::numeric_limits<float>::infinity(),
+                                                -std::numeric_limits<float>::infinity(),
+                                                std::numeric_limits<float>::quiet_NaN()};
   return r.pick(kOdd);
 }
 
-const std::array<std::string, 18> kTexts = {
-    "", " ", "A", "(", ")", "\\", "a(b)c\\", "((((", "x\\", "\xe9t\xe9 \xe0 l'\xee le",
-    "\xa4\xff\x80", std::string(255, ')'), "100% %%EOF", "tab\there", "{}[]<>/ def", "\x7f\x01",
-    "Field lines, tilt 35 deg", std::string(254, 'w') + "\\"};
+const std::array<std::string, 18> kTexts = {"",
+                                            " ",
+                                            "A",
+                                            "(",
+                                            ")",
+                                            "\\",
+                                            "a(b)c\\",
+                                            "((((",
+                                            "x\\",
+                                            "\xe9t\xe9 \xe0 l'\xee le",
+                                            "\xa4\xff\x80",
+                                            std::string(255, ')'),
+                                            "100% %%EOF",
+                                            "tab\there",
+                                            "{}[]<>/ def",
+                                            "\x7f\x01",
+                                            "Field lines, tilt 35 deg",
+                                            std::string(254, 'w') + "\\"};
 
 // ---- The figure in force, read when a step runs -------------------------
 
@@ -184,17 +202,26 @@ Step random_step(Rng& r) {
   const auto page_y = [&] { return hostile(r, r.uniform(-3.0f, 32.0f)); };
   const auto size = [&] { return hostile(r, r.uniform(0.05f, 3.0f)); };
   // A text width of at least a tenth of its height, as the text routines ask.
-  const auto width_for = [&](float h) { return hostile(r, std::fabs(h) * r.uniform(0.1f, 3.0f) + 0.01f); };
-  const auto angle = [&] { return hostile(r, r.pick(std::array<float, 6>{0, 0, 30, 90, -45, 180.5f})); };
+  const auto width_for = [&](float h) {
+    return hostile(r, std::fabs(h) * r.uniform(0.1f, 3.0f) + 0.01f);
+  };
+  const auto angle = [&] {
+    return hostile(r, r.pick(std::array<float, 6>{0, 0, 30, 90, -45, 180.5f}));
+  };
   const auto ipos = [&] { return r.below(3) - 1; };
   const auto text = [&] { return r.pick(kTexts); };
   const auto u = [&] { return hostile(r, r.uniform(-0.5f, 1.5f)); };
   switch (r.below(54)) {
-    case 0: case 1: case 2: {
+    case 0:
+    case 1:
+    case 2: {
       const float x = page_x(), y = page_y();
       return {call("dpagppo_", x, y), [=] { dpagppo_(x, y); }};
     }
-    case 3: case 4: case 5: case 6: {
+    case 3:
+    case 4:
+    case 5:
+    case 6: {
       const float x = page_x(), y = page_y();
       return {call("ppagpmo_", x, y), [=] { ppagpmo_(x, y); }};
     }
@@ -203,7 +230,8 @@ Step random_step(Rng& r) {
       return {"dfigppo_(fig_x(" + lit(a) + "), fig_y(" + lit(b) + "));",
               [=] { dfigppo_(fig_x(a), fig_y(b)); }};
     }
-    case 8: case 9: {
+    case 8:
+    case 9: {
       const float a = u(), b = u();
       return {"pfigpmo_(fig_x(" + lit(a) + "), fig_y(" + lit(b) + "));",
               [=] { pfigpmo_(fig_x(a), fig_y(b)); }};
@@ -232,12 +260,14 @@ Step random_step(Rng& r) {
     }
     case 12: {
       const float a = u(), b = u();
-      return {"pfighli_(fig_y(" + lit(a) + ")); pfigvli_(fig_x(" + lit(b) + "));",
-              [=] { pfighli_(fig_y(a)); pfigvli_(fig_x(b)); }};
+      return {"pfighli_(fig_y(" + lit(a) + ")); pfigvli_(fig_x(" + lit(b) + "));", [=] {
+                pfighli_(fig_y(a));
+                pfigvli_(fig_x(b));
+              }};
     }
     case 13: {
-      const std::string c = r.pick(std::array<std::string, 12>{"r", "g", "b", "c", "m", "y", "p", "w",
-                                                              "i", "noir", "", "Rouge"});
+      const std::string c = r.pick(std::array<std::string, 12>{"r", "g", "b", "c", "m", "y", "p",
+                                                               "w", "i", "noir", "", "Rouge"});
       return {call("dlincol_", c), [=] { dlincol_(c); }};
     }
     case 14: {
@@ -264,7 +294,8 @@ Step random_step(Rng& r) {
                   c = hostile(r, r.uniform(0, 1)), d = r.uniform(0.05f, 1);
       return {call("dlindas_", a, b, c, d), [=] { dlindas_(a, b, c, d); }};
     }
-    case 18: case 19: {
+    case 18:
+    case 19: {
       const float x = page_x(), y = page_y(), h = size(), sx = width_for(h), a = angle();
       const int p = ipos();
       const std::string t = text();
@@ -274,8 +305,8 @@ Step random_step(Rng& r) {
       const float x = u(), y = u(), h = size(), sx = width_for(h), a = angle();
       const int p = ipos();
       const std::string t = text();
-      return {"pfigcha_(fig_x(" + lit(x) + "), fig_y(" + lit(y) + "), " + lit(p) + ", " +
-                  lit(sx) + ", " + lit(h) + ", " + lit(a) + ", " + lit(t) + ");",
+      return {"pfigcha_(fig_x(" + lit(x) + "), fig_y(" + lit(y) + "), " + lit(p) + ", " + lit(sx) +
+                  ", " + lit(h) + ", " + lit(a) + ", " + lit(t) + ");",
               [=] { pfigcha_(fig_x(x), fig_y(y), p, sx, h, a, t); }};
     }
     case 21: {
@@ -287,9 +318,10 @@ Step random_step(Rng& r) {
       const float x = page_x(), y = page_y(), h = size(), sx = width_for(h), a = angle();
       const float v = hostile(r, r.uniform(-1000, 1000));
       const int p = ipos();
-      const std::string f = r.pick(std::array<std::string, 6>{"(f6.2)", "(i4)", "(e10.3)", "(F3.1)",
-                                                             "(I1)", "(f12.5)"});
-      return {call("ppagval_", x, y, p, sx, h, a, v, f), [=] { ppagval_(x, y, p, sx, h, a, v, f); }};
+      const std::string f = r.pick(
+          std::array<std::string, 6>{"(f6.2)", "(i4)", "(e10.3)", "(F3.1)", "(I1)", "(f12.5)"});
+      return {call("ppagval_", x, y, p, sx, h, a, v, f),
+              [=] { ppagval_(x, y, p, sx, h, a, v, f); }};
     }
     case 23: {
       const std::string t1 = text(), t2 = text();
@@ -301,14 +333,16 @@ Step random_step(Rng& r) {
                 ppagtxt_(x, y, h, w, s, lines, 2);
               }};
     }
-    case 24: case 25:
+    case 24:
+    case 25:
       return {"dfilzon_();", [] { dfilzon_(); }};
     case 26:
       return {"pfilzon_();", [] { pfilzon_(); }};
     case 27: {
       const float x = page_x(), y = page_y(), rad = size(), t1 = r.uniform(-90, 360),
                   t2 = r.uniform(-90, 400), dt = hostile(r, r.uniform(1, 45));
-      if (r.percent(50)) return {call("ppagcir_", x, y, rad, t1, t2, dt), [=] { ppagcir_(x, y, rad, t1, t2, dt); }};
+      if (r.percent(50))
+        return {call("ppagcir_", x, y, rad, t1, t2, dt), [=] { ppagcir_(x, y, rad, t1, t2, dt); }};
       const float b = size(), inc = angle();
       return {call("ppagell_", x, y, rad, b, inc, t1, t2, dt),
               [=] { ppagell_(x, y, rad, b, inc, t1, t2, dt); }};
@@ -317,22 +351,29 @@ Step random_step(Rng& r) {
       const float x = page_x(), y = page_y(), bl = size(), bw = size(), hl = size(), hw = size(),
                   a = angle();
       const int p = ipos();
-      return {call("ppagarr_", x, y, p, bl, bw, hl, hw, a), [=] { ppagarr_(x, y, p, bl, bw, hl, hw, a); }};
+      return {call("ppagarr_", x, y, p, bl, bw, hl, hw, a),
+              [=] { ppagarr_(x, y, p, bl, bw, hl, hw, a); }};
     }
     case 29: {
       const float x = page_x(), y = page_y(), sx = hostile(r, r.uniform(0, 10)),
                   sy = hostile(r, r.uniform(0, 10)), c = r.uniform(0, 2);
       switch (r.below(3)) {
-        case 0: return {call("ppagrec_", x, y, sx, sy), [=] { ppagrec_(x, y, sx, sy); }};
-        case 1: return {call("ppagrco_", x, y, sx, sy, c), [=] { ppagrco_(x, y, sx, sy, c); }};
-        default: return {call("ppagrro_", x, y, sx, sy, c), [=] { ppagrro_(x, y, sx, sy, c); }};
+        case 0:
+          return {call("ppagrec_", x, y, sx, sy), [=] { ppagrec_(x, y, sx, sy); }};
+        case 1:
+          return {call("ppagrco_", x, y, sx, sy, c), [=] { ppagrco_(x, y, sx, sy, c); }};
+        default:
+          return {call("ppagrro_", x, y, sx, sy, c), [=] { ppagrro_(x, y, sx, sy, c); }};
       }
     }
     case 30: {
       switch (r.below(3)) {
-        case 0: return {"ppagfra_();", [] { ppagfra_(); }};
-        case 1: return {"pfigfra_();", [] { pfigfra_(); }};
-        default: return {"pfigcor_();", [] { pfigcor_(); }};
+        case 0:
+          return {"ppagfra_();", [] { ppagfra_(); }};
+        case 1:
+          return {"pfigfra_();", [] { pfigfra_(); }};
+        default:
+          return {"pfigcor_();", [] { pfigcor_(); }};
       }
     }
     case 31: {
@@ -344,23 +385,27 @@ Step random_step(Rng& r) {
     }
     case 32: {
       const int px = 2 + r.below(8), py = 2 + r.below(8);
-      const std::string fx = r.pick(std::array<std::string, 4>{"(f4.0)", "(f8.3)", "    ", "(e9.2)"});
+      const std::string fx =
+          r.pick(std::array<std::string, 4>{"(f4.0)", "(f8.3)", "    ", "(e9.2)"});
       const std::string fy = r.pick(std::array<std::string, 4>{"(i3)", "(i5)", "(f5.1)", "    "});
       return {"figure_axes(" + lit(px) + ", " + lit(py) + ", " + lit(fx) + ", " + lit(fy) + ");",
               [=] { figure_axes(px, py, fx, fy); }};
     }
     case 33: {
       const std::string a = text(), b = text(), t = text();
-      return {"pfiglab_(" + lit(a) + ", " + lit(b) + "); pfigtit_(" + lit(t) + ");",
-              [=] { pfiglab_(a, b); pfigtit_(t); }};
+      return {"pfiglab_(" + lit(a) + ", " + lit(b) + "); pfigtit_(" + lit(t) + ");", [=] {
+                pfiglab_(a, b);
+                pfigtit_(t);
+              }};
     }
     case 34: {
       const float x = page_x(), y = page_y(), sx = hostile(r, r.uniform(-0.2f, 1)), sy = size();
       const int p = ipos();
-      const std::string s = r.pick(std::array<std::string, 12>{"tria", "carr", "plus", "croi", "octo",
-                                                              "dode", "diam", "star", "pota", "circ",
-                                                              "hmar", "vmar"});
-      if (r.percent(50)) return {call("ppagsym_", x, y, p, sx, sy, s), [=] { ppagsym_(x, y, p, sx, sy, s); }};
+      const std::string s =
+          r.pick(std::array<std::string, 12>{"tria", "carr", "plus", "croi", "octo", "dode", "diam",
+                                             "star", "pota", "circ", "hmar", "vmar"});
+      if (r.percent(50))
+        return {call("ppagsym_", x, y, p, sx, sy, s), [=] { ppagsym_(x, y, p, sx, sy, s); }};
       const float a = u(), b = u();
       const std::string c = r.pick(std::array<std::string, 3>{"r", "b", " "});
       const std::string l = text();
@@ -387,7 +432,8 @@ Step random_step(Rng& r) {
     case 36: {
       const int nx = 1 + r.below(4), ny = 1 + r.below(3);
       std::vector<std::int32_t> im;
-      for (int i = 0; i < nx * ny; ++i) im.push_back(static_cast<std::int32_t>(r.next() % 16777216));
+      for (int i = 0; i < nx * ny; ++i)
+        im.push_back(static_cast<std::int32_t>(r.next() % 16777216));
       const float x = r.uniform(6, 15), y = r.uniform(6, 15), sx = r.uniform(0.1f, 5),
                   sy = r.uniform(0.1f, 5), a = r.pick(std::array<float, 3>{0, 30, 90});
       const int p = ipos();
@@ -400,7 +446,8 @@ Step random_step(Rng& r) {
       const float x = r.uniform(1, 12), y = r.uniform(1, 12), sx = r.uniform(0.5f, 6),
                   sy = r.uniform(0.2f, 2);
       const int s = r.below(2);
-      if (r.percent(50)) return {call("ppagcmah", x, y, sx, sy, s), [=] { ppagcmah(x, y, sx, sy, s); }};
+      if (r.percent(50))
+        return {call("ppagcmah", x, y, sx, sy, s), [=] { ppagcmah(x, y, sx, sy, s); }};
       return {call("ppagcmav", x, y, sy, sx, s), [=] { ppagcmav(x, y, sy, sx, s); }};
     }
     case 39:
@@ -421,7 +468,10 @@ Step random_step(Rng& r) {
     case 42: {
       const std::string o = r.percent(50) ? "y" : "n";
       const int rx = r.below(2), ry = r.below(2);
-      return {call("dfigout_", o) + " " + call("dfigrad_", rx, ry), [=] { dfigout_(o); dfigrad_(rx, ry); }};
+      return {call("dfigout_", o) + " " + call("dfigrad_", rx, ry), [=] {
+                dfigout_(o);
+                dfigrad_(rx, ry);
+              }};
     }
     case 43: {
       const std::string t = text();
@@ -482,7 +532,8 @@ Step random_step(Rng& r) {
       const std::string c = r.pick(std::array<std::string, 3>{"r", "b", " "});
       return {"pfigros_(fig_x(" + lit(a) + "), fig_y(" + lit(b) + "), " + lit(rad) +
                   " * (figlim.x2 - figlim.x1), " + lit(an) + "); pfigsta_(fig_y(" + lit(y) +
-                  "), fig_x(" + lit(x1) + "), fig_x(" + lit(x2) + "), " + lit(w) + ", " + lit(c) + ");",
+                  "), fig_x(" + lit(x1) + "), fig_x(" + lit(x2) + "), " + lit(w) + ", " + lit(c) +
+                  ");",
               [=] {
                 pfigros_(fig_x(a), fig_y(b), rad * (figlim.x2 - figlim.x1), an);
                 pfigsta_(fig_y(y), fig_x(x1), fig_x(x2), w, c);
@@ -491,7 +542,8 @@ Step random_step(Rng& r) {
     case 50: {
       const float x = page_x(), y = page_y(), sx = size(), sy = size(), a = angle();
       const int p = r.below(2) * 2 - 1;
-      if (r.percent(50)) return {call("ppagpar_", x, y, sx, sy, a), [=] { ppagpar_(x, y, sx, sy, a); }};
+      if (r.percent(50))
+        return {call("ppagpar_", x, y, sx, sy, a), [=] { ppagpar_(x, y, sx, sy, a); }};
       return {call("ppaglea_", x, y, sx, sy, p), [=] { ppaglea_(x, y, sx, sy, p); }};
     }
     case 51: {
@@ -506,8 +558,8 @@ Step random_step(Rng& r) {
       const std::string t = text();
       // A quick plot draws linear axes: a log style left by the figure
       // before is the caller's to undo.
-      return {"dgrasty_(0, 0); ppagfig1(" + lit(ox) + ", " + lit(oy) + ", " + lit(sx) + ", " + lit(sy) +
-                  ", \"x\", \"y\", " + lit(t) + ", " + lit(xs) + ", " + lit(ys) + ", " +
+      return {"dgrasty_(0, 0); ppagfig1(" + lit(ox) + ", " + lit(oy) + ", " + lit(sx) + ", " +
+                  lit(sy) + ", \"x\", \"y\", " + lit(t) + ", " + lit(xs) + ", " + lit(ys) + ", " +
                   lit(n) + ");",
               [=] {
                 dgrasty_(0, 0);
@@ -521,7 +573,7 @@ Step random_step(Rng& r) {
     }
     default: {
       const std::string f = r.pick(std::array<std::string, 6>{"Times-R", "Helvetica-B", "Courier",
-                                                             "Symbol", "Times-I", "Helvetica"});
+                                                              "Symbol", "Times-I", "Helvetica"});
       return {call("dfontyp_", f), [=] { dfontyp_(f); }};
     }
   }
@@ -625,9 +677,10 @@ std::vector<Step> shrink(std::vector<Step> steps, const std::string& fault) {
     bool removed = true;
     while (removed) {
       removed = false;
-      for (std::size_t at = 0; at + chunk <= steps.size(); ) {
+      for (std::size_t at = 0; at + chunk <= steps.size();) {
         std::vector<Step> shorter(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(at));
-        shorter.insert(shorter.end(), steps.begin() + static_cast<std::ptrdiff_t>(at + chunk), steps.end());
+        shorter.insert(shorter.end(), steps.begin() + static_cast<std::ptrdiff_t>(at + chunk),
+                       steps.end());
         const std::string f = fault_of(shorter);
         if (!f.empty() && kind_of(f) == kind) {
           steps = std::move(shorter);
@@ -667,7 +720,8 @@ TEST(ValidDocuments, EveryCallSequenceGivesAValidDocument) {
     if (fault.empty()) continue;
     // The first few failures are shrunk; the others are listed.
     if (++reported > 3) {
-      others += "seed " + std::to_string(seeds[i]) + ": " + fault.substr(0, fault.find('\n')) + "\n";
+      others +=
+          "seed " + std::to_string(seeds[i]) + ": " + fault.substr(0, fault.find('\n')) + "\n";
       continue;
     }
     const auto steps = random_sequence(seeds[i]);
@@ -677,7 +731,8 @@ TEST(ValidDocuments, EveryCallSequenceGivesAValidDocument) {
                   << code_of(shortest) << "which gives: " << fault_of(shortest);
   }
   EXPECT_EQ(reported, 0) << reported << " of " << seeds.size()
-                         << " sequences gave an invalid document\n" << others;
+                         << " sequences gave an invalid document\n"
+                         << others;
   if (errors.empty()) GTEST_SKIP() << "Ghostscript (gs) is not installed: no document was run";
 }
 

@@ -64,9 +64,8 @@ TEST(Figure, MappingExamples) {
   });
   EXPECT_EQ(r.out.substr(r.out.find('\n', r.out.find(" PELTALIB / Begin")) + 1),
             common::list_text(10.0f, 21.5f) + "\n" + common::list_text(3.0f, 18.0f) + "\n" +
-                common::list_text(17.0f, 25.0f) + "\n" +
-                common::list_text(0.2f, 5.0f, 10.0f) + "\n" + common::list_text(0) + "\n" +
-                common::list_text(1) + "\n");
+                common::list_text(17.0f, 25.0f) + "\n" + common::list_text(0.2f, 5.0f, 10.0f) +
+                "\n" + common::list_text(0) + "\n" + common::list_text(1) + "\n");
 }
 
 TEST(Figure, SizeChecksAndDefaults) {
@@ -88,7 +87,8 @@ TEST(Figure, SizeChecksAndDefaults) {
   });
   EXPECT_EQ(small.status, 1);
   EXPECT_NE(small.out.find("\n PELTALIB: *** WARNING !!!\n" + common::list_text("figsix=", 0.1f) +
-                           "\n" + common::list_text("tpx=   ", 19.4f) + "\n\n *** PELTALIB: ERROR "
+                           "\n" + common::list_text("tpx=   ", 19.4f) +
+                           "\n\n *** PELTALIB: ERROR "
                            "!!!\n     dfigsiz_: taille x de la fig. inf. a tpagx/100\n"),
             std::string::npos);
 }
@@ -120,7 +120,8 @@ TEST(Figure, SetterMessages) {
     const auto run = run_document("setter.ps", c.call, false);
     EXPECT_EQ(run.child.status, 1) << c.message;
     EXPECT_NE(run.child.out.find(std::string("\n     ") + c.message + "\n"), std::string::npos)
-        << c.message << "\n" << run.child.out;
+        << c.message << "\n"
+        << run.child.out;
     EXPECT_EQ(run.lines.back(), "%%EOF");
   }
 }
@@ -138,8 +139,10 @@ bool visible_part(double xf, double yf, double xt, double yt, double& t0, double
       if (q[i] < 0) return false;
     } else {
       const double r = q[i] / p[i];
-      if (p[i] < 0) t0 = std::max(t0, r);
-      else t1 = std::min(t1, r);
+      if (p[i] < 0)
+        t0 = std::max(t0, r);
+      else
+        t1 = std::min(t1, r);
     }
   }
   return t0 <= t1;
@@ -150,11 +153,11 @@ TEST(Figure, ClippedSegmentsAgreeWithAnIndependentClipping) {
     float xf, yf, xt, yt;
   };
   const Segment segments[] = {
-      {2, 2, 8, 5},     {5, 5, 15, 7},   {5, 5, -5, 3},  {5, 5, 7, 15},   {5, 5, 3, -5},
-      {5, 5, 15, 20},   {5, 5, 25, 11},  {5, 5, 15, 15}, {15, 7, 5, 5},   {-5, 3, 5, 5},
-      {7, 15, 5, 5},    {15, 20, 5, 5},  {-5, -5, 5, 5}, {12, 3, 15, 4},  {-5, 5, 15, 5},
-      {5, 5, 5, 15},    {5, -5, 5, 5},   {5, 5, 15, 5},  {-4, 12, 3, 4},  {1, 9, -30, 10.5f},
-      {10, 10, 12, 12}, {0, 0, 10, 10},  {9, 1, 12, -8}, {-2, 14, 4, 6},  {3, -1, 3, 10}};
+      {2, 2, 8, 5},     {5, 5, 15, 7},  {5, 5, -5, 3},  {5, 5, 7, 15},  {5, 5, 3, -5},
+      {5, 5, 15, 20},   {5, 5, 25, 11}, {5, 5, 15, 15}, {15, 7, 5, 5},  {-5, 3, 5, 5},
+      {7, 15, 5, 5},    {15, 20, 5, 5}, {-5, -5, 5, 5}, {12, 3, 15, 4}, {-5, 5, 15, 5},
+      {5, 5, 5, 15},    {5, -5, 5, 5},  {5, 5, 15, 5},  {-4, 12, 3, 4}, {1, 9, -30, 10.5f},
+      {10, 10, 12, 12}, {0, 0, 10, 10}, {9, 1, 12, -8}, {-2, 14, 4, 6}, {3, -1, 3, 10}};
   const auto run = run_document("clip.ps", [&] {
     unit_figure();
     for (const auto& s : segments) {
@@ -168,8 +171,10 @@ TEST(Figure, ClippedSegmentsAgreeWithAnIndependentClipping) {
   // Split the drawing into the cases.
   std::vector<std::vector<std::string>> per_case;
   for (const auto& l : body_lines(run)) {
-    if (l == "%PELTALIB: case") per_case.emplace_back();
-    else if (!per_case.empty()) per_case.back().push_back(l);
+    if (l == "%PELTALIB: case")
+      per_case.emplace_back();
+    else if (!per_case.empty())
+      per_case.back().push_back(l);
   }
   ASSERT_EQ(per_case.size(), std::size(segments));
   for (std::size_t i = 0; i < std::size(segments); ++i) {
@@ -194,7 +199,8 @@ TEST(Figure, ClippedSegmentsAgreeWithAnIndependentClipping) {
       const auto [ex, ey] = at(t1);
       expected = {{"lineto", ex, ey}};
       const bool out_x = s.xt < 0 || s.xt > 10, out_y = s.yt < 0 || s.yt > 10;
-      if (out_x && out_y) expected.push_back({"lineto", s.xt < 0 ? 0.0 : 10.0, s.yt < 0 ? 0.0 : 10.0});
+      if (out_x && out_y)
+        expected.push_back({"lineto", s.xt < 0 ? 0.0 : 10.0, s.yt < 0 ? 0.0 : 10.0});
     } else if (to_in) {
       ASSERT_TRUE(seen);
       const auto [ex, ey] = at(t0);

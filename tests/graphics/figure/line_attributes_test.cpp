@@ -50,9 +50,9 @@ TEST(LineAttributes, PendingStrokeBeforeWidthButNotBeforeDash) {
     peltalib::dlindas_(0.2f, 0.1f, 0.2f, 0.1f);
     peltalib::dlinwid_(3);
   });
-  EXPECT_EQ(body_lines(run), (Lines{"22.68 22.68 STP moveto", "51.02 51.02 STP lineto",
-                                    "[ 5.7  2.8  5.7  2.8] 0 setdash", "stroke", "",
-                                    "   0.72 setlinewidth"}));
+  EXPECT_EQ(body_lines(run),
+            (Lines{"22.68 22.68 STP moveto", "51.02 51.02 STP lineto",
+                   "[ 5.7  2.8  5.7  2.8] 0 setdash", "stroke", "", "   0.72 setlinewidth"}));
 }
 
 // No NaN and no infinite width reaches the document: such a call warns and
@@ -96,9 +96,8 @@ TEST(LineAttributes, StoredColourAndLetters) {
     common::list_print(peltalib::lincol.hue, peltalib::lincol.sat, peltalib::lincol.bri);
   });
   EXPECT_EQ(r.out, common::list_text("g  ", 2, 1.0f / 3.0f, 1.0f, 1.0f) + "\n" +
-                       common::list_text("n  ") + "\n" +
-                       common::list_text(0.0f, 0.0f, 0.5f) + "\n" +
-                       common::list_text(0.0f, 1.0f, 1.6f) + "\n");
+                       common::list_text("n  ") + "\n" + common::list_text(0.0f, 0.0f, 0.5f) +
+                       "\n" + common::list_text(0.0f, 1.0f, 1.6f) + "\n");
   float red = 0, green = 0, blue = 0;
   peltalib::chsbrgb_(0, 0.5f, 1, red, green, blue);
   EXPECT_FLOAT_EQ(red, 0.75f);

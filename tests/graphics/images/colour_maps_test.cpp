@@ -392,9 +392,9 @@ TEST(ColourBars, GraduatedBarBecomesTheCurrentFigure) {
   ASSERT_NE(image, body.end());
   ASSERT_NE(axis, body.end());
   EXPECT_LT(image, axis);
-  EXPECT_NE(run.child.out.find(common::list_text("figure", 2.0f, 3.0f, 10.0f, 1.0f, -47.0f,
-                                                 -12.0f)),
-            std::string::npos);
+  EXPECT_NE(
+      run.child.out.find(common::list_text("figure", 2.0f, 3.0f, 10.0f, 1.0f, -47.0f, -12.0f)),
+      std::string::npos);
   EXPECT_NE(run.child.out.find(common::list_text("ticks", -1, 0, 0.2f, 0.3f)), std::string::npos);
   testing_support::expect_ghostscript_accepts(run.path);
 }

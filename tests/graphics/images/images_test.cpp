@@ -12,8 +12,8 @@
 
 #include "common/list_output.hpp"
 #include "graphics/document_fixture.hpp"
-#include "graphics/raster.hpp"
 #include "graphics/fatal_message.hpp"
+#include "graphics/raster.hpp"
 
 namespace {
 

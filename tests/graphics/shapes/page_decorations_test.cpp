@@ -11,8 +11,8 @@
 
 #include "graphics/document_fixture.hpp"
 #include "graphics/drawn_items.hpp"
-#include "graphics/shapes/logo_bitmap.hpp"
 #include "graphics/path_checks.hpp"
+#include "graphics/shapes/logo_bitmap.hpp"
 
 namespace {
 

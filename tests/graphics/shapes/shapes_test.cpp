@@ -82,7 +82,7 @@ TEST(Curves, ClippedCurveEntersAndLeavesTheFrame) {
   // Enters at x = 0, leaves at x = 10, skips the part outside, comes back
   // in on x = 10 where the line through (20, 5) and (5, 8) crosses it.
   EXPECT_EQ(body_lines(run), (std::vector<std::string>{mv(2, 7), ln(7, 7), ln(12, 7), "stroke", "",
-                                                        mv(12, 9), ln(7, 10), "stroke"}));
+                                                       mv(12, 9), ln(7, 10), "stroke"}));
   EXPECT_EQ(mv(2, 7), "79.37 221.10 STP moveto");
   testing_support::expect_ghostscript_accepts(run.path);
 
@@ -96,47 +96,53 @@ TEST(Curves, ClippedCurveEntersAndLeavesTheFrame) {
 
 TEST(Curves, StepsLinesAndUnclippedCurves) {
   const std::vector<float> ax = {1, 2, 3, 4, 5}, ay = {1, 9, 2, 8, 3};
-  EXPECT_EQ(drawn("step.ps", [&] {
-              unit_figure();
-              peltalib::pfigcurl(ax, ay, 1, 5, 2);
-            }),
+  EXPECT_EQ(drawn("step.ps",
+                  [&] {
+                    unit_figure();
+                    peltalib::pfigcurl(ax, ay, 1, 5, 2);
+                  }),
             (std::vector<std::string>{mv(3, 3), ln(5, 4), ln(7, 5)}));
   // A line between two points outside the frame is not drawn even though it
   // crosses the frame.
-  EXPECT_EQ(drawn("outside.ps", [] {
-              unit_figure();
-              peltalib::pfiglin_(-5, 5, 15, 5);
-            }),
+  EXPECT_EQ(drawn("outside.ps",
+                  [] {
+                    unit_figure();
+                    peltalib::pfiglin_(-5, 5, 15, 5);
+                  }),
             std::vector<std::string>{});
-  EXPECT_EQ(drawn("curd.ps", [&] {
-              unit_figure();
-              peltalib::pfigcurd(-1.0f, 2.0f, ay, 3);
-            }),
+  EXPECT_EQ(drawn("curd.ps",
+                  [&] {
+                    unit_figure();
+                    peltalib::pfigcurd(-1.0f, 2.0f, ay, 3);
+                  }),
             (std::vector<std::string>{mv(1, 3), ln(3, 11), ln(5, 4)}));
   // Every second point, each at its own abscissa.
-  EXPECT_EQ(drawn("culd.ps", [&] {
-              unit_figure();
-              peltalib::pfigculd(1.0f, 0.5f, ay, 2, 5, 2);
-            }),
+  EXPECT_EQ(drawn("culd.ps",
+                  [&] {
+                    unit_figure();
+                    peltalib::pfigculd(1.0f, 0.5f, ay, 2, 5, 2);
+                  }),
             (std::vector<std::string>{mv(3, 11), ln(4, 10)}));
-  EXPECT_EQ(drawn("culd1.ps", [&] {
-              unit_figure();
-              peltalib::pfigculd(1.0f, 0.5f, ay, 2, 4, 1);
-            }),
+  EXPECT_EQ(drawn("culd1.ps",
+                  [&] {
+                    unit_figure();
+                    peltalib::pfigculd(1.0f, 0.5f, ay, 2, 4, 1);
+                  }),
             (std::vector<std::string>{mv(3, 11), ln(3.5f, 4), ln(4, 10)}));
 }
 
 TEST(Curves, LinesAcrossFrameAndPage) {
-  EXPECT_EQ(drawn("across.ps", [] {
-              unit_figure();
-              peltalib::pfighli_(5);
-              peltalib::pfigvli_(3);
-              peltalib::pfighli_(11);  // outside: nothing
-              peltalib::pfigvli_(-1);
-              peltalib::ppaglin_(1, 2, 3, 4);
-              peltalib::ppaghli_(3);
-              peltalib::ppagvli_(4);
-            }),
+  EXPECT_EQ(drawn("across.ps",
+                  [] {
+                    unit_figure();
+                    peltalib::pfighli_(5);
+                    peltalib::pfigvli_(3);
+                    peltalib::pfighli_(11);  // outside: nothing
+                    peltalib::pfigvli_(-1);
+                    peltalib::ppaglin_(1, 2, 3, 4);
+                    peltalib::ppaghli_(3);
+                    peltalib::ppagvli_(4);
+                  }),
             (std::vector<std::string>{mv(2, 7), ln(12, 7), mv(5, 2), ln(5, 12), mv(1, 2), ln(3, 4),
                                       mv(0, 3), ln(19.4f, 3), mv(4, 0), ln(4, 28.1f)}));
 }
@@ -144,14 +150,11 @@ TEST(Curves, LinesAcrossFrameAndPage) {
 TEST(Curves, BadCountsStop) {
   const std::vector<float> one = {1}, five = {1, 2, 3, 4, 5};
   expect_fatal([&] { peltalib::pfigcur_(one, one, 1); }, "pfigcurl: n1.ge.n2");
-  expect_fatal([&] { peltalib::pfigcurl(five, five, 1, 5, 0); },
-                        "pfigcurl: nstep.lt.1");
-  expect_fatal([&] { peltalib::pfigcur_(five, one, 5); },
-                        "pfigcurl: n1 or n2 outside the arrays");
-  expect_fatal([&] { peltalib::pfigcurd(0, 1, five, 6); },
-                        "pfigcurd: n outside the array");
+  expect_fatal([&] { peltalib::pfigcurl(five, five, 1, 5, 0); }, "pfigcurl: nstep.lt.1");
+  expect_fatal([&] { peltalib::pfigcur_(five, one, 5); }, "pfigcurl: n1 or n2 outside the arrays");
+  expect_fatal([&] { peltalib::pfigcurd(0, 1, five, 6); }, "pfigcurd: n outside the array");
   expect_fatal([&] { peltalib::pfigculd(0, 1, five, 0, 3, 1); },
-                        "pfigculd: n1 or n2 outside the array");
+               "pfigculd: n1 or n2 outside the array");
 }
 
 TEST(Arcs, CircleOf73PointsClosesOnItsStart) {
@@ -194,8 +197,8 @@ TEST(Arcs, FigureCircleIsClippedAtTheFrame) {
   EXPECT_TRUE(arc[0].ends_with("moveto"));
   EXPECT_TRUE(arc[0].starts_with("362.83 ")) << arc[0];
   for (const auto& l : arc) EXPECT_LE(std::stof(l), 362.83f) << l;
-  expect_fatal_document("noscale.ps", [] { peltalib::pfigcir_(0, 0, 1, 0, 90, 5); },
-                        "gfigsca_: scale x undefined");
+  expect_fatal_document(
+      "noscale.ps", [] { peltalib::pfigcir_(0, 0, 1, 0, 90, 5); }, "gfigsca_: scale x undefined");
 }
 
 TEST(Arcs, Ellipses) {
@@ -206,12 +209,13 @@ TEST(Arcs, Ellipses) {
   EXPECT_EQ(drawn("backwards.ps", [] { peltalib::ppagell_(10, 10, 3, 1, 30, 90, 0, 10); }),
             std::vector<std::string>{"291.97 330.69 STP moveto"});
   // In figure units the semi-axes follow each axis's scale.
-  EXPECT_EQ(drawn("figellipse.ps", [] {
-              peltalib::dfigsiz_(10, 10);
-              peltalib::dfigori_(2, 2);
-              peltalib::dfiglim_(0, 20, 0, 5);
-              peltalib::pfigell_(10, 2.5f, 4, 1, 0, 0, 180, 90);
-            }),
+  EXPECT_EQ(drawn("figellipse.ps",
+                  [] {
+                    peltalib::dfigsiz_(10, 10);
+                    peltalib::dfigori_(2, 2);
+                    peltalib::dfiglim_(0, 20, 0, 5);
+                    peltalib::pfigell_(10, 2.5f, 4, 1, 0, 0, 180, 90);
+                  }),
             (std::vector<std::string>{mv(9, 7), ln(7, 9), ln(5, 7)}));
 }
 
@@ -259,13 +263,13 @@ TEST(Rectangles, RectangleCornerMarksAndRoundedCorners) {
   }
   const auto round = drawn("round.ps", [] { peltalib::ppagrro_(1, 2, 3, 4, 1); });
   ASSERT_EQ(round.size(), 80u);
-  EXPECT_EQ(round[0], mv(2, 2));       // bottom-left arc starts at 270 degrees
-  EXPECT_EQ(round[18], ln(1, 3));      // and ends at 180
-  EXPECT_EQ(round[19], ln(1, 5));      // up the left side
-  EXPECT_EQ(round[20], mv(1, 5));      // the next arc starts where the pen stands
-  EXPECT_EQ(round[39], ln(3, 6));      // along the top
-  EXPECT_EQ(round[59], ln(4, 3));      // down the right side
-  EXPECT_EQ(round[79], ln(2, 2));      // back along the bottom
+  EXPECT_EQ(round[0], mv(2, 2));   // bottom-left arc starts at 270 degrees
+  EXPECT_EQ(round[18], ln(1, 3));  // and ends at 180
+  EXPECT_EQ(round[19], ln(1, 5));  // up the left side
+  EXPECT_EQ(round[20], mv(1, 5));  // the next arc starts where the pen stands
+  EXPECT_EQ(round[39], ln(3, 6));  // along the top
+  EXPECT_EQ(round[59], ln(4, 3));  // down the right side
+  EXPECT_EQ(round[79], ln(2, 2));  // back along the bottom
 }
 
 TEST(Rectangles, FramesOfFigureAndPage) {
@@ -276,9 +280,9 @@ TEST(Rectangles, FramesOfFigureAndPage) {
   });
   ASSERT_EQ(run.child.status, 0);
   EXPECT_EQ(body_lines(run),
-            (std::vector<std::string>{"", "%PELTALIB: begin pfigfra_", mv(2, 2), ln(12, 2), ln(12, 12),
-                                      ln(2, 12), ln(2, 2), "%PELTALIB: end   pfigfra_", "",
-                                      "%PELTALIB: begin ppagfra_", "stroke", "", mv(0, 0),
+            (std::vector<std::string>{"", "%PELTALIB: begin pfigfra_", mv(2, 2), ln(12, 2),
+                                      ln(12, 12), ln(2, 12), ln(2, 2), "%PELTALIB: end   pfigfra_",
+                                      "", "%PELTALIB: begin ppagfra_", "stroke", "", mv(0, 0),
                                       ln(19.4f, 0), ln(19.4f, 28.1f), ln(0, 28.1f), ln(0, 0),
                                       "%PELTALIB: end   ppagfra_", "stroke"}));
   testing_support::expect_ghostscript_accepts(run.path);
@@ -312,8 +316,9 @@ TEST(Geometry, RotationAndConversions) {
 
   const struct {
     float x, y, z, r, teta, phi;
-  } spherical[] = {{0, 0, -2, 2, 180, 0}, {0, 0, 3, 3, 0, 0},       {1, 0, 0, 1, 90, 0},
-                   {0, 1, 0, 1, 90, 90},  {-1, -1.0e-5f, 0, 1, 90, 180}, {0, 0, 0, 0, 0, 0}};
+  } spherical[] = {{0, 0, -2, 2, 180, 0},         {0, 0, 3, 3, 0, 0},
+                   {1, 0, 0, 1, 90, 0},           {0, 1, 0, 1, 90, 90},
+                   {-1, -1.0e-5f, 0, 1, 90, 180}, {0, 0, 0, 0, 0, 0}};
   for (const auto& c : spherical) {
     float r = -1, teta = -1, phi = -1;
     peltalib::ccarsph_(c.x, c.y, c.z, r, teta, phi);
@@ -363,8 +368,10 @@ TEST(ArcThroughTwoPoints, CircleAndEllipse) {
   };
   for (const auto& c : cases) {
     float xc = 0, yc = 0, tet1 = 0, tet2 = 0;
-    if (c.a == c.b) peltalib::ccirarc_(c.x1, c.y1, c.x2, c.y2, c.a, xc, yc, tet1, tet2);
-    else peltalib::cellarc_(c.x1, c.y1, c.x2, c.y2, c.a, c.b, xc, yc, tet1, tet2);
+    if (c.a == c.b)
+      peltalib::ccirarc_(c.x1, c.y1, c.x2, c.y2, c.a, xc, yc, tet1, tet2);
+    else
+      peltalib::cellarc_(c.x1, c.y1, c.x2, c.y2, c.a, c.b, xc, yc, tet1, tet2);
     EXPECT_NEAR(xc, c.xc, 1e-5f) << c.x1 << " " << c.y1;
     EXPECT_NEAR(yc, c.yc, 1e-5f) << c.x1 << " " << c.y1;
     EXPECT_NEAR(tet1, c.tet1, 1e-3f) << c.x1 << " " << c.y1;
@@ -404,24 +411,22 @@ TEST(ArcThroughTwoPoints, NoArcOrSeveralArcsStop) {
     };
   };
   expect_fatal(circle(0, 0, 4, 0, 1), "ccirarc_:pas de solution !!!",
-                        " *** ccirarc_: radius below half the chord, r=   1.00000000     "
-                        "d/2=   2.00000000    \n");
+               " *** ccirarc_: radius below half the chord, r=   1.00000000     "
+               "d/2=   2.00000000    \n");
   expect_fatal(circle(0, 0, 3, 4, -2), "ccirarc_:pas de solution !!!",
-                        " *** ccirarc_: radius below half the chord, r=  -2.00000000     "
-                        "d/2=   2.50000000    \n");
+               " *** ccirarc_: radius below half the chord, r=  -2.00000000     "
+               "d/2=   2.50000000    \n");
   expect_fatal(circle(1, 2, 1, 2, 1), "ccirarc_:pas de solution !!!",
-                        " *** ccirarc_: the two points are the same\n");
-  expect_fatal(circle(0, 0, 0, 2.0e-5f, 2.0e-5f),
-                        "ccirarc_:plusieurs solutions !!! ");
+               " *** ccirarc_: the two points are the same\n");
+  expect_fatal(circle(0, 0, 0, 2.0e-5f, 2.0e-5f), "ccirarc_:plusieurs solutions !!! ");
   expect_fatal(ellipse(0, 0, 10, 0, 2, 1), "cellarc_:pas de solution !!!",
-                        " *** cellarc_: radius below half the chord, R=   2.00000000     "
-                        "d/2=   5.00000000    \n");
+               " *** cellarc_: radius below half the chord, R=   2.00000000     "
+               "d/2=   5.00000000    \n");
   expect_fatal(ellipse(0, 0, 1, 1, 0, 1), "cellarc_:pas de solution !!!",
-                        " *** cellarc_: a semi-axis is 0\n");
+               " *** cellarc_: a semi-axis is 0\n");
   expect_fatal(ellipse(1, 2, 1, 2, 1, 1), "cellarc_:pas de solution !!!",
-                        " *** cellarc_: the two points are the same\n");
-  expect_fatal(ellipse(0, 0, 0, 2.0e-5f, 2.0e-5f, 1.0e-5f),
-                        "cellarc_:plusieurs solutions !!! ");
+               " *** cellarc_: the two points are the same\n");
+  expect_fatal(ellipse(0, 0, 0, 2.0e-5f, 2.0e-5f, 1.0e-5f), "cellarc_:plusieurs solutions !!! ");
 }
 
 }  // namespace

@@ -55,8 +55,7 @@ TEST(FormatCheck, AcceptsGoodFormatsAndStopsOnEachFault) {
 
 TEST(FormatCheck, MessageIsCutTo80Characters) {
   const std::string caller(70, 'c');
-  expect_fatal([&] { peltalib::uverfor_("f8.2", caller); },
-               caller + ": le forma");
+  expect_fatal([&] { peltalib::uverfor_("f8.2", caller); }, caller + ": le forma");
 }
 
 TEST(FormatDecoding, ShapesOfTheLanguage) {
@@ -65,10 +64,10 @@ TEST(FormatDecoding, ShapesOfTheLanguage) {
     char ifg;
     std::int32_t n, nd;
   } cases[] = {
-      {"(f8.2)", 'f', 8, 2},   {"(e10.3)", 'e', 10, 3}, {"(f12.10)", 'f', 12, 10},
-      {"(I3)", 'I', 3, 0},     {"(i5)", 'i', 5, 0},     {"(i12)", 'i', 12, 0},
-      {"(i5.2)", 'i', 5, 0},   {"(E9.3)", 'E', 9, 3},   {"(F4.0)", 'F', 4, 0},
-      {"(f8.25)", 'f', 8, 2},  {"(f 5.1)", 'f', 5, 1},  {"(e10.3)   xyz", 'e', 10, 3},
+      {"(f8.2)", 'f', 8, 2},  {"(e10.3)", 'e', 10, 3}, {"(f12.10)", 'f', 12, 10},
+      {"(I3)", 'I', 3, 0},    {"(i5)", 'i', 5, 0},     {"(i12)", 'i', 12, 0},
+      {"(i5.2)", 'i', 5, 0},  {"(E9.3)", 'E', 9, 3},   {"(F4.0)", 'F', 4, 0},
+      {"(f8.25)", 'f', 8, 2}, {"(f 5.1)", 'f', 5, 1},  {"(e10.3)   xyz", 'e', 10, 3},
   };
   for (const auto& c : cases) {
     std::string ifg(1, '?');
@@ -102,8 +101,8 @@ TEST(FormatEncoding, WritesTheShapes) {
     std::int32_t n, nd;
     const char* text;
   } cases[] = {
-      {"i", 3, 0, "(i3)"},   {"f", 10, 2, "(f10.2)"},   {"I", 3, 0, "(I3.0)"},
-      {"i", 12, 0, "(i12)"}, {"e", 12, 10, "(e12.10)"}, {"E", 9, 3, "(E9.3)"},
+      {"i", 3, 0, "(i3)"},    {"f", 10, 2, "(f10.2)"},   {"I", 3, 0, "(I3.0)"},
+      {"i", 12, 0, "(i12)"},  {"e", 12, 10, "(e12.10)"}, {"E", 9, 3, "(E9.3)"},
       {"f", 8, 12, "(f8.*)"},
   };
   for (const auto& c : cases) {
@@ -125,28 +124,36 @@ TEST(FormatEncoding, DecodingThenEncodingGivesTheTextBack) {
 }
 
 TEST(FormatEncoding, ResultTextsShorterThan8Stop) {
-  expect_fatal([] {
-    std::string f(7, ' ');
-    peltalib::uencfor_(f, "f", 8, 2);
-  }, "uencfor_: format inferieur a 8 caracteres");
-  expect_fatal([] {
-    std::string f(7, ' ');
-    peltalib::cbesfor_(1.0f, f);
-  }, "cbesfor_: format < 8 caracteres");
-  expect_fatal([] {
-    std::string f(7, ' ');
-    peltalib::cbesfori(1, f);
-  }, "cbesfori: format < 8 caracteres");
+  expect_fatal(
+      [] {
+        std::string f(7, ' ');
+        peltalib::uencfor_(f, "f", 8, 2);
+      },
+      "uencfor_: format inferieur a 8 caracteres");
+  expect_fatal(
+      [] {
+        std::string f(7, ' ');
+        peltalib::cbesfor_(1.0f, f);
+      },
+      "cbesfor_: format < 8 caracteres");
+  expect_fatal(
+      [] {
+        std::string f(7, ' ');
+        peltalib::cbesfori(1, f);
+      },
+      "cbesfori: format < 8 caracteres");
 }
 
 const struct {
   float x;
   const char* format;
 } kBestFormats[] = {
-    {12.5f, "(f4.1)"},       {-12.5f, "(f5.1)"},       {0.05f, "(f4.2)"},    {100.0f, "(f4.0)"},
-    {12000.0f, "(f6.0)"},    {1.0e-8f, "(e7.1)"},      {123456789.0f, "(e12.6)"}, {0.0f, "(f2.0)"},
-    {0.0012f, "(f6.4)"},     {-0.5f, "(f4.1)"},        {1.0f, "(f2.0)"},     {-1.0e-8f, "(e8.1)"},
-    {1234567.0f, "(f8.0)"},  {12345678.0f, "(e12.6)"}, {0.1234567f, "(f8.6)"}, {3.0e38f, "(e7.1)"},
+    {12.5f, "(f4.1)"},         {-12.5f, "(f5.1)"},       {0.05f, "(f4.2)"},
+    {100.0f, "(f4.0)"},        {12000.0f, "(f6.0)"},     {1.0e-8f, "(e7.1)"},
+    {123456789.0f, "(e12.6)"}, {0.0f, "(f2.0)"},         {0.0012f, "(f6.4)"},
+    {-0.5f, "(f4.1)"},         {1.0f, "(f2.0)"},         {-1.0e-8f, "(e8.1)"},
+    {1234567.0f, "(f8.0)"},    {12345678.0f, "(e12.6)"}, {0.1234567f, "(f8.6)"},
+    {3.0e38f, "(e7.1)"},
 };
 
 TEST(BestFormat, ShortestExactFormatOfAReal) {
@@ -162,10 +169,17 @@ TEST(BestFormat, ShortestIntegerFormat) {
     std::int32_t ix;
     const char* format;
   } cases[] = {
-      {0, "(i1)    "},          {7, "(i1)    "},        {-3, "(i2)    "},  {10, "(i2)    "},
-      {999, "(i3)    "},        {1000, "(i4)    "},     {-1000, "(i5)    "},
-      {99999999, "(i8)    "},   {100000000, "(i9)    "},
-      {2147483647, "(i10)   "}, {std::numeric_limits<std::int32_t>::min(), "(i11)   "},
+      {0, "(i1)    "},
+      {7, "(i1)    "},
+      {-3, "(i2)    "},
+      {10, "(i2)    "},
+      {999, "(i3)    "},
+      {1000, "(i4)    "},
+      {-1000, "(i5)    "},
+      {99999999, "(i8)    "},
+      {100000000, "(i9)    "},
+      {2147483647, "(i10)   "},
+      {std::numeric_limits<std::int32_t>::min(), "(i11)   "},
   };
   for (const auto& c : cases) {
     std::string format(8, 'x');
@@ -180,10 +194,10 @@ TEST(CoordinateDescriptors, ThresholdsAndClamping) {
     const char* descriptor;
     float out;
   } cases[] = {
-      {9.9f, "F4.2", 9.9f},          {9.95f, "F5.2", 9.95f},        {10.0f, "F5.2", 10.0f},
-      {99.9f, "F5.2", 99.9f},        {999.9f, "F6.2", 999.9f},      {1000.0f, "F7.2", 1000.0f},
-      {12345.0f, "F7.2", 9999.9f},   {0.0f, "F5.2", 0.0f},          {-9.9f, "F5.2", -9.9f},
-      {-10.0f, "F6.2", -10.0f},      {-999.9f, "F7.2", -999.9f},    {-1000.0f, "F8.2", -1000.0f},
+      {9.9f, "F4.2", 9.9f},          {9.95f, "F5.2", 9.95f},     {10.0f, "F5.2", 10.0f},
+      {99.9f, "F5.2", 99.9f},        {999.9f, "F6.2", 999.9f},   {1000.0f, "F7.2", 1000.0f},
+      {12345.0f, "F7.2", 9999.9f},   {0.0f, "F5.2", 0.0f},       {-9.9f, "F5.2", -9.9f},
+      {-10.0f, "F6.2", -10.0f},      {-999.9f, "F7.2", -999.9f}, {-1000.0f, "F8.2", -1000.0f},
       {-12345.0f, "F8.2", -9999.9f},
   };
   for (const auto& c : cases) {
@@ -204,10 +218,16 @@ TEST(NumericHelpers, MantissaAndExponent) {
     float x, rma;
     std::int32_t ie;
   } cases[] = {
-      {12.5f, 0.125f, 2}, {1.0f, 0.1f, 1},     {0.05f, 0.5f, -1}, {0.0f, 0.0f, 0},
-      {-340.0f, -0.34f, 3}, {0.1f, 0.1f, 0},   {1.0e-37f, 0.0f, 0},
+      {12.5f, 0.125f, 2},
+      {1.0f, 0.1f, 1},
+      {0.05f, 0.5f, -1},
+      {0.0f, 0.0f, 0},
+      {-340.0f, -0.34f, 3},
+      {0.1f, 0.1f, 0},
+      {1.0e-37f, 0.0f, 0},
       // Beyond the 1e36 cap of the powers of ten the mantissa stays in range.
-      {3.0e38f, 0.3f, 39},  {1.0e37f, 0.1f, 38},
+      {3.0e38f, 0.3f, 39},
+      {1.0e37f, 0.1f, 38},
   };
   for (const auto& c : cases) {
     float rma = -1;
@@ -261,27 +281,33 @@ TEST(NumericHelpers, PowersOfTwoAndOfAReal) {
   float a = 0;
   peltalib::capowex_(2.0f, 10.0f, a);
   EXPECT_FLOAT_EQ(a, 1024.0f);
-  expect_fatal([] {
-    std::int32_t q = 0;
-    peltalib::ctwopon_(-1, q);
-  }, "ctwopon_: n must be > 0");
-  expect_fatal([] {
-    float q = 0;
-    peltalib::capowex_(0.0f, 1.0f, q);
-  }, "capowex_: a must be > 0");
-  expect_fatal([] {
-    float q = 0;
-    peltalib::capowex_(10.0f, 38.0f, q);
-  }, "capowex_: a**x must be < 1.e37");
+  expect_fatal(
+      [] {
+        std::int32_t q = 0;
+        peltalib::ctwopon_(-1, q);
+      },
+      "ctwopon_: n must be > 0");
+  expect_fatal(
+      [] {
+        float q = 0;
+        peltalib::capowex_(0.0f, 1.0f, q);
+      },
+      "capowex_: a must be > 0");
+  expect_fatal(
+      [] {
+        float q = 0;
+        peltalib::capowex_(10.0f, 38.0f, q);
+      },
+      "capowex_: a**x must be < 1.e37");
 }
 
 TEST(NumericHelpers, RoundingToOneSignificantDigit) {
   const struct {
     float x, up, down;
   } cases[] = {
-      {7.3f, 8.0f, 7.0f},       {340.0f, 400.0f, 300.0f}, {-340.0f, -300.0f, -400.0f},
-      {-7.3f, -7.0f, -8.0f},    {0.34f, 0.4f, 0.3f},      {0.3f, 0.3f, 0.3f},
-      {1.0e-36f, 0.0f, 0.0f},   {5000.0f, 5000.0f, 5000.0f},
+      {7.3f, 8.0f, 7.0f},     {340.0f, 400.0f, 300.0f},    {-340.0f, -300.0f, -400.0f},
+      {-7.3f, -7.0f, -8.0f},  {0.34f, 0.4f, 0.3f},         {0.3f, 0.3f, 0.3f},
+      {1.0e-36f, 0.0f, 0.0f}, {5000.0f, 5000.0f, 5000.0f},
   };
   for (const auto& c : cases) {
     float up = c.x, down = c.x;
@@ -300,7 +326,8 @@ TEST(NumericHelpers, TruncationToSignificantDigits) {
     float x;
     std::int32_t nosd;
     float result;
-  } cases[] = {{7.3456f, 2, 7.3f}, {7.3456f, -2, 7.3f}, {7.3456f, 0, 7.0f}, {-7.3456f, 3, -7.34f},
+  } cases[] = {{7.3456f, 2, 7.3f}, {7.3456f, -2, 7.3f},
+               {7.3456f, 0, 7.0f}, {-7.3456f, 3, -7.34f},
                {0.0f, 3, 0.0f},    {7.3456f, std::numeric_limits<std::int32_t>::min(), 7.3456f}};
   for (const auto& c : cases) {
     float x = c.x;
@@ -315,12 +342,12 @@ TEST(ValueText, FieldsOfTheValueRoutines) {
     const char* format;
     const char* text;
   } cases[] = {
-      {2.5f, "(f5.1)", "  2.5"},         {12.5f, "(e9.3)", "0.125E+02"},
-      {12.5f, "(E8.3)", ".125E+02"},     {2.5f, "(i3)", "  3"},
-      {-2.5f, "(i3)", " -3"},            {0.49999997f, "(i2)", " 1"},
-      {123456.0f, "(i3)", "***"},        {3.0e9f, "(i12)", "************"},
-      {12.5f, "(f2.0)", "**"},           {0.5f, "(f3.2)", ".50"},
-      {12.5f, "(e9.0)", "*********"},    {-0.0f, "(f5.2)", "-0.00"},
+      {2.5f, "(f5.1)", "  2.5"},      {12.5f, "(e9.3)", "0.125E+02"},
+      {12.5f, "(E8.3)", ".125E+02"},  {2.5f, "(i3)", "  3"},
+      {-2.5f, "(i3)", " -3"},         {0.49999997f, "(i2)", " 1"},
+      {123456.0f, "(i3)", "***"},     {3.0e9f, "(i12)", "************"},
+      {12.5f, "(f2.0)", "**"},        {0.5f, "(f3.2)", ".50"},
+      {12.5f, "(e9.0)", "*********"}, {-0.0f, "(f5.2)", "-0.00"},
   };
   for (const auto& c : cases) {
     const auto text = peltalib::value_text(0.3f, 0.3f, c.value, c.format);
@@ -385,12 +412,11 @@ TEST(ValueText, PowerOfTenPieces) {
 // The field each format text gives, written by the Fortran runtime from the
 // same single-precision value (integer kinds after the same rounding).
 std::string fortran_program(const std::vector<std::pair<std::string, float>>& cases) {
-  std::string src =
-      "program fields\n  implicit none\n";
+  std::string src = "program fields\n  implicit none\n";
   for (const auto& [format, value] : cases) {
     const std::int32_t bits = std::bit_cast<std::int32_t>(value);
-    const std::string b = bits == std::numeric_limits<std::int32_t>::min() ? "-2147483647-1"
-                                                                           : std::to_string(bits);
+    const std::string b =
+        bits == std::numeric_limits<std::int32_t>::min() ? "-2147483647-1" : std::to_string(bits);
     src += "  call w('" + format + "', " + b + ")\n";
   }
   src += R"(contains
@@ -419,16 +445,18 @@ end program
 }
 
 TEST(WrittenFields, MatchTheFortranRuntime) {
-  const char* formats[] = {"(i1)",    "(i5)",    "(I3)",    "(i12)",   "(f2.0)",  "(F4.0)",
-                           "(f4.1)",  "(f5.1)",  "(f4.2)",  "(f3.2)",  "(f6.4)",  "(f8.2)",
-                           "(f12.10)", "(f 5.1)", "(F9.3)", "(e7.1)",  "(E9.3)",  "(e10.3)",
-                           "(e12.6)", "(e8.2)",  "(e6.3)",  "(e5.1)",  "(E15.8)"};
+  const char* formats[] = {"(i1)",     "(i5)",    "(I3)",   "(i12)",  "(f2.0)", "(F4.0)",
+                           "(f4.1)",   "(f5.1)",  "(f4.2)", "(f3.2)", "(f6.4)", "(f8.2)",
+                           "(f12.10)", "(f 5.1)", "(F9.3)", "(e7.1)", "(E9.3)", "(e10.3)",
+                           "(e12.6)",  "(e8.2)",  "(e6.3)", "(e5.1)", "(E15.8)"};
   const float inf = std::numeric_limits<float>::infinity();
-  const float values[] = {0.0f,    -0.0f,     0.05f,        0.0012f,  0.125f,   0.5f,
-                          -0.5f,   1.0f,      2.5f,         -2.5f,    9.995f,   12.5f,
-                          -12.5f,  100.0f,    12000.0f,     99999.5f, 123456789.0f, 1.0e-8f,
-                          -0.004f, 0.49999997f, 1.0e30f,    3.4e38f,  1.0e-30f, -7.3f,
-                          std::numeric_limits<float>::quiet_NaN(), inf, -inf};
+  const float values[] = {
+      0.0f,     -0.0f,        0.05f,    0.0012f, 0.125f,
+      0.5f,     -0.5f,        1.0f,     2.5f,    -2.5f,
+      9.995f,   12.5f,        -12.5f,   100.0f,  12000.0f,
+      99999.5f, 123456789.0f, 1.0e-8f,  -0.004f, 0.49999997f,
+      1.0e30f,  3.4e38f,      1.0e-30f, -7.3f,   std::numeric_limits<float>::quiet_NaN(),
+      inf,      -inf};
   std::vector<std::pair<std::string, float>> cases;
   for (const char* f : formats) {
     const bool integer = f[1] == 'i' || f[1] == 'I';

@@ -9,8 +9,8 @@
 
 #include "common/list_output.hpp"
 #include "graphics/document_fixture.hpp"
-#include "graphics/text/stroke_font.hpp"
 #include "graphics/path_checks.hpp"
+#include "graphics/text/stroke_font.hpp"
 
 namespace {
 

@@ -4,6 +4,8 @@
 // and its batch form for hundreds of documents.
 // Each case runs in a child process, so that the outcome it provokes is
 // read there and does not become this test's own.
+#include "support/test_support.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,8 +14,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "support/test_support.hpp"
 
 namespace {
 
