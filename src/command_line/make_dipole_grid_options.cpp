@@ -45,7 +45,7 @@ int make_dipole_grid(int argc, char** argv) {
   add_value<std::vector<float>>(app, "--imf", imf,
                                 "uniform interplanetary field added everywhere, nT (default "
                                 "0,0,0)",
-                                "BX,BY,BZ", real_list_of(3, 3, "three numbers BX,BY,BZ (nT)"));
+                                "BX,BY,BZ", imf_reader());
   app.add_option("GRID_FILE", operands)
       ->group("")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);

@@ -143,14 +143,9 @@ void ProgramOptions::parse(int argc, char** argv) {
       usage_error("option " + what.substr(0, colon) + " needs a value");
     }
     usage_error(what);
-  } catch (const CLI::RequiredError& e) {
-    std::string what = e.what();
-    for (const auto& [name, why] : required_why_) {
-      if (what == name + " is required") what += ": " + why;
-    }
-    usage_error(what);
   } catch (const CLI::ParseError& e) {
-    usage_error(e.what());
+    const auto ours = reworded_.find(e.what());
+    usage_error(ours != reworded_.end() ? ours->second : e.what());
   }
 }
 
@@ -165,44 +160,14 @@ void ProgramOptions::usage_error(std::string_view what) const {
   common::stop_run(program_ + ": " + std::string(what) + "\nTry '" + program_ + " --help'.", 2);
 }
 
-CLI::Validator text_where(std::function<bool(const std::string&)> accept, std::string what) {
-  return CLI::Validator(
-      [accept = std::move(accept), what = std::move(what)](std::string& text) {
-        return accept(text) ? std::string() : refusal(text, what);
-      },
-      "");
-}
-
-CLI::Validator checked(std::function<std::string(const std::string&)> fault) {
-  return CLI::Validator([fault = std::move(fault)](std::string& text) { return fault(text); }, "");
-}
-
-CLI::Validator whole_number(std::int32_t low, std::int32_t high, std::string what) {
-  return text_where(
-      [low, high](const std::string& text) {
-        std::int32_t v = 0;
-        return common::parse_int(text, v) && v >= low && v <= high;
-      },
-      std::move(what));
-}
-
-CLI::Validator real_number(std::function<bool(float)> accept, std::string what) {
-  return text_where(
-      [accept = std::move(accept)](const std::string& text) {
-        float v = 0.0f;
-        return common::parse_real(text, v) && accept(v);
-      },
-      std::move(what));
-}
-
-CLI::Validator real_list(std::size_t low, std::size_t high,
-                         std::function<bool(const std::vector<float>&)> accept, std::string what) {
-  return text_where(
-      [low, high, accept = std::move(accept)](const std::string& text) {
-        const std::vector<float> v = real_values(text);
-        return v.size() >= low && v.size() <= high && accept(v);
-      },
-      std::move(what));
+void ProgramOptions::excludes(CLI::Option* option, const std::vector<CLI::Option*>& others,
+                              const std::string& why) {
+  for (CLI::Option* other : others) {
+    option->excludes(other);
+    // CLI11 names first the option defined first.
+    reworded_[option->get_name() + " excludes " + other->get_name()] = why;
+    reworded_[other->get_name() + " excludes " + option->get_name()] = why;
+  }
 }
 
 std::string long_name(const std::string& names) {
@@ -233,15 +198,14 @@ Reader<float> real_number_in(std::function<bool(float)> accept, std::string what
       };
 }
 
-Reader<std::vector<float>> real_list_of(
-    std::size_t low, std::size_t high, std::string what,
-    std::function<std::string(const std::vector<float>&)> fault) {
-  return [low, high, what = std::move(what), fault = std::move(fault)](const std::string& text,
-                                                                       std::vector<float>& values) {
-    values = real_values(text);
-    if (values.size() < low || values.size() > high) return refusal(text, what);
-    const std::string wrong = fault ? fault(values) : std::string();
-    return wrong.empty() ? wrong : "\"" + text + "\"" + wrong;
+Reader<std::vector<float>> real_list_of(std::size_t low, std::size_t high, std::string what,
+                                        std::function<bool(const std::vector<float>&)> accept) {
+  return [low, high, what = std::move(what), accept = std::move(accept)](
+             const std::string& text, std::vector<float>& values) {
+    std::vector<float> v = real_values(text);
+    if (v.size() < low || v.size() > high || (accept && !accept(v))) return refusal(text, what);
+    values = std::move(v);
+    return std::string();
   };
 }
 
@@ -264,16 +228,17 @@ Reader<std::int32_t> tilt_reader() {
                          "a whole number of degrees " + tilt_range());
 }
 
-std::int32_t integer_value(const std::string& text) {
-  std::int32_t v = 0;
-  common::parse_int(text, v);
-  return v;
+Reader<std::vector<float>> imf_reader() {
+  return real_list_of(3, 3, "three numbers BX,BY,BZ (nT)");
 }
 
-float real_value(const std::string& text) {
-  float v = 0.0f;
-  common::parse_real(text, v);
-  return v;
+CLI::Validator member_of(std::vector<std::string> names, std::string what) {
+  return CLI::Validator(
+      [is_member = CLI::IsMember(std::move(names)), what = std::move(what)](std::string& text) {
+        std::string name = text;
+        return is_member(name).empty() ? std::string() : refusal(text, what);
+      },
+      "");
 }
 
 std::vector<float> real_values(const std::string& text) {

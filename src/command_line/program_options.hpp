@@ -1,9 +1,9 @@
 // What the three command lines share, built on CLI11: the help text laid out
 // as GNU tools lay theirs out (so that help2man makes the manual pages from
 // it), the usage errors (status 2), and the checks that turn the text of an
-// option into a value with the message "--name: "<text>" is not <what>".
-// Values are kept as text by CLI11 and converted here, so that numbers read
-// as in the programs' files (no octal, no hexadecimal).
+// option into its typed value with the message "--name: "<text>" is not
+// <what>". Each value is read once, by its reader, so that numbers read as
+// in the programs' files (no octal, no hexadecimal).
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -40,16 +40,15 @@ class ProgramOptions {
   // --help on standard error.
   [[noreturn]] void usage_error(std::string_view what) const;
 
-  // Why an option marked required() is: said after CLI11's "--name is
-  // required".
-  void required_because(const std::string& name, std::string why) {
-    required_why_[name] = std::move(why);
-  }
+  // Makes `option` and each of `others` exclude each other, CLI11's refusal
+  // ("--a excludes --b") said as `why`.
+  void excludes(CLI::Option* option, const std::vector<CLI::Option*>& others,
+                const std::string& why);
 
  private:
   std::string program_;
   CLI::App app_;
-  std::map<std::string, std::string> required_why_;
+  std::map<std::string, std::string> reworded_;  // CLI11's message -> ours
 };
 
 // How an option's text becomes its value: the text is read once, by the
@@ -99,15 +98,14 @@ CLI::Option* add_value(CLI::App& app, const std::string& names, std::optional<T>
       });
 }
 
-// Readers of whole numbers and reals from `low` to `high`, refusing with
-// "\"<text>\" is not <what>".
+// Readers of whole numbers from `low` to `high`, and of reals that `accept`
+// takes, refusing with "\"<text>\" is not <what>".
 Reader<std::int32_t> whole_number_in(std::int32_t low, std::int32_t high, std::string what);
 Reader<float> real_number_in(std::function<bool(float)> accept, std::string what);
-// Reals separated by commas, from `low` to `high` of them, and judged by
-// `fault` (the text after "\"<text>\"", or nothing when they are right).
-Reader<std::vector<float>> real_list_of(
-    std::size_t low, std::size_t high, std::string what,
-    std::function<std::string(const std::vector<float>&)> fault = {});
+// Reals separated by commas, from `low` to `high` of them, that `accept`
+// takes (all of them when it is empty).
+Reader<std::vector<float>> real_list_of(std::size_t low, std::size_t high, std::string what,
+                                        std::function<bool(const std::vector<float>&)> accept = {});
 // A text judged by `accept`.
 Reader<std::string> text_that(std::function<bool(const std::string&)> accept, std::string what);
 
@@ -116,21 +114,13 @@ Reader<std::string> text_that(std::function<bool(const std::string&)> accept, st
 std::string tilt_range();
 Reader<std::int32_t> tilt_reader();
 
-// Checks of an option's text kept as text (for options read elsewhere); each
-// refuses with "\"<text>\" is not <what>".
-CLI::Validator whole_number(std::int32_t low, std::int32_t high, std::string what);
-CLI::Validator real_number(std::function<bool(float)> accept, std::string what);
-// From `low` to `high` reals separated by commas.
-CLI::Validator real_list(std::size_t low, std::size_t high,
-                         std::function<bool(const std::vector<float>&)> accept, std::string what);
-CLI::Validator text_where(std::function<bool(const std::string&)> accept, std::string what);
-// A check that says itself what is wrong: `fault` returns the message after
-// "--name: ", or nothing when the text is right.
-CLI::Validator checked(std::function<std::string(const std::string&)> fault);
+// The uniform interplanetary field of the models: three numbers BX,BY,BZ (nT).
+Reader<std::vector<float>> imf_reader();
 
-// The values of texts that passed those checks.
-std::int32_t integer_value(const std::string& text);
-float real_value(const std::string& text);
+// CLI11's IsMember check of a name among `names`, refusing with
+// "\"<text>\" is not <what>".
+CLI::Validator member_of(std::vector<std::string> names, std::string what);
+
 // The reals of a text separated by commas; empty when one is not a number.
 std::vector<float> real_values(const std::string& text);
 

@@ -2,6 +2,7 @@
 // lie, the tracer's settings and the name and place of the field-line file.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,36 @@ bool is_label(const std::string& s) {
   return true;
 }
 
+// The latitudes of the default seeds and how many they are.
+struct Latitudes {
+  float from = 30.0f, to = 85.0f, step = 5.0f;
+  std::int32_t count = 12;
+};
+
+// Four seeds per latitude and one line per seed: the plotter reads 5000.
+std::string read_latitudes(const std::string& text, Latitudes& latitudes) {
+  std::vector<float> v;
+  std::string fault = real_list_of(
+      3, 3, "FROM,TO,STEP in degrees with 0 <= FROM <= TO < 90, STEP > 0",
+      [](const std::vector<float>& l) { return fieldchain::latitudes_in_range(l[0], l[1], l[2]); })(
+      text, v);
+  if (!fault.empty()) return fault;
+  const std::int32_t count = fieldchain::latitude_count(v[0], v[1], v[2]);
+  if (count > fieldchain::kMaxLatitudes) {
+    return text + " gives more than " + std::to_string(fieldchain::kMaxLatitudes) +
+           " latitudes (the plotter reads at most 5000 lines)";
+  }
+  latitudes = Latitudes{v[0], v[1], v[2], count};
+  return "";
+}
+
+// A real number within limits, refused as "\"<text>\" is not <what>".
+Reader<float> real_from(float low, bool low_included, float high, std::string what) {
+  return real_number_in([low, low_included, high](
+                            float x) { return (low_included ? x >= low : x > low) && x <= high; },
+                        std::move(what));
+}
+
 }  // namespace
 
 int trace_field_lines(int argc, char** argv) {
@@ -76,152 +107,123 @@ int trace_field_lines(int argc, char** argv) {
                     "  or:  trace_field_lines [OPTIONS] --model dipole|igrf",
                     kDescription, kExample);
   CLI::App& app = cl.app();
-  std::string tilt, seeds_file, latitudes_text = "30,85,5", radius_text = "1", rint_text,
-                                step_text = "0.1", label = "DIP", output_dir = ".", threads;
+  std::optional<std::int32_t> tilt, threads;
+  std::optional<float> rint;
+  std::optional<fieldchain::Instant> instant;
+  std::string seeds_file, label = "DIP", output_dir = ".", model = "grid",
+                          interpolation = "averaging", summary;
+  Latitudes latitudes;
+  float seed_radius = 1.0f, step = 0.1f, tolerance = 1e-6f, inner_radius = 1.0f,
+        max_length = 1000.0f;
+  std::int32_t max_points = 999;
+  std::vector<float> imf = {0.0f, 0.0f, 0.0f};
+  std::vector<float> box = {-20.0f, 20.0f, -20.0f, 20.0f, -20.0f, 20.0f};
   std::vector<std::string> operands;
-  app.add_option("--tilt", tilt,
-                 "dipole tilt angle of the grid, whole degrees " + tilt_range() +
-                     "; required, the grid file does not carry it (with --model dipole: the "
-                     "dipole's tilt)")
-      ->type_name("DEG")
-      ->check(whole_number(-fieldmodel::kMaxDipoleTilt, fieldmodel::kMaxDipoleTilt,
-                           "a whole number of degrees " + tilt_range()));
+  add_value<std::int32_t>(
+      app, "--tilt", tilt,
+      "dipole tilt angle of the grid, whole degrees " + tilt_range() +
+          "; required, the grid file does not carry it (with --model dipole: the dipole's tilt)",
+      "DEG", tilt_reader());
   CLI::Option* seeds = app.add_option("--seeds", seeds_file,
                                       "seed points from FILE instead: one per line, X Y Z in "
                                       "Earth radii, GSM frame (at most 5000)")
                            ->type_name("FILE");
-  CLI::Option* latitudes =
-      app.add_option("--latitudes", latitudes_text,
-                     "magnetic latitudes of the default seeds: from A to B every S degrees, "
-                     "0 <= A <= B < 90 (default 30,85,5)")
-          ->type_name("A,B,S")
-          ->check(real_list(
-              3, 3,
-              [](const std::vector<float>& l) {
-                return fieldchain::latitudes_in_range(l[0], l[1], l[2]);
-              },
-              "FROM,TO,STEP in degrees with 0 <= FROM <= TO < 90, STEP > 0"));
-  CLI::Option* seed_radius =
-      app.add_option("--seed-radius", radius_text,
-                     "radius of the sphere of the default seeds, 1 to 20 Earth radii (default "
-                     "1, the Earth's surface)")
-          ->type_name("R")
-          ->check(
-              real_number(fieldchain::seed_radius_in_range, "a radius from 1 to 20 Earth radii"));
-  app.add_option("--rint", rint_text,
-                 "interpolation radius of the model, Earth radii (default: the cell size)")
-      ->type_name("R")
-      ->check(real_number([](float r) { return r > 0.0f && r <= 20.0f; },
-                          "a radius above 0 and at most 20 Earth radii"));
-  app.add_option("--step", step_text,
-                 "nominal step of the tracer, above 0 and at most 2 Earth radii (default "
-                 "0.1); with --model dipole or igrf the longest step")
-      ->type_name("S")
-      ->check(real_number([](float s) { return s > 0.0f && s <= 2.0f; },
-                          "a step above 0 and at most 2 Earth radii"));
-  app.add_option("--label", label,
-                 "activity label of the file name, 3 letters or digits (default DIP)")
-      ->type_name("ABC")
-      ->check(text_where(is_label, "3 letters or digits"));
-  app.add_option("--output-dir", output_dir,
-                 "directory of the field-line file (default: the current directory)")
-      ->type_name("DIR")
-      ->check(text_where([](const std::string& d) { return !d.empty(); }, "a directory"));
-  app.add_option("--threads", threads,
-                 "trace on N threads, 1 to 256 (default: the cores this process may run on); "
-                 "the file and the report are the same for any N")
-      ->type_name("N")
-      ->check(whole_number(1, 256, "a whole number from 1 to 256"));
-  std::string model = "grid", time_text, imf_text = "0,0,0", tolerance_text = "1e-6",
-              inner_text = "1", length_text = "1000", box_text = "-20,20,-20,20,-20,20",
-              max_points_text = "999", interpolation = "averaging", summary;
+  CLI::Option* latitudes_option = add_value<Latitudes>(
+      app, "--latitudes", latitudes,
+      "magnetic latitudes of the default seeds: from A to B every S degrees, 0 <= A <= B < 90 "
+      "(default 30,85,5)",
+      "A,B,S", read_latitudes);
+  CLI::Option* seed_radius_option = add_value<float>(
+      app, "--seed-radius", seed_radius,
+      "radius of the sphere of the default seeds, 1 to 20 Earth radii (default 1, the Earth's "
+      "surface)",
+      "R", real_number_in(fieldchain::seed_radius_in_range, "a radius from 1 to 20 Earth radii"));
+  cl.excludes(seeds, {latitudes_option, seed_radius_option},
+              "--latitudes and --seed-radius place the default seeds, not those of --seeds");
+  add_value<float>(app, "--rint", rint,
+                   "interpolation radius of the model, Earth radii (default: the cell size)", "R",
+                   real_from(0.0f, false, 20.0f, "a radius above 0 and at most 20 Earth radii"));
+  add_value<float>(app, "--step", step,
+                   "nominal step of the tracer, above 0 and at most 2 Earth radii (default 0.1); "
+                   "with --model dipole or igrf the longest step",
+                   "S", real_from(0.0f, false, 2.0f, "a step above 0 and at most 2 Earth radii"));
+  add_value<std::string>(app, "--label", label,
+                         "activity label of the file name, 3 letters or digits (default DIP)",
+                         "ABC", text_that(is_label, "3 letters or digits"));
+  add_value<std::string>(app, "--output-dir", output_dir,
+                         "directory of the field-line file (default: the current directory)", "DIR",
+                         text_that([](const std::string& d) { return !d.empty(); }, "a directory"));
+  add_value<std::int32_t>(app, "--threads", threads,
+                          "trace on N threads, 1 to 256 (default: the cores this process may run "
+                          "on); the file and the report are the same for any N",
+                          "N", whole_number_in(1, 256, "a whole number from 1 to 256"));
   app.add_option("--model", model,
                  "field to trace: grid (the grid file, default), dipole (a tilted dipole) or "
                  "igrf (IGRF-14 at --time); dipole and igrf read no grid")
       ->type_name("NAME")
-      ->check(text_where(
-          [](const std::string& m) { return m == "grid" || m == "dipole" || m == "igrf"; },
-          "grid, dipole or igrf"));
-  CLI::Option* time_option =
-      app.add_option("--time", time_text,
-                     "UT instant YYYY-MM-DDThh:mm[:ss] from 1900 to 2030: IGRF-14 and the tilt "
-                     "of that instant; also the geographic columns of --summary")
-          ->type_name("ISO")
-          ->check(checked([](const std::string& t) {
-            fieldchain::Instant instant;
-            return fieldchain::parse_instant(t, instant);
-          }));
-  CLI::Option* imf_option =
-      app.add_option("--imf", imf_text,
-                     "dipole and igrf: uniform interplanetary field added everywhere, nT "
-                     "(default 0,0,0)")
-          ->type_name("BX,BY,BZ")
-          ->check(real_list(
-              3, 3, [](const std::vector<float>&) { return true; }, "three numbers BX,BY,BZ (nT)"));
-  CLI::Option* tolerance_option =
-      app.add_option("--tolerance", tolerance_text,
-                     "dipole and igrf: error allowed in one step, 1e-12 to 0.01 Earth radii "
-                     "(default 1e-6)")
-          ->type_name("E")
-          ->check(real_number([](float e) { return e >= 1e-12f && e <= 0.01f; },
-                              "an error from 1e-12 to 0.01 Earth radii"));
-  app.add_option("--inner-radius", inner_text,
-                 "radius of the sphere where the lines end, 1 to 10 Earth radii (default 1)")
-      ->type_name("R")
-      ->check(real_number([](float r) { return r >= 1.0f && r <= 10.0f; },
-                          "a radius from 1 to 10 Earth radii"));
-  CLI::Option* length_option =
-      app.add_option("--max-length", length_text,
-                     "dipole and igrf: longest trace from the seed each way, above 0 and at "
-                     "most 10000 Earth radii (default 1000)")
-          ->type_name("L")
-          ->check(real_number([](float l) { return l > 0.0f && l <= 10000.0f; },
-                              "a length above 0 and at most 10000 Earth radii"));
-  CLI::Option* box_option =
-      app.add_option("--box", box_text,
-                     "dipole and igrf: the outer box where the lines end, Earth radii "
-                     "(default -20,20,-20,20,-20,20)")
-          ->type_name("X1,X2,Y1,Y2,Z1,Z2")
-          ->check(real_list(
-              6, 6,
-              [](const std::vector<float>& b) {
-                return b[0] < b[1] && b[2] < b[3] && b[4] < b[5] && b[0] >= -1000.0f &&
-                       b[1] <= 1000.0f && b[2] >= -1000.0f && b[3] <= 1000.0f && b[4] >= -1000.0f &&
-                       b[5] <= 1000.0f;
-              },
-              "X1,X2,Y1,Y2,Z1,Z2 with each lower limit below the upper, within 1000 Earth "
-              "radii"));
-  app.add_option("--max-points", max_points_text,
-                 "points of each of a seed's two traces, 2 to 999 (default 999); the report "
-                 "counts the lines it stops")
-      ->type_name("N")
-      ->check(whole_number(2, 999, "a whole number from 2 to 999"));
+      ->check(member_of({"grid", "dipole", "igrf"}, "grid, dipole or igrf"));
+  add_value<fieldchain::Instant>(
+      app, "--time", instant,
+      "UT instant YYYY-MM-DDThh:mm[:ss] from 1900 to 2030: IGRF-14 and the tilt of that instant; "
+      "also the geographic columns of --summary",
+      "ISO", fieldchain::parse_instant);
+  CLI::Option* imf_option = add_value<std::vector<float>>(
+      app, "--imf", imf,
+      "dipole and igrf: uniform interplanetary field added everywhere, nT (default 0,0,0)",
+      "BX,BY,BZ", imf_reader());
+  CLI::Option* tolerance_option = add_value<float>(
+      app, "--tolerance", tolerance,
+      "dipole and igrf: error allowed in one step, 1e-12 to 0.01 Earth radii (default 1e-6)", "E",
+      real_from(1e-12f, true, 0.01f, "an error from 1e-12 to 0.01 Earth radii"));
+  add_value<float>(app, "--inner-radius", inner_radius,
+                   "radius of the sphere where the lines end, 1 to 10 Earth radii (default 1)", "R",
+                   real_from(1.0f, true, 10.0f, "a radius from 1 to 10 Earth radii"));
+  CLI::Option* length_option = add_value<float>(
+      app, "--max-length", max_length,
+      "dipole and igrf: longest trace from the seed each way, above 0 and at most 10000 Earth "
+      "radii (default 1000)",
+      "L", real_from(0.0f, false, 10000.0f, "a length above 0 and at most 10000 Earth radii"));
+  CLI::Option* box_option = add_value<std::vector<float>>(
+      app, "--box", box,
+      "dipole and igrf: the outer box where the lines end, Earth radii (default "
+      "-20,20,-20,20,-20,20)",
+      "X1,X2,Y1,Y2,Z1,Z2",
+      real_list_of(6, 6,
+                   "X1,X2,Y1,Y2,Z1,Z2 with each lower limit below the upper, within 1000 Earth "
+                   "radii",
+                   [](const std::vector<float>& b) {
+                     for (std::size_t i = 0; i < 6; i += 2) {
+                       if (!(b[i] < b[i + 1] && b[i] >= -1000.0f && b[i + 1] <= 1000.0f)) {
+                         return false;
+                       }
+                     }
+                     return true;
+                   }));
+  add_value<std::int32_t>(app, "--max-points", max_points,
+                          "points of each of a seed's two traces, 2 to 999 (default 999); the "
+                          "report counts the lines it stops",
+                          "N", whole_number_in(2, 999, "a whole number from 2 to 999"));
   CLI::Option* interpolation_option =
       app.add_option("--interpolation", interpolation,
                      "grid: averaging (the model's own, default; for binned measurements) or "
                      "trilinear (for a grid sampled from a smooth model)")
           ->type_name("NAME")
-          ->check(
-              text_where([](const std::string& m) { return m == "averaging" || m == "trilinear"; },
-                         "averaging or trilinear"));
-  app.add_option("--summary", summary,
-                 "also write one row per line to FILE, as tab-separated values: the seed, "
-                 "both ends, the topology, the point of least |B|")
-      ->type_name("FILE")
-      ->check(text_where([](const std::string& f) { return !f.empty(); }, "a file name"));
+          ->check(member_of({"averaging", "trilinear"}, "averaging or trilinear"));
+  add_value<std::string>(app, "--summary", summary,
+                         "also write one row per line to FILE, as tab-separated values: the seed, "
+                         "both ends, the topology, the point of least |B|",
+                         "FILE",
+                         text_that([](const std::string& f) { return !f.empty(); }, "a file name"));
   app.add_option("GRID_FILE", operands)
       ->group("")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   cl.parse(argc, argv);
   cl.refuse_unknown_options();
 
+  // Which options go with which model depends on the value of --model.
   const bool grid = model == "grid";
-  fieldchain::Instant instant;
-  if (!time_text.empty()) fieldchain::parse_instant(time_text, instant);
   if (grid) {
-    if (tilt.empty()) {
-      cl.usage_error("--tilt is required: the grid file does not carry the dipole tilt");
-    }
+    if (!tilt) cl.usage_error("--tilt is required: the grid file does not carry the dipole tilt");
     for (const CLI::Option* o : {imf_option, tolerance_option, length_option, box_option}) {
       if (o->count() > 0) cl.usage_error(o->get_name() + " is for --model dipole or igrf");
     }
@@ -230,82 +232,67 @@ int trace_field_lines(int argc, char** argv) {
       cl.usage_error("--interpolation is for --model grid");
     }
     if (!operands.empty()) cl.usage_error("--model " + model + " reads no grid file");
-    if (model == "igrf" && !tilt.empty()) {
+    if (model == "igrf" && tilt) {
       cl.usage_error("--model igrf takes the tilt of --time, not --tilt");
     }
-    if (model == "igrf" && time_option->count() == 0) {
-      cl.usage_error("--model igrf needs --time");
-    }
-    if (model == "dipole" && tilt.empty() == (time_option->count() == 0)) {
+    if (model == "igrf" && !instant) cl.usage_error("--model igrf needs --time");
+    if (model == "dipole" && tilt.has_value() == instant.has_value()) {
       cl.usage_error("--model dipole needs --tilt or --time, one of them");
     }
   }
   fieldchain::TraceSettings settings;
   fieldchain::AnalyticModel analytic;
   if (!grid) {
-    const std::vector<float> b = real_values(imf_text);
-    const double field[3] = {b[0], b[1], b[2]};
-    analytic = model == "igrf" ? fieldchain::AnalyticModel::igrf(instant, field)
-               : !tilt.empty() ? fieldchain::AnalyticModel::dipole(integer_value(tilt), field)
-                               : fieldchain::AnalyticModel::dipole_at(instant, field);
+    const double field[3] = {imf[0], imf[1], imf[2]};
+    analytic = model == "igrf" ? fieldchain::AnalyticModel::igrf(*instant, field)
+               : tilt          ? fieldchain::AnalyticModel::dipole(*tilt, field)
+                               : fieldchain::AnalyticModel::dipole_at(*instant, field);
     settings.summary_frame = analytic.summary_frame();
     settings.tilt =
         static_cast<std::int32_t>(std::lround(analytic.tilt * (180.0 / 3.14159265358979323846)));
   } else {
-    settings.tilt = integer_value(tilt);
+    settings.tilt = *tilt;
     const double t = settings.tilt * (3.14159265358979323846 / 180.0);
     settings.summary_frame.sin_tilt = std::sin(t);
     settings.summary_frame.cos_tilt = std::cos(t);
-    if (time_option->count() > 0) {
+    if (instant) {
       // The geographic columns of the summary: the GSM frame of that instant.
       const double none[3] = {0.0, 0.0, 0.0};
-      const fieldchain::AnalyticModel at = fieldchain::AnalyticModel::igrf(instant, none);
+      const fieldchain::AnalyticModel at = fieldchain::AnalyticModel::igrf(*instant, none);
       settings.summary_frame.geographic = true;
       for (int i = 0; i < 3; ++i) {
         for (int k = 0; k < 3; ++k) settings.summary_frame.gsm_in_geo[i][k] = at.gsm_in_geo[i][k];
       }
     }
   }
-  settings.r0 = real_value(inner_text);
-  settings.max_points = integer_value(max_points_text);
+  settings.r0 = inner_radius;
+  settings.max_points = max_points;
   settings.interpolation = interpolation == "trilinear" ? fieldchain::GridInterpolation::trilinear
                                                         : fieldchain::GridInterpolation::averaging;
   settings.summary_path = summary;
-
-  const std::vector<float> lat = real_values(latitudes_text);
-  // Four seeds per latitude and one line per seed: the plotter reads 5000.
-  const std::int32_t latitude_count = fieldchain::latitude_count(lat[0], lat[1], lat[2]);
-  if (latitude_count > fieldchain::kMaxLatitudes) {
-    cl.usage_error("--latitudes: " + latitudes_text + " gives more than " +
-                   std::to_string(fieldchain::kMaxLatitudes) +
-                   " latitudes (the plotter reads at most 5000 lines)");
-  }
-  if (!rint_text.empty()) settings.rint = real_value(rint_text);
-  settings.step = real_value(step_text);
+  if (rint) settings.rint = *rint;
+  settings.step = step;
   settings.label = label;
   settings.output_dir = output_dir;
   // No --threads: as many as the cores the process may run on.
-  settings.threads = threads.empty() ? 0 : integer_value(threads);
+  settings.threads = threads.value_or(0);
 
   if (grid && operands.empty()) cl.usage_error("no grid file given");
   if (operands.size() > 1) cl.usage_error("more than one grid file given");
-  if (seeds->count() > 0 && (latitudes->count() > 0 || seed_radius->count() > 0)) {
-    cl.usage_error("--latitudes and --seed-radius place the default seeds, not those of --seeds");
-  }
   const std::vector<fieldchain::SeedPoint> seed_points =
-      seeds->count() > 0 ? fieldchain::read_seed_file(seeds_file)
-                         : fieldchain::footpoint_seeds(settings.tilt, lat[0], lat[2],
-                                                       latitude_count, real_value(radius_text));
+      seeds->count() > 0
+          ? fieldchain::read_seed_file(seeds_file)
+          : fieldchain::footpoint_seeds(settings.tilt, latitudes.from, latitudes.step,
+                                        latitudes.count, seed_radius);
   if (grid) {
     fieldchain::trace_field_lines(operands[0], seed_points, settings);
     return 0;
   }
   fieldchain::ModelTraceSettings model_settings;
-  model_settings.tolerance = real_value(tolerance_text);
+  model_settings.tolerance = tolerance;
   model_settings.inner_radius = settings.r0;
-  model_settings.max_length = real_value(length_text);
+  model_settings.max_length = max_length;
   model_settings.max_step = settings.step;
-  const std::vector<float> box = real_values(box_text);
   std::copy(box.begin(), box.end(), model_settings.box);
   fieldchain::trace_model_field_lines(analytic, seed_points, settings, model_settings);
   return 0;

@@ -194,6 +194,12 @@ TEST(TraceFieldLinesModels, ModelOptionErrors) {
       {"--model dipole --tilt 0 --box 5,-5,-1,1,-1,1",
        "--box: \"5,-5,-1,1,-1,1\" is not X1,X2,Y1,Y2,Z1,Z2 with each lower limit below the "
        "upper, within 1000 Earth radii"},
+      {"--model dipole --tilt 0 --box -1,1,1,-1,-1,1",
+       "--box: \"-1,1,1,-1,-1,1\" is not X1,X2,Y1,Y2,Z1,Z2 with each lower limit below the "
+       "upper, within 1000 Earth radii"},
+      {"--model dipole --tilt 0 --box -1,1,-1,1,-1,1001",
+       "--box: \"-1,1,-1,1,-1,1001\" is not X1,X2,Y1,Y2,Z1,Z2 with each lower limit below the "
+       "upper, within 1000 Earth radii"},
       {"--tilt 0 --max-points 1000 g",
        "--max-points: \"1000\" is not a whole number from 2 to 999"},
       {"--tilt 0 --interpolation cubic g",

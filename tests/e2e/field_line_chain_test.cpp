@@ -486,6 +486,8 @@ TEST(TraceFieldLines, HelpAndErrors) {
       {"--tilt 0 --label A/B g", "--label: \"A/B\" is not 3 letters or digits" + usage},
       {"--tilt 0 --seeds s --seed-radius 2 g",
        "--latitudes and --seed-radius place the default seeds, not those of --seeds" + usage},
+      {"--tilt 0 --latitudes 10,20,5 --seeds s g",
+       "--latitudes and --seed-radius place the default seeds, not those of --seeds" + usage},
       {"--tilt 0", "no grid file given" + usage},
       {"--tilt 0 a b", "more than one grid file given" + usage},
       {"--tilt 0 --seeds " + quoted(dir + "/bad.txt") + " g",
