@@ -71,12 +71,13 @@ lint: build
 	  || { grep -E 'warning:|error:' $(BUILD)/lint.log | sort -u; echo "make lint: clang-tidy found the above (whole log in $(BUILD)/lint.log)"; exit 1; }
 	@echo "make lint: clean"
 
-# Every test suite, once in the release build and once under
+# First the formatting and clang-tidy's checks, so that a finding ends the
+# run before the sanitizer builds; then every test suite, once in the release build and once under
 # AddressSanitizer and UndefinedBehaviorSanitizer; the thread tests (tracing
 # threads, documents on several threads, a worker's stop) under
 # ThreadSanitizer; then, with clang, each fuzz target for
 # FUZZ_SECONDS seconds (built in the sanitizer build).
-test: test-release test-sanitize test-tsan test-fuzz
+test: format-check lint test-release test-sanitize test-tsan test-fuzz
 
 test-release: build
 	cd $(BUILD) && ctest $(CTEST_ARGS)

@@ -24,11 +24,12 @@ void require_room(std::span<float> a, std::span<float> b, std::int32_t n, const 
 
 void comagpau_kv(std::span<float> romagx, std::span<float> romagy, std::int32_t& nmagpau) {
   require_room(romagx, romagy, kMagnetopausePoints, "comagpau_kv: romagx, romagy");
-  for (std::int32_t i = -110; i <= 110; ++i) {
+  std::size_t k = 0;  // the index of angle i
+  for (std::int32_t i = -110; i <= 110; ++i, ++k) {
     const float theta = (static_cast<float>(i) * 3.14159f) / 180.0f;
     const float r = 18.0f / (0.5f * std::cos(theta) + 1.0f);
-    romagx[static_cast<std::size_t>(i + 110)] = r * std::cos(theta);
-    romagy[static_cast<std::size_t>(i + 110)] = r * std::sin(theta);
+    romagx[k] = r * std::cos(theta);
+    romagy[k] = r * std::sin(theta);
   }
   nmagpau = kMagnetopausePoints;
 }

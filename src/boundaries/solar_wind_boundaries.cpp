@@ -31,11 +31,12 @@ void shue_magnetopause(float r0, float alpha, std::span<float> x, std::span<floa
                      " values");
   }
   constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
-  for (std::int32_t i = -160; i <= 160; ++i) {
+  std::size_t k = 0;  // the index of angle i
+  for (std::int32_t i = -160; i <= 160; ++i, ++k) {
     const float theta = static_cast<float>(i) * kRadiansPerDegree;
     const float r = shue_radius(r0, alpha, theta);
-    x[static_cast<std::size_t>(i + 160)] = r * std::cos(theta);
-    z[static_cast<std::size_t>(i + 160)] = r * std::sin(theta);
+    x[k] = r * std::cos(theta);
+    z[k] = r * std::sin(theta);
   }
   n = kShuePoints;
 }

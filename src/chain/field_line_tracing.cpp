@@ -524,7 +524,7 @@ class TracingCrew {
   void fail(std::exception_ptr e) {
     {
       std::lock_guard lock(mutex_);
-      if (!failure_) failure_ = e;
+      if (!failure_) failure_ = std::move(e);
       quit_ = true;
     }
     done_.notify_all();
@@ -563,12 +563,11 @@ class TracingCrew {
 void check_output_dir(const std::string& dir) {
   const std::string d = dir.empty() ? "." : dir;
   struct stat st {};
+  const bool found = ::stat(d.c_str(), &st) == 0;
   const char* fault = nullptr;
-  if (::stat(d.c_str(), &st) != 0) {
-    fault = std::strerror(errno);
-  } else if (!S_ISDIR(st.st_mode)) {
+  if (found && !S_ISDIR(st.st_mode)) {
     fault = std::strerror(ENOTDIR);
-  } else if (::access(d.c_str(), X_OK) != 0) {
+  } else if (!found || ::access(d.c_str(), X_OK) != 0) {  // errno of the call that failed
     fault = std::strerror(errno);
   }
   if (fault != nullptr) {
@@ -679,11 +678,12 @@ void trace_seeds(std::span<const SeedPoint> seeds, const TraceSettings& settings
 }
 
 void write_field_lines(const std::string& path, std::span<const std::span<const float>> lines) {
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    const std::string fault = fieldplot::field_line_fault(
+  std::string fault;  // of the first line that has one
+  for (std::size_t n = 0; n < lines.size() && fault.empty(); ++n) {
+    fault = fieldplot::field_line_fault(
         static_cast<std::int32_t>(std::min<std::size_t>(n + 1, kMaxSeeds + 1)), lines[n]);
-    if (!fault.empty()) common::stop_run("write_field_lines: " + path + ": " + fault);
   }
+  if (!fault.empty()) common::stop_run("write_field_lines: " + path + ": " + fault);
   common::TextWriter* out = common::open_unit_for_writing(kLineUnit, path);
   if (out == nullptr) {
     common::stop_run("write_field_lines: cannot write " + path + ": " +

@@ -175,7 +175,7 @@ std::string long_name(const std::string& names) {
   std::size_t at = 0;
   for (;;) {
     const std::size_t comma = names.find(',', at);
-    const std::string name = names.substr(at, comma == std::string::npos ? comma : comma - at);
+    std::string name = names.substr(at, comma == std::string::npos ? comma : comma - at);
     if (name.starts_with("--")) return name;
     if (first.empty()) first = name;
     if (comma == std::string::npos) return first;

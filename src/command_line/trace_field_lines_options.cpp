@@ -9,7 +9,6 @@
 #include "chain/fieldchain.hpp"
 #include "command_line/command_line.hpp"
 #include "command_line/program_options.hpp"
-#include "grid/fieldmodel.hpp"
 
 namespace command_line {
 namespace {
@@ -72,7 +71,7 @@ bool is_label(const std::string& s) {
 // The latitudes of the default seeds and how many they are.
 struct Latitudes {
   float from = 30.0f, to = 85.0f, step = 5.0f;
-  std::int32_t count = 12;
+  std::int32_t count = fieldchain::latitude_count(from, to, step);
 };
 
 // Four seeds per latitude and one line per seed: the plotter reads 5000.

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -21,8 +22,9 @@ LargeBlock::LargeBlock(std::size_t bytes) {
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (m == MAP_FAILED) throw std::bad_alloc();
   mapping_ = m;
-  const auto at = (reinterpret_cast<std::uintptr_t>(m) + kHugePage - 1) & ~(kHugePage - 1);
-  data_ = reinterpret_cast<void*>(at);
+  // The mapping is a huge page longer than the block: an aligned start fits.
+  std::size_t space = mapping_bytes_;
+  data_ = std::align(kHugePage, bytes, m, space);
   size_ = bytes;
 #ifdef MADV_HUGEPAGE
   ::madvise(data_, bytes, MADV_HUGEPAGE);  // advice only: ordinary pages otherwise

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "common/context.hpp"
 #include "common/signals.hpp"
@@ -59,7 +61,8 @@ bool follow_links(const std::string& path, std::string& target) {
       return false;
     }
     link.resize(static_cast<std::size_t>(n));
-    target = (!link.empty() && link[0] == '/') ? link : directory_of(target) + link;
+    if (link.empty() || link[0] != '/') link.insert(0, directory_of(target));
+    target = std::move(link);
   }
   errno = ELOOP;
   return false;
@@ -83,9 +86,11 @@ std::string system_temp_dir() {
 // is.
 int create_temporary(const std::string& dir, const std::string& base, std::string& temp) {
   static std::atomic<unsigned> counter = 0;
+  const std::string prefix = dir + "." + base + "." + std::to_string(::getpid()) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = dir + "." + base + "." + std::to_string(::getpid()) + "." + std::to_string(++counter) +
-           ".tmp";
+    temp = prefix;
+    temp += std::to_string(++counter);
+    temp += ".tmp";
     const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }

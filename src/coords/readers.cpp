@@ -87,7 +87,7 @@ std::string read_text(std::string_view routine, std::size_t length) {
     common::stdin_reader().end_statement();
     return {};
   }
-  const std::string answer = common::padded(token, length);
+  std::string answer = common::padded(token, length);
   common::stdin_reader().end_statement();
   return answer;
 }

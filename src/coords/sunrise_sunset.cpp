@@ -167,18 +167,12 @@ void cp_sunrise_sunset(int32_t iyear, int32_t imon, int32_t iday, float rlat, fl
           settled = true;
         }
       }
-      if (!settled) {
-        if (std::fabs(svp) < 1e-6f) {
-          if (sv > 0.0f)
-            rise(t);
-          else
-            set(t);
-        } else if (sv * svp < 0.0f) {
-          if (sv > 0.0f)
-            rise(t);
-          else
-            set(t);
-        }
+      // The previous sample on the horizon, or the horizon crossed since.
+      if (!settled && (std::fabs(svp) < 1e-6f || sv * svp < 0.0f)) {
+        if (sv > 0.0f)
+          rise(t);
+        else
+          set(t);
       }
       sdp = sd;
       svp = sv;
