@@ -74,21 +74,23 @@ struct Latitudes {
   std::int32_t count = fieldchain::latitude_count(from, to, step);
 };
 
-// Four seeds per latitude and one line per seed: the plotter reads 5000.
-std::string read_latitudes(const std::string& text, Latitudes& latitudes) {
-  std::vector<float> v;
-  std::string fault = real_list_of(
-      3, 3, "FROM,TO,STEP in degrees with 0 <= FROM <= TO < 90, STEP > 0",
-      [](const std::vector<float>& l) { return fieldchain::latitudes_in_range(l[0], l[1], l[2]); })(
-      text, v);
-  if (!fault.empty()) return fault;
-  const std::int32_t count = fieldchain::latitude_count(v[0], v[1], v[2]);
-  if (count > fieldchain::kMaxLatitudes) {
-    return text + " gives more than " + std::to_string(fieldchain::kMaxLatitudes) +
-           " latitudes (the plotter reads at most 5000 lines)";
-  }
-  latitudes = Latitudes{v[0], v[1], v[2], count};
-  return "";
+// FROM,TO,STEP in range, and four seeds per latitude, one line per seed:
+// the plotter reads 5000.
+Reader<Latitudes> latitudes_reader() {
+  return [list = real_list_of(3, 3, "FROM,TO,STEP in degrees with 0 <= FROM <= TO < 90, STEP > 0",
+                              [](const std::vector<float>& l) {
+                                return fieldchain::latitudes_in_range(l[0], l[1], l[2]);
+                              })](const std::string& text, Latitudes& latitudes) {
+    std::vector<float> v;
+    if (std::string fault = list(text, v); !fault.empty()) return fault;
+    const std::int32_t count = fieldchain::latitude_count(v[0], v[1], v[2]);
+    if (count > fieldchain::kMaxLatitudes) {
+      return text + " gives more than " + std::to_string(fieldchain::kMaxLatitudes) +
+             " latitudes (the plotter reads at most 5000 lines)";
+    }
+    latitudes = Latitudes{v[0], v[1], v[2], count};
+    return std::string();
+  };
 }
 
 // A real number within limits, refused as "\"<text>\" is not <what>".
@@ -131,7 +133,7 @@ int trace_field_lines(int argc, char** argv) {
       app, "--latitudes", latitudes,
       "magnetic latitudes of the default seeds: from A to B every S degrees, 0 <= A <= B < 90 "
       "(default 30,85,5)",
-      "A,B,S", read_latitudes);
+      "A,B,S", latitudes_reader());
   CLI::Option* seed_radius_option = add_value<float>(
       app, "--seed-radius", seed_radius,
       "radius of the sphere of the default seeds, 1 to 20 Earth radii (default 1, the Earth's "

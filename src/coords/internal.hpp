@@ -26,7 +26,9 @@ inline std::int32_t clamp_to_int(std::int64_t v) {
 }
 
 // Element (i, j), 1-based, of a 3x3 matrix stored column by column.
-constexpr std::size_t at(int i, int j) { return static_cast<std::size_t>((j - 1) * 3 + (i - 1)); }
+constexpr std::size_t at(int i, int j) {
+  return static_cast<std::size_t>(j - 1) * 3 + static_cast<std::size_t>(i - 1);
+}
 
 // A three-component vector, in float or, where a product must keep its
 // direction when it is small, in double. The products are evaluated
