@@ -125,7 +125,10 @@ void create_zeroed(std::vector<T>& v, std::size_t n) {
   const auto begin = reinterpret_cast<std::uintptr_t>(v.data());
   const std::uintptr_t from = (begin + kHuge - 1) & ~(kHuge - 1);
   const std::uintptr_t to = (begin + n * sizeof(T)) & ~(kHuge - 1);
-  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);  // advice only
+  if (to > from) {
+    auto* first = reinterpret_cast<char*>(v.data()) + (from - begin);
+    ::madvise(first, to - from, MADV_HUGEPAGE);  // advice only
+  }
 #endif
   v.assign(n, T{});
 }
@@ -500,7 +503,8 @@ void read_3d_grid(std::int32_t ifc, std::string_view grid_name, std::int32_t thr
   auto progress = [&](std::int32_t i) {
     const auto ipc =
         static_cast<std::int32_t>((static_cast<float>(i) * 25.0f) / static_cast<float>(g.nx));
-    if (ipc != ipcp) common::print_line("reading...  " + common::format_i(4 * ipc, 3) + " %");
+    if (ipc != ipcp)
+      common::print_line("reading...  " + common::format_i(std::int64_t{4} * ipc, 3) + " %");
     ipcp = ipc;
   };
   auto read_cells = [&](CellWriter& out, std::int32_t from_x, std::int32_t to_x) {

@@ -326,6 +326,8 @@ void draw_solar_wind_caption(const SolarWind& wind, float nose, float shock_nose
 void earth_in_frame() {
   auto arc = [](float from, float to, std::vector<float>& x, std::vector<float>& z) {
     const float step = 5.0f;
+    // The algorithm's own rounding, of a count that is never negative.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     const auto n = static_cast<std::int32_t>(std::fabs(to - from) / step + 0.5f);
     for (std::int32_t i = 0; i <= n; ++i) {
       const float t = (from + static_cast<float>(i) * step) * kDegree;

@@ -78,6 +78,7 @@ namespace peltalib {
 
 std::vector<OutputFormat> output_formats() {
   std::vector<OutputFormat> list;
+  list.reserve(driver::kTable.size());
   for (const driver::FormatEntry& e : driver::kTable)
     list.push_back({e.name, e.extension, e.description, e.make() != nullptr});
   return list;

@@ -35,7 +35,8 @@ void rebuild_map_names() {
 void spectral_level(float t, float& hue, float& bri) {
   hue = t;
   bri = 1.0f;
-  if (t <= 0.15f) {
+  // One branch per interval of the map, as its definition lists them.
+  if (t <= 0.15f) {  // NOLINT(bugprone-branch-clone)
     hue = t;
   } else if (t < 0.3f) {
     float u = t;

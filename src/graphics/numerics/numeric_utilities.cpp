@@ -29,6 +29,8 @@ void ccpxfft_(std::span<std::complex<float>> sio, std::int32_t nbp, std::int32_t
     return sio[static_cast<std::size_t>(i - 1)];
   };
   const std::int64_t n = nbp;
+  // The algorithm's own rounding, of a logarithm that is never negative.
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings)
   const auto m = static_cast<std::int32_t>(std::log(static_cast<float>(nbp)) / 0.6931472f + 0.5f);
 
   // Decimation in frequency: butterflies first, twiddle on the difference.

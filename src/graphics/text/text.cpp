@@ -16,10 +16,13 @@
 namespace peltalib {
 namespace {
 
+// The advance of each of the 255 characters of the 43 fonts.
+using WidthTable = std::array<float, std::size_t{255} * 43>;
+
 // Built once: the tables never change during a run.
-const std::array<float, 255 * 43>& width_table() {
-  static const std::array<float, 255 * 43> table = [] {
-    std::array<float, 255 * 43> t{};
+const WidthTable& width_table() {
+  static const WidthTable table = [] {
+    WidthTable t{};
     std::int32_t nbfon = 0;
     sdr_gfonwid(t, nbfon);
     return t;

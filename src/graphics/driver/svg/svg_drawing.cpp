@@ -170,7 +170,9 @@ void SvgDriver::line(float pox, float poy) {
 
 // ----- attributes -----
 
-void SvgDriver::line_width(float width) { state_.width = std::llabs(hundredths(0.24f * width)); }
+void SvgDriver::line_width(float width) {
+  state_.width = static_cast<std::int32_t>(std::llabs(hundredths(0.24f * width)));
+}
 
 void SvgDriver::colour(std::string_view mode, float c1, float c2, float c3) {
   const double a = static_cast<double>(hundredths(clamp01(c1))) / 100.0,
@@ -434,8 +436,9 @@ void SvgDriver::write_image(float xp, float yp, float wp, float hp, float apl,
       for (std::int32_t u = 0; u < nx;) {
         const std::uint8_t* cell = &rgb[(static_cast<std::size_t>(v) * nx + u) * 3];
         std::int32_t n = 1;
-        while (u + n < nx && cell[3 * n] == cell[0] && cell[3 * n + 1] == cell[1] &&
-               cell[3 * n + 2] == cell[2])
+        while (u + n < nx && cell[std::ptrdiff_t{3} * n] == cell[0] &&
+               cell[std::ptrdiff_t{3} * n + 1] == cell[1] &&
+               cell[std::ptrdiff_t{3} * n + 2] == cell[2])
           ++n;
         o += "<rect x=\"";
         svg::append_integer(o, u);
