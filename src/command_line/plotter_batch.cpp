@@ -74,7 +74,14 @@ void draw(const std::string& file, const fieldplot::PageOptions& options, bool q
       d.err += '\n';
     });
     end = common::run_to_end([&] {
-      fieldplot::plot_field_line_file(file, options);
+      // Any other failure stops the file as an error does, its page kept.
+      try {
+        fieldplot::plot_field_line_file(file, options);
+      } catch (const common::RunStopped&) {
+        throw;
+      } catch (const std::exception& e) {
+        common::stop_run("plot_field_lines_xz: " + file + ": " + e.what());
+      }
       return 0;
     });
   } catch (const std::exception& e) {
