@@ -161,12 +161,13 @@ TEST(OutputFormatDemoPage, SvgTitlesAndLabelsAreTextAndThePageRendersAlike) {
 }
 
 // --crop and --size shape the SVG page as they shape the PDF page: the
-// same size (the SVG's in hundredths of a point), a valid document.
+// same size (the SVG's in hundredths of a point), a valid document. The
+// title is given: the page's name differs, and so would its glyphs' ink.
 TEST(OutputFormatDemoPage, CroppedAndSlideSvgPagesAreThePdfPagesSize) {
   if (!testing_support::have_program("pdfinfo")) GTEST_SKIP() << "poppler-utils is not installed";
   const std::regex pdf_size("Page size: +([0-9.]+) x ([0-9.]+) pts");
   const std::regex svg_size("<svg [^>]* width=\"([0-9.]+)pt\" height=\"([0-9.]+)pt\"");
-  for (const char* option : {"--crop", "--size 25.4,14.29"}) {
+  for (const char* option : {"--title Figure --crop", "--title Figure --size 25.4,14.29"}) {
     SCOPED_TRACE(option);
     ASSERT_EQ(plot_example(std::string(option) + " -o framed.pdf").status, 0);
     const PlotRun svg = plot_example(std::string(option) + " -o framed.svg");
@@ -182,8 +183,8 @@ TEST(OutputFormatDemoPage, CroppedAndSlideSvgPagesAreThePdfPagesSize) {
     ASSERT_TRUE(std::regex_search(page, v, svg_size)) << page.substr(0, 400);
     EXPECT_NEAR(std::stod(v[1]), std::stod(p[1]), 0.01);
     EXPECT_NEAR(std::stod(v[2]), std::stod(p[2]), 0.01);
-    // Well short of the A4 sheet either way.
-    EXPECT_LT(std::stod(v[1]), 590.0);
+    // Well short of the A4 sheet's 842 points.
+    EXPECT_LT(std::stod(v[2]), 700.0);
     if (testing_support::have_program("xmllint")) {
       std::string out;
       EXPECT_EQ(testing_support::run_command("xmllint --noout '" + path + "'", "", out, err), 0)

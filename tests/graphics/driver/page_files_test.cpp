@@ -389,6 +389,41 @@ TEST(CroppedPages, SvgPagesAreTheSameInAFileInMemoryAndThroughAPipe) {
   EXPECT_EQ(piped, first);
 }
 
+// A dense page is recorded for its ink in parts: the ink of the first
+// part and of the last both count, as on the PDF page recorded whole.
+TEST(CroppedPages, DenseSvgPageTakesTheInkOfAllItsParts) {
+  const auto dense = [] {
+    peltalib::dpagcro_(1);
+    peltalib::dpagppo_(1, 1);
+    peltalib::ppagpmo_(2, 2);
+    for (int i = 0; i < 110000; ++i) {
+      const float x = 5.0f + 0.0001f * static_cast<float>(i % 1000);
+      peltalib::dpagppo_(x, 10);
+      peltalib::ppagpmo_(x, 10.5f);
+    }
+    peltalib::dpagppo_(18, 25);
+    peltalib::ppagpmo_(19, 26);
+  };
+  ASSERT_EQ(draw(
+                "dense.svg", [] {}, dense)
+                .status,
+            0);
+  ASSERT_EQ(draw(
+                "dense.pdf", [] {}, dense)
+                .status,
+            0);
+  if (!testing_support::have_program("pdfinfo")) GTEST_SKIP() << "poppler-utils is not installed";
+  const auto svg = svg_page_size(
+      testing_support::read_file(testing_support::scratch_path("dense.svg")).substr(0, 400));
+  const auto pdf = pdf_page_size(testing_support::scratch_path("dense.pdf"));
+  EXPECT_NEAR(svg.first, pdf.first, 0.01);
+  EXPECT_NEAR(svg.second, pdf.second, 0.01);
+  // From x = 1 to 19 cm and y = 1 to 26 cm, the margin around.
+  const double margin = 72 * 0.2 / 2.54;
+  EXPECT_NEAR(svg.first, 18 * 72 / 2.54 + 2 * margin, 2.0);
+  EXPECT_NEAR(svg.second, 25 * 72 / 2.54 + 2 * margin, 2.0);
+}
+
 TEST(CroppedPages, SizeOutOfRangeIsFatal) {
   const auto r = draw("bad.pdf", [] { peltalib::dpagfit_(0.5f, 10.0f); });
   EXPECT_EQ(r.status, 1);

@@ -23,6 +23,10 @@
 namespace peltalib::driver {
 namespace {
 
+// Points a recording of the ink takes before its extent is kept and a
+// fresh one goes on (some 15 bytes each).
+constexpr std::int64_t kInkPoints = 200000;
+
 // The room kept in a framed page's header for its size and viewBox, and
 // for its paper's corner and size: more than their longest values take.
 constexpr std::size_t kBoxRoom = 128;
@@ -129,6 +133,8 @@ void SvgDriver::open_document(std::int32_t unit, std::string_view name) {
   held_.clear();
   open_sink(unit_, name_);
   open_ = true;
+  page_number_ = 1;
+  ink_width_ = ink_colour_ = ink_dash_ = nullptr;
   if (ink_) ink_->open_document(unit, name);
 }
 
@@ -146,6 +152,8 @@ bool SvgDriver::page() {
   const PageOutput& output = page_output();
   framed_ = output.crop || output.fit_width > 0.0f;
   ink_drawn_ = false;
+  ink_points_ = 0;
+  folded_ = false;
   // A framed page's header is completed at its end: where that cannot be
   // written over the file, the page waits in memory.
   if (framed_ && !w->rewritable()) {
@@ -206,10 +214,56 @@ void SvgDriver::end_page() {
   framed_ = false;
 }
 
+void SvgDriver::restart_ink() {
+  ink_->close_document();
+  ink_->open_document(unit_, name_);
+  ink_->begin_page(page_number_);
+  for (const auto* set : {&ink_width_, &ink_colour_, &ink_dash_})
+    if (*set) (*set)(*ink_);
+  ink_drawn_ = false;
+  ink_points_ = 0;
+}
+
+void SvgDriver::fold_ink() {
+#ifdef PELTALIB_WITH_CAIRO
+  // Between strokes, no path or image outline open: nothing of the page's
+  // state but its attributes is lost. The extents are whole units of the
+  // recording, so that the union of the parts is the extent of the whole.
+  if (ink_points_ < kInkPoints || !saved_.empty()) return;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (static_cast<CairoDriver&>(*ink_).ink_extents(x0, y0, x1, y1)) {
+    if (folded_) {
+      x0 = std::min(x0, folded_x0_);
+      y0 = std::min(y0, folded_y0_);
+      x1 = std::max(x1, folded_x1_);
+      y1 = std::max(y1, folded_y1_);
+    }
+    folded_ = true;
+    folded_x0_ = x0;
+    folded_y0_ = y0;
+    folded_x1_ = x1;
+    folded_y1_ = y1;
+  }
+  restart_ink();
+#endif
+}
+
 bool SvgDriver::page_ink(double& x0, double& y0, double& x1, double& y1) {
 #ifdef PELTALIB_WITH_CAIRO
-  if (ink_drawn_) return static_cast<CairoDriver&>(*ink_).ink_extents(x0, y0, x1, y1);
-  return false;
+  const bool inked = ink_drawn_ && static_cast<CairoDriver&>(*ink_).ink_extents(x0, y0, x1, y1);
+  if (!folded_) return inked;
+  if (inked) {
+    x0 = std::min(x0, folded_x0_);
+    y0 = std::min(y0, folded_y0_);
+    x1 = std::max(x1, folded_x1_);
+    y1 = std::max(y1, folded_y1_);
+  } else {
+    x0 = folded_x0_;
+    y0 = folded_y0_;
+    x1 = folded_x1_;
+    y1 = folded_y1_;
+  }
+  return true;
 #else
   // The extent the library keeps for the page.
   if (!(sdrbbo.xmip <= sdrbbo.xmap) || !(sdrbbo.ymip <= sdrbbo.ymap)) return false;
@@ -268,13 +322,11 @@ void SvgDriver::begin_page(std::int32_t number) {
   if (number > 1 && open_) {
     end_page();
     open_later_page(page_file(number));
-    if (ink_) {
-      // A recording of its own for the next page.
-      ink_->close_document();
-      ink_->open_document(unit_, name_);
-    }
   }
-  if (ink_) ink_->begin_page(number);
+  page_number_ = number;
+  // Each page starts from the initial attributes, and its own recording.
+  ink_width_ = ink_colour_ = ink_dash_ = nullptr;
+  if (ink_ && number > 1) restart_ink();
   // Each PostScript page starts from the initial graphics state.
   state_ = State{};
   saved_.clear();

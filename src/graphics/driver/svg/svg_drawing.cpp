@@ -134,7 +134,10 @@ void SvgDriver::stroke(bool) {
       w->maybe_flush();
     }
   }
-  if (Driver* d = ink()) d->stroke(false);
+  if (Driver* d = ink()) {
+    d->stroke(false);
+    fold_ink();
+  }
   new_path();
 }
 
@@ -167,6 +170,7 @@ void SvgDriver::move(float pox, float poy, bool corner) {
   if (Driver* d = ink()) {
     d->move(pox, poy, corner);
     ink_drawn_ = true;
+    ++ink_points_;
   }
 }
 
@@ -176,6 +180,7 @@ void SvgDriver::line(float pox, float poy) {
   if (Driver* d = ink()) {
     d->line(pox, poy);
     ink_drawn_ = true;
+    ++ink_points_;
   }
 }
 
@@ -185,7 +190,10 @@ void SvgDriver::line(float pox, float poy) {
 // page is known to be framed only once it begins.
 void SvgDriver::line_width(float width) {
   state_.width = std::llabs(hundredths(0.24f * width));
-  if (ink_) ink_->line_width(width);
+  if (ink_) {
+    ink_->line_width(width);
+    ink_width_ = [width](Driver& d) { d.line_width(width); };
+  }
 }
 
 void SvgDriver::colour(std::string_view mode, float c1, float c2, float c3) {
@@ -195,13 +203,19 @@ void SvgDriver::colour(std::string_view mode, float c1, float c2, float c3) {
   const std::array<double, 3> rgb =
       mode == "hsb" ? hsb_to_rgb(a, b, c) : std::array<double, 3>{a, b, c};
   state_.rgb = {byte_of(rgb[0]), byte_of(rgb[1]), byte_of(rgb[2])};
-  if (ink_) ink_->colour(mode, c1, c2, c3);
+  if (ink_) {
+    ink_->colour(mode, c1, c2, c3);
+    ink_colour_ = [m = std::string(mode), c1, c2, c3](Driver& d) { d.colour(m, c1, c2, c3); };
+  }
 }
 
 void SvgDriver::grey(float level) {
   const int g = byte_of(static_cast<double>(hundredths(clamp01(level))) / 100.0);
   state_.rgb = {g, g, g};
-  if (ink_) ink_->grey(level);
+  if (ink_) {
+    ink_->grey(level);
+    ink_colour_ = [level](Driver& d) { d.grey(level); };
+  }
 }
 
 void SvgDriver::dash(float size1, float blank1, float size2, float blank2) {
@@ -214,12 +228,18 @@ void SvgDriver::dash(float size1, float blank1, float size2, float blank2) {
   state_.dashes = {tenths(size1), tenths(blank1), tenths(size2), tenths(blank2)};
   // A pattern of zero lengths draws a continuous line, as on the other pages.
   state_.dashed = state_.dashes[0] + state_.dashes[1] + state_.dashes[2] + state_.dashes[3] > 0;
-  if (ink_) ink_->dash(size1, blank1, size2, blank2);
+  if (ink_) {
+    ink_->dash(size1, blank1, size2, blank2);
+    ink_dash_ = [=](Driver& d) { d.dash(size1, blank1, size2, blank2); };
+  }
 }
 
 void SvgDriver::continuous() {
   state_.dashed = false;
-  if (ink_) ink_->continuous();
+  if (ink_) {
+    ink_->continuous();
+    ink_dash_ = [](Driver& d) { d.continuous(); };
+  }
 }
 
 // ----- text -----

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -89,6 +90,12 @@ class SvgDriver final : public Driver {
   bool page_ink(double& x0, double& y0, double& x1, double& y1);
   // The recorder of the page's ink while a cropped or fitted page is drawn.
   Driver* ink();
+  // After a stroke: once the recording holds many segments, its extent is
+  // kept and a fresh recording goes on, so that a dense page is not held
+  // whole in memory.
+  void fold_ink();
+  // A fresh recording of the page, with the attributes in force.
+  void restart_ink();
   std::string page_file(std::int32_t n) const;
   void open_later_page(const std::string& path);
   void close_files();
@@ -127,7 +134,15 @@ class SvgDriver final : public Driver {
   // Records the pages (cairo builds) for the extent of their ink, the same
   // as the PDF and PNG pages take; nullptr: the library's extent is taken.
   std::unique_ptr<Driver> ink_;
-  bool ink_drawn_ = false;  // the recorder was given a drawing command this page
+  bool ink_drawn_ = false;       // the recorder was given a drawing command since it restarted
+  std::int64_t ink_points_ = 0;  // points given to the recording since it restarted
+  std::int32_t page_number_ = 1;
+  // The extent of the page's earlier recordings (points of the sheet).
+  bool folded_ = false;
+  double folded_x0_ = 0, folded_y0_ = 0, folded_x1_ = 0, folded_y1_ = 0;
+  // The attribute calls of the page as given (the last of each kind), set
+  // again on a fresh recording.
+  std::function<void(Driver&)> ink_width_, ink_colour_, ink_dash_;
   State state_;
   std::vector<State> saved_;  // the states of the open gsaves
   // The open stroked path element: its stroke attributes, or empty when the
