@@ -552,14 +552,15 @@ class FieldLines:
     index from 1, ends' positions, reasons, latitudes, MLT, topology, the
     point of least |B| and its L); the reasons and topologies are arrays
     of str. tilt: the model's dipole tilt, degrees (float). file_name: the
-    name trace_field_lines gives the same lines' file.
+    name trace_field_lines gives the same lines' file; label: its label.
     """
 
-    def __init__(self, lines, summary, tilt, file_name):
+    def __init__(self, lines, summary, tilt, file_name, label="DIP"):
         self.lines = lines
         self.summary = summary
         self.tilt = tilt
         self.file_name = file_name
+        self.label = label
 
     def __len__(self):
         return len(self.lines)
@@ -569,10 +570,12 @@ class FieldLines:
         counts = ", ".join(f"{(topology == t).sum()} {t}" for t in sorted(set(topology.tolist())))
         return f"<fieldplot.FieldLines: {len(self.lines)} lines ({counts}), tilt {self.tilt:.2f}>"
 
-    def page(self, label="DIP", **options):
-        """The page of these lines (Page), with the whole-degree tilt the
-        plotter reads from the file name; options as Page's."""
-        return Page(self.lines, tilt=round(self.tilt), label=label, **options)
+    def page(self, **options):
+        """The page of these lines (Page), with the whole-degree tilt and
+        the label plot_field_lines_xz reads from `file_name`; options as
+        Page's. Titled with the name of the program's document (the file
+        name ending in .ps), it is the program's page of that file."""
+        return Page(self.lines, tilt=round(self.tilt), label=self.label, **options)
 
     def save(self, directory="."):
         """Writes the lines as the program's field-line file in `directory`
@@ -684,7 +687,7 @@ def trace(seeds=None, model="dipole", *, tilt=None, time=None, imf=None, grid=No
     for key, value in summary.items():
         if isinstance(value, list):
             summary[key] = _np.array(value, dtype=str)
-    return FieldLines(lines, summary, model_tilt, name)
+    return FieldLines(lines, summary, model_tilt, name, str(label))
 
 
 def write_dipole_grid(path, cells=64, tilt=0, imf=(0.0, 0.0, 0.0)):

@@ -8,7 +8,7 @@ import numpy as np
 import pytest
 
 import fieldplot
-from conftest import program, run
+from conftest import ghostscript_accepts, mask_clock, program, run
 
 
 def geo(r, lat, lon):
@@ -163,13 +163,25 @@ def test_lines_and_summary_are_the_program_s(tmp_path, grid_file, args, kwargs):
     assert open(saved, "rb").read() == (tmp_path / traced.file_name).read_bytes()
 
 
-def test_lines_from_a_seed_file_and_the_page_of_them(tmp_path):
+def test_lines_from_a_seed_file_and_their_page_are_the_program_s(tmp_path, monkeypatch):
     seeds = tmp_path / "seeds.txt"
-    seeds.write_text("3 0 0\n-6, 0, 1\n")
-    traced = fieldplot.trace(seeds, "dipole", tilt=10)
-    np.testing.assert_array_equal(traced.summary["seed_x"], [3.0, -6.0])
-    page = traced.page(title="two lines")
-    assert page.tilt == 10 and page.png()[:4] == b"\x89PNG"
+    seeds.write_text("3 0 0\n-6, 0, 1\n0 0 -2\n")
+    traced = fieldplot.trace(seeds, "dipole", time="2026-06-21T17:00Z", imf=(0, 0, -5),
+                             label="SEE")
+    np.testing.assert_array_equal(traced.summary["seed_x"], [3.0, -6.0, 0.0])
+    status, _, err = run([program("trace_field_lines"), "--model", "dipole", "--time",
+                          "2026-06-21T17:00Z", "--imf", "0,0,-5", "--label", "SEE", "--seeds",
+                          str(seeds)], cwd=tmp_path)
+    assert status == 0, err
+    status, _, err = run([program("plot_field_lines_xz")], stdin=traced.file_name + "\n",
+                         cwd=tmp_path)
+    assert status == 0, err
+    ps = tmp_path / traced.file_name.replace(".dat", ".ps")
+    (tmp_path / "python").mkdir()
+    monkeypatch.chdir(tmp_path / "python")  # the document's name is in it
+    traced.page(title=ps.name).save(ps.name)
+    assert mask_clock(open(ps.name, "rb").read()) == mask_clock(ps.read_bytes())
+    ghostscript_accepts(ps.name)
 
 
 @pytest.mark.parametrize("kwargs, message", [
