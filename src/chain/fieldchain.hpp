@@ -226,6 +226,7 @@ inline constexpr std::string_view kToleranceRule = "an error from 1e-12 to 0.01 
 bool tolerance_in_range(float tolerance);
 inline constexpr std::string_view kMaxLengthRule = "a length above 0 and at most 10000 Earth radii";
 bool max_length_in_range(float length);
+inline constexpr std::int32_t kMinTracePoints = 2, kMaxTracePoints = 999;
 inline constexpr std::string_view kMaxPointsRule = "a whole number from 2 to 999";
 bool max_points_in_range(std::int32_t points);
 inline constexpr std::string_view kBoxRule =

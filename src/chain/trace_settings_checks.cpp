@@ -30,7 +30,9 @@ bool rint_in_range(float rint) { return rint > 0.0f && rint <= 20.0f; }
 bool inner_radius_in_range(float radius) { return radius >= 1.0f && radius <= 10.0f; }
 bool tolerance_in_range(float tolerance) { return tolerance >= 1e-12f && tolerance <= 0.01f; }
 bool max_length_in_range(float length) { return length > 0.0f && length <= 10000.0f; }
-bool max_points_in_range(std::int32_t points) { return points >= 2 && points <= 999; }
+bool max_points_in_range(std::int32_t points) {
+  return points >= kMinTracePoints && points <= kMaxTracePoints;
+}
 
 bool box_in_range(std::span<const float> b) {
   return b.size() == 6 && b[0] < b[1] && b[2] < b[3] && b[4] < b[5] && b[0] >= -1000.0f &&
