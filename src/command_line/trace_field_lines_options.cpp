@@ -111,14 +111,12 @@ int trace_field_lines(int argc, char** argv) {
   app.add_option("--rint", rint_text,
                  "interpolation radius of the model, Earth radii (default: the cell size)")
       ->type_name("R")
-      ->check(real_number([](float r) { return r > 0.0f && r <= 20.0f; },
-                          "a radius above 0 and at most 20 Earth radii"));
+      ->check(real_number(fieldchain::rint_in_range, std::string(fieldchain::kRintRule)));
   app.add_option("--step", step_text,
                  "nominal step of the tracer, above 0 and at most 2 Earth radii (default "
                  "0.1); with --model dipole or igrf the longest step")
       ->type_name("S")
-      ->check(real_number([](float s) { return s > 0.0f && s <= 2.0f; },
-                          "a step above 0 and at most 2 Earth radii"));
+      ->check(real_number(fieldchain::step_in_range, std::string(fieldchain::kStepRule)));
   app.add_option("--label", label,
                  "activity label of the file name, 3 letters or digits (default DIP)")
       ->type_name("ABC")
@@ -163,47 +161,43 @@ int trace_field_lines(int argc, char** argv) {
                      "dipole and igrf: error allowed in one step, 1e-12 to 0.01 Earth radii "
                      "(default 1e-6)")
           ->type_name("E")
-          ->check(real_number([](float e) { return e >= 1e-12f && e <= 0.01f; },
-                              "an error from 1e-12 to 0.01 Earth radii"));
+          ->check(
+              real_number(fieldchain::tolerance_in_range, std::string(fieldchain::kToleranceRule)));
   app.add_option("--inner-radius", inner_text,
                  "radius of the sphere where the lines end, 1 to 10 Earth radii (default 1)")
       ->type_name("R")
-      ->check(real_number([](float r) { return r >= 1.0f && r <= 10.0f; },
-                          "a radius from 1 to 10 Earth radii"));
+      ->check(real_number(fieldchain::inner_radius_in_range,
+                          std::string(fieldchain::kInnerRadiusRule)));
   CLI::Option* length_option =
       app.add_option("--max-length", length_text,
                      "dipole and igrf: longest trace from the seed each way, above 0 and at "
                      "most 10000 Earth radii (default 1000)")
           ->type_name("L")
-          ->check(real_number([](float l) { return l > 0.0f && l <= 10000.0f; },
-                              "a length above 0 and at most 10000 Earth radii"));
+          ->check(real_number(fieldchain::max_length_in_range,
+                              std::string(fieldchain::kMaxLengthRule)));
   CLI::Option* box_option =
       app.add_option("--box", box_text,
                      "dipole and igrf: the outer box where the lines end, Earth radii "
                      "(default -20,20,-20,20,-20,20)")
           ->type_name("X1,X2,Y1,Y2,Z1,Z2")
-          ->check(real_list(
-              6, 6,
-              [](const std::vector<float>& b) {
-                return b[0] < b[1] && b[2] < b[3] && b[4] < b[5] && b[0] >= -1000.0f &&
-                       b[1] <= 1000.0f && b[2] >= -1000.0f && b[3] <= 1000.0f && b[4] >= -1000.0f &&
-                       b[5] <= 1000.0f;
-              },
-              "X1,X2,Y1,Y2,Z1,Z2 with each lower limit below the upper, within 1000 Earth "
-              "radii"));
+          ->check(real_list(6, 6, fieldchain::box_in_range, std::string(fieldchain::kBoxRule)));
   app.add_option("--max-points", max_points_text,
                  "points of each of a seed's two traces, 2 to 999 (default 999); the report "
                  "counts the lines it stops")
       ->type_name("N")
-      ->check(whole_number(2, 999, "a whole number from 2 to 999"));
+      ->check(whole_number(fieldchain::kMinTracePoints, fieldchain::kMaxTracePoints,
+                           std::string(fieldchain::kMaxPointsRule)));
   CLI::Option* interpolation_option =
       app.add_option("--interpolation", interpolation,
                      "grid: averaging (the model's own, default; for binned measurements) or "
                      "trilinear (for a grid sampled from a smooth model)")
           ->type_name("NAME")
-          ->check(
-              text_where([](const std::string& m) { return m == "averaging" || m == "trilinear"; },
-                         "averaging or trilinear"));
+          ->check(text_where(
+              [](const std::string& m) {
+                fieldchain::GridInterpolation i{};
+                return fieldchain::interpolation_of(m, i);
+              },
+              std::string(fieldchain::kInterpolationRule)));
   app.add_option("--summary", summary,
                  "also write one row per line to FILE, as tab-separated values: the seed, "
                  "both ends, the topology, the point of least |B|")
@@ -253,23 +247,12 @@ int trace_field_lines(int argc, char** argv) {
         static_cast<std::int32_t>(std::lround(analytic.tilt * (180.0 / 3.14159265358979323846)));
   } else {
     settings.tilt = integer_value(tilt);
-    const double t = settings.tilt * (3.14159265358979323846 / 180.0);
-    settings.summary_frame.sin_tilt = std::sin(t);
-    settings.summary_frame.cos_tilt = std::cos(t);
-    if (time_option->count() > 0) {
-      // The geographic columns of the summary: the GSM frame of that instant.
-      const double none[3] = {0.0, 0.0, 0.0};
-      const fieldchain::AnalyticModel at = fieldchain::AnalyticModel::igrf(instant, none);
-      settings.summary_frame.geographic = true;
-      for (int i = 0; i < 3; ++i) {
-        for (int k = 0; k < 3; ++k) settings.summary_frame.gsm_in_geo[i][k] = at.gsm_in_geo[i][k];
-      }
-    }
+    settings.summary_frame = fieldchain::grid_summary_frame(
+        settings.tilt, time_option->count() > 0 ? &instant : nullptr);
   }
   settings.r0 = real_value(inner_text);
   settings.max_points = integer_value(max_points_text);
-  settings.interpolation = interpolation == "trilinear" ? fieldchain::GridInterpolation::trilinear
-                                                        : fieldchain::GridInterpolation::averaging;
+  fieldchain::interpolation_of(interpolation, settings.interpolation);
   settings.summary_path = summary;
 
   const std::vector<float> lat = real_values(latitudes_text);
