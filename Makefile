@@ -84,9 +84,13 @@ test-release: build
 # With clang the sanitizer build also carries the fuzzing instrumentation, so
 # that the fuzz targets need no build of their own.
 CLANG := $(shell command -v clang++ 2>/dev/null)
-SAN_FLAGS := -DCMAKE_BUILD_TYPE=Debug -DFIELDPLOT_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+# Line tables are all a sanitizer's report needs, and full debug information
+# would double the build's time.
 ifneq ($(CLANG),)
+SAN_FLAGS := -DCMAKE_BUILD_TYPE=Debug -DFIELDPLOT_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only"
 SAN_FLAGS += -DCMAKE_CXX_COMPILER=$(CLANG) -DFIELDPLOT_FUZZ=ON
+else
+SAN_FLAGS := -DCMAKE_BUILD_TYPE=Debug -DFIELDPLOT_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
 endif
 
 test-sanitize:
@@ -96,7 +100,7 @@ test-sanitize:
 
 # A build of its own, with only what the tests of the tracing threads need.
 test-tsan:
-	cmake -S . -B $(TSAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DFIELDPLOT_TSAN=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+	cmake -S . -B $(TSAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DFIELDPLOT_TSAN=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_tracing_threads
 	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan-suppressions.txt" ctest $(CTEST_ARGS)
 
@@ -109,13 +113,15 @@ test-fuzz:
 	set -e; \
 	cmake -S . -B $(SAN_BUILD) $(GENERATOR) $(SAN_FLAGS) > /dev/null; \
 	cmake --build $(SAN_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS)); \
-	for t in $(FUZZ_TARGETS); do \
-	  mkdir -p $(SAN_BUILD)/corpus/$$t; \
-	  echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
-	  $(SAN_BUILD)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 \
-	      -print_final_stats=1 $(SAN_BUILD)/corpus/$$t tests/fuzz/corpus/$$t 2>&1 | tail -n 12; \
-	  test $${PIPESTATUS[0]} -eq 0; \
-	done
+	for t in $(FUZZ_TARGETS); do mkdir -p $(SAN_BUILD)/corpus/$$t; done; \
+	echo "fuzzing $(FUZZ_TARGETS) for $(FUZZ_SECONDS) s each, $(JOBS) at a time"; \
+	failed=0; \
+	printf '%s\n' $(FUZZ_TARGETS) | xargs -P $(JOBS) -I{} sh -c \
+	  '$(SAN_BUILD)/tests/fuzz/fuzz_{} -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 \
+	     -print_final_stats=1 $(SAN_BUILD)/corpus/{} tests/fuzz/corpus/{} > $(SAN_BUILD)/fuzz_{}.log 2>&1' \
+	  || failed=1; \
+	for t in $(FUZZ_TARGETS); do echo "== fuzz_$$t"; tail -n 12 $(SAN_BUILD)/fuzz_$$t.log; done; \
+	if [ $$failed -ne 0 ]; then echo "make test-fuzz: a fuzz target failed (logs: $(SAN_BUILD)/fuzz_*.log)"; exit 1; fi
 
 bench:
 	cmake -S . -B $(BENCH_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DFIELDPLOT_TESTS=OFF -DFIELDPLOT_BENCH=ON
