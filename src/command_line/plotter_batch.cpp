@@ -1,104 +1,108 @@
-// Drawing a list of field-line files, one child process a file, at most
-// `jobs` at once. A child's standard output and error go to unnamed files
-// in memory; the parent shows them file by file in the order given, so that
-// the reports read the same whatever the number of processes. The parent
-// itself never touches the libraries' state. SIGINT or SIGTERM to the parent
-// is passed on to the drawings under way, which keep their unfinished pages,
-// and no further file is started.
+// Drawing a list of field-line files on at most `jobs` threads of one
+// process. Each file is drawn on fresh state of every library, as a process
+// of its own would draw it, its reports and warnings kept in buffers of its
+// own; the calling thread shows them file by file in the order given, so
+// that the reports read the same whatever the number of threads. A file that
+// has ended holds no descriptor while it waits to be reported. SIGINT or
+// SIGTERM stops the drawings under way at their next safe point (their
+// unfinished pages kept) and no further file is started.
 #include "command_line/plotter_batch.hpp"
 
-#include <fcntl.h>
 #include <sys/ioctl.h>
-#include <sys/mman.h>
-#include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "command_line/file_order.hpp"
+#include "common/context.hpp"
 #include "common/signals.hpp"
 #include "common/stop.hpp"
+#include "coords/zencalib_state.hpp"
+#include "graphics/state.hpp"
+#include "grid/fieldmodel_state.hpp"
+#include "time/libtime.hpp"
 
 namespace command_line {
 namespace {
 
 constexpr std::size_t kMaxNameLength = 255;
 
-struct Job {
-  pid_t pid = -1;
-  int out = -1, err = -1;  // where the child's standard output and error go
-  bool done = false;
+struct Drawing {
   bool drawn = false;
-  std::string failure;             // why, when the file was not drawn and its messages do not say
-  std::string out_text, err_text;  // what it wrote, read back as soon as it ended
+  std::string failure;  // why, when the file was not drawn and its messages do not say
+  std::string out;      // its reports
+  std::string err;      // its warnings and the end of its run
 };
 
-// An unnamed file for what a child writes.
-int capture_file(const std::string& file) {
-  int fd = memfd_create("plot_field_lines_xz", 0);
-  if (fd < 0) {
-    if (std::FILE* f = std::tmpfile()) {
-      fd = dup(fileno(f));
-      std::fclose(f);
-    }
-  }
-  if (fd < 0) {
-    common::stop_run("plot_field_lines_xz: " + file +
-                     ": cannot keep the report: " + std::strerror(errno));
-  }
-  return fd;
-}
+// Fresh state of every library for the scope, made current on the calling
+// thread: a file drawn inside gives the bytes a new process gives, whatever
+// the thread drew before.
+struct FreshLibraries {
+  common::Context common_state;
+  common::ScopedContext common_scope{common_state};
+  peltalib::Context peltalib_state;
+  peltalib::ScopedContext peltalib_scope{peltalib_state};
+  fieldmodel::Context fieldmodel_state;
+  fieldmodel::ScopedContext fieldmodel_scope{fieldmodel_state};
+  zencalib::Context zencalib_state;
+  zencalib::ScopedContext zencalib_scope{zencalib_state};
+  libtime::Context libtime_state;
+  libtime::ScopedContext libtime_scope{libtime_state};
+};
 
-std::string read_back(int fd) {
-  std::string text;
-  if (fd < 0) return text;
-  if (lseek(fd, 0, SEEK_SET) == 0) {
-    char buffer[65536];
-    for (;;) {
-      const ssize_t n = read(fd, buffer, sizeof buffer);
-      if (n > 0)
-        text.append(buffer, static_cast<std::size_t>(n));
-      else if (n == 0 || errno != EINTR)
-        break;
+// Draws one file on the calling thread. Never throws.
+void draw(const std::string& file, const fieldplot::PageOptions& options, bool quiet, Drawing& d) {
+  common::RunEnd end;
+  try {
+    const auto fresh = std::make_unique<FreshLibraries>();
+    if (quiet) {
+      common::set_report_sink([](std::string_view) {});
+    } else {
+      common::set_report_sink([&d](std::string_view line) {
+        d.out += line;
+        d.out += '\n';
+      });
     }
+    common::set_warning_sink([&d](std::string_view line) {
+      d.err += line;
+      d.err += '\n';
+    });
+    end = common::run_to_end([&] {
+      // Any other failure stops the file as an error does, its page kept.
+      try {
+        fieldplot::plot_field_line_file(file, options);
+      } catch (const common::RunStopped&) {
+        throw;
+      } catch (const std::exception& e) {
+        common::stop_run("plot_field_lines_xz: " + file + ": " + e.what());
+      }
+      return 0;
+    });
+  } catch (const std::exception& e) {
+    end = {1, "plot_field_lines_xz: " + file + ": " + e.what()};
+  } catch (...) {
+    end = {1, "plot_field_lines_xz: " + file + ": stopped by an unknown error"};
   }
-  close(fd);
-  return text;
+  if (!end.message.empty()) {
+    d.err += end.message;
+    d.err += '\n';
+  }
+  d.drawn = end.status == 0;
+  if (d.drawn) return;
+  d.failure = common::pending_stop_signal() != 0
+                  ? "not drawn: the run was interrupted"
+                  : "not drawn (exit status " + std::to_string(end.status) + ")";
 }
 
 void write_out(std::FILE* stream, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stream);
   std::fflush(stream);
-}
-
-// The child: draws one file with its output in the capture files and ends
-// with the run's status, without returning into the parent's loop.
-[[noreturn]] void draw_in_child(const std::string& file, const fieldplot::PageOptions& options,
-                                int out, int err) {
-  dup2(out, STDOUT_FILENO);
-  dup2(err, STDERR_FILENO);
-  int status = 1;
-  try {
-    status = common::run_program([&] {
-      fieldplot::plot_field_line_file(file, options);
-      return 0;
-    });
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "plot_field_lines_xz: %s: %s\n", file.c_str(), e.what());
-  } catch (...) {
-    std::fprintf(stderr, "plot_field_lines_xz: %s: stopped by an unknown error\n", file.c_str());
-  }
-  std::fflush(stdout);
-  std::fflush(stderr);
-  _exit(status);
 }
 
 // The progress line on a terminal: "[k/n] name", cut to the terminal's width.
@@ -160,124 +164,66 @@ std::string place_of(const std::string& page) {
 int draw_files(const std::vector<std::string>& files, const fieldplot::PageOptions& options,
                const BatchSettings& settings) {
   const std::size_t n = files.size();
-  std::vector<Job> jobs(n);
+  std::vector<Drawing> drawings(n);
+  // A page on standard output leaves the reports to standard error.
+  std::FILE* const reports = fieldplot::page_to_standard_output(options) ? stderr : stdout;
   Progress progress(!settings.quiet && n > 1 && isatty(STDERR_FILENO) == 1, n);
-  std::int32_t running = 0;
-  // Two files that would give one page: the later one is not drawn.
+  // Files refused before any drawing: too long a name, or a page that an
+  // earlier file gives.
   std::map<std::string, std::size_t> page_owner;
-  std::vector<std::string> pages(n);
   for (std::size_t k = 0; k < n; ++k) {
-    if (files[k].size() > kMaxNameLength) continue;
-    pages[k] = fieldplot::page_name(files[k], options);
-    const auto [owner, first] = page_owner.emplace(place_of(pages[k]), k);
+    if (files[k].size() > kMaxNameLength) {
+      drawings[k].failure =
+          "the name is longer than the 255 characters a field-line file name may have";
+      continue;
+    }
+    const std::string page = fieldplot::page_name(files[k], options);
+    const auto [owner, first] = page_owner.emplace(place_of(page), k);
     if (!first) {
-      jobs[k].done = true;
-      jobs[k].failure = "its page " + pages[k] + " is already the page of " + files[owner->second] +
-                        "; not drawn";
+      drawings[k].failure =
+          "its page " + page + " is already the page of " + files[owner->second] + "; not drawn";
     }
   }
-  // Nothing buffered may be copied into a child.
   std::fflush(stdout);
-  std::fflush(stderr);
 
-  auto start = [&](std::size_t k) {
-    Job& job = jobs[k];
-    const std::string& file = files[k];
-    if (job.done) return;
-    if (file.size() > kMaxNameLength) {
-      job.done = true;
-      job.failure = "the name is longer than the 255 characters a field-line file name may have";
-      return;
-    }
-    job.out = settings.quiet ? open("/dev/null", O_WRONLY) : capture_file(file);
-    job.err = capture_file(file);
-    job.pid = fork();
-    if (job.pid < 0) {
-      common::stop_run("plot_field_lines_xz: " + file +
-                       ": cannot start a process: " + std::strerror(errno));
-    }
-    if (job.pid == 0) draw_in_child(file, options, job.out, job.err);
-    ++running;
-  };
-
-  auto finish = [&](pid_t pid, int status) {
-    for (Job& job : jobs) {
-      if (job.pid != pid || job.done) continue;
-      job.done = true;
-      --running;
-      // Read back and closed now: a finished file holds no descriptor while
-      // it waits for the files before it to be reported.
-      if (job.out >= 0 && !settings.quiet)
-        job.out_text = read_back(job.out);
-      else if (job.out >= 0)
-        close(job.out);
-      job.err_text = read_back(job.err);
-      job.out = job.err = -1;
-      if (WIFEXITED(status)) {
-        job.drawn = WEXITSTATUS(status) == 0;
-        if (!job.drawn)
-          job.failure = "not drawn (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
-      } else if (WIFSIGNALED(status)) {
-        job.failure = "not drawn: its process ended on signal " + std::to_string(WTERMSIG(status)) +
-                      " (" + strsignal(WTERMSIG(status)) + ")";
-      }
-      return;
-    }
-  };
-
-  // A signal is passed on to the children once; files not started yet are
-  // reported as not drawn.
+  // A signal stops the drawings under way at their next safe point; files
+  // not started yet are reported as not drawn.
   const common::WindUpOnSignal wind_up;
-  common::install_stop_signals(false);  // waitpid wakes up to pass a signal on
-  std::size_t next = 0, reported = 0, drawn = 0;
-  bool passed_on = false;
-  auto pass_on_signal = [&] {
-    const int sig = common::pending_stop_signal();
-    if (sig == 0 || passed_on) return;
-    passed_on = true;
-    for (Job& job : jobs) {
-      if (job.pid > 0 && !job.done) kill(job.pid, sig);
-    }
-    for (; next < n; ++next) {
-      jobs[next].done = true;
-      jobs[next].failure = "not drawn: the run was interrupted";
-    }
-  };
-
+  std::size_t drawn = 0;
   if (n > 0) progress.show(1, files[0]);
-  while (reported < n) {
-    pass_on_signal();
-    while (running < settings.jobs && next < n) start(next++);
-    while (reported < n && jobs[reported].done) {
-      Job& job = jobs[reported];
-      const std::string& out = job.out_text;
-      const std::string& err = job.err_text;
-      progress.clear();
-      write_out(stdout, out);
-      std::string messages = err;
-      if (!job.drawn && !names_file(err, files[reported])) {
-        messages += "plot_field_lines_xz: " + files[reported] + ": " + job.failure + "\n";
-      }
-      write_out(stderr, messages);
-      if (job.drawn) ++drawn;
-      ++reported;
-      if (reported < n) progress.show(reported + 1, files[reported]);
-    }
-    if (reported == n) break;
-    int status = 0;
-    const pid_t pid = waitpid(-1, &status, 0);
-    if (pid < 0) {
-      if (errno == EINTR) continue;  // a signal, passed on at the top of the loop
-      common::stop_run(std::string("plot_field_lines_xz: cannot wait for the drawing processes: ") +
-                       std::strerror(errno));
-    }
-    finish(pid, status);
-  }
+  run_in_file_order(
+      n, settings.jobs,
+      [&](std::size_t k) {
+        Drawing& d = drawings[k];
+        if (!d.failure.empty()) return;
+        if (common::pending_stop_signal() != 0) {
+          d.failure = "not drawn: the run was interrupted";
+          return;
+        }
+        if (settings.observer) settings.observer(k, true);
+        draw(files[k], options, settings.quiet, d);
+        if (settings.observer) settings.observer(k, false);
+      },
+      [&](std::size_t k) {
+        Drawing& d = drawings[k];
+        progress.clear();
+        write_out(reports, d.out);
+        std::string messages = std::move(d.err);
+        if (!d.drawn && !names_file(messages, files[k])) {
+          messages += "plot_field_lines_xz: " + files[k] + ": " + d.failure + "\n";
+        }
+        write_out(stderr, messages);
+        if (d.drawn) ++drawn;
+        // Reported: what the file wrote is no longer kept.
+        std::string().swap(d.out);
+        std::string().swap(messages);
+        if (k + 1 < n) progress.show(k + 2, files[k + 1]);
+      });
 
   std::string summary =
       "drew " + std::to_string(drawn) + " of " + std::to_string(n) + (n == 1 ? " file" : " files");
   if (drawn < n) summary += "; " + std::to_string(n - drawn) + " failed";
-  write_out(stdout, summary + "\n");
+  write_out(reports, summary + "\n");
   return drawn == n ? 0 : 1;
 }
 

@@ -15,6 +15,7 @@
 #include "command_line/command_line.hpp"
 #include "command_line/plotter_batch.hpp"
 #include "command_line/program_options.hpp"
+#include "common/list_output.hpp"
 #include "graphics/driver/driver.hpp"
 #include "graphics/peltalib.hpp"
 #include "grid/fieldmodel.hpp"
@@ -41,8 +42,8 @@ The name of FILE carries, counted from 1: the quantity letter at position 4
 activity label at positions 22-24. FILE holds field lines one after the
 other: a point count, then X Y Z (Earth radii) BX BY BZ (nT) for each point.
 
-Each file is drawn in a process of its own; the reports keep the order of
-the files. A file that cannot be drawn is reported with its name and the
+N files are drawn at once with -j N, on threads of one process, each as a
+run of its own would draw it; the reports keep the order of the files. A file that cannot be drawn is reported with its name and the
 reason, and the others are still drawn; of two files that would give one
 page, only the first is drawn. The run ends with a summary line
 such as "drew 339 of 340 files; 1 failed". With several files and a
@@ -53,6 +54,11 @@ colour bar of the field strengths, --extent shows another region,
 --solar-wind shapes the boundaries from the solar wind, --title and --tilt
 replace what the name gives. With --legend, --extent or --solar-wind,
 everything is drawn inside the frame only.
+
+With -o /dev/stdout and one FILE, the page is written to standard output
+(in the format of --format, PostScript by default) once it is complete,
+and the reports and the summary go to standard error; the page is the one
+written beside FILE otherwise, title included, and no file is written.
 
 Without FILE, the program asks for one file name on standard input and
 draws it with the options given; with no argument at all, the report and
@@ -113,8 +119,12 @@ std::string read_output(const std::string& text, std::string& output) {
     return quoted(text) + " is a directory: name the page in it, such as " +
            (text.back() == '/' ? text : text + "/") + "page.pdf";
   }
-  // The page would be written in place over the report (standard output)
-  // or into a device: it needs a file of its own.
+  // Standard output takes the whole page once complete, the reports going
+  // elsewhere; any other device would take it in place.
+  if (text == fieldplot::kStandardOutputPage) {
+    output = text;
+    return "";
+  }
   if (text.starts_with("/dev/") || text.starts_with("/proc/")) {
     return quoted(text) + " is not a file: name a file for the page, such as page.ps";
   }
@@ -176,7 +186,9 @@ int plot_field_lines_xz(int argc, char** argv) {
   CLI::Option* output_option = add_value<std::string>(
       app, "-o,--output", options.output,
       "write the page of the one FILE to PATH; its extension chooses the format: " +
-          format_list(true, " or "),
+          format_list(true, " or ") +
+          "; /dev/stdout writes the page to standard output (format of --format), the reports "
+          "to standard error",
       "PATH", read_output);
   CLI::Option* format_option = add_value<std::string>(
       app, "-f,--format", format_extension,
@@ -188,10 +200,9 @@ int plot_field_lines_xz(int argc, char** argv) {
       app, "--dpi", options.dpi, "resolution of PNG pages in dots per inch (default 150)", "N",
       whole_number_in(10, 2400, "a resolution from 10 to 2400 dots per inch"));
   app.add_flag("-q,--quiet", settings.quiet, "write only the errors and the summary line");
-  CLI::Option* jobs_option =
-      add_value<std::int32_t>(app, "-j,--jobs", settings.jobs,
-                              "draw N files at once, each in a process of its own (default 1)", "N",
-                              whole_number_in(1, 256, "a number of processes from 1 to 256"));
+  CLI::Option* jobs_option = add_value<std::int32_t>(
+      app, "-j,--jobs", settings.jobs, "draw N files at once, on N threads (default 1)", "N",
+      whole_number_in(1, 256, "a number of processes from 1 to 256"));
   app.add_flag("--legend", options.legend,
                "add a colour bar of the field-strength bands and their bounds in nT beside "
                "the figure (made smaller), and the units to the axis titles");
@@ -251,8 +262,9 @@ int plot_field_lines_xz(int argc, char** argv) {
     cl.usage_error("--output names the page of one file, and " + std::to_string(files.size()) +
                    " files are given");
   }
+  const bool to_standard_output = fieldplot::page_to_standard_output(options);
   if (format_option->count() > 0) {
-    if (!options.output.empty() &&
+    if (!options.output.empty() && !to_standard_output &&
         driver::format_for(options.output) != driver::format_for(format_extension)) {
       cl.usage_error("--format " + format_extension.substr(1) + " and --output " + options.output +
                      " ask for two formats");
@@ -261,15 +273,15 @@ int plot_field_lines_xz(int argc, char** argv) {
   }
   // Only a PNG page has a resolution: a --dpi that changes nothing is a
   // mistake worth saying.
-  if (dpi_option->count() > 0 &&
-      driver::format_for(options.output.empty() ? options.extension : options.output) !=
-          driver::Format::png) {
+  if (dpi_option->count() > 0 && driver::format_for(options.output.empty() || to_standard_output
+                                                        ? options.extension
+                                                        : options.output) != driver::Format::png) {
     cl.usage_error("--dpi sets the resolution of PNG pages: add -f png or -o NAME.png");
   }
   if (const auto& wind = options.solar_wind) {
     for (const std::string& warning :
          boundaries::solar_wind_warnings(wind->pdyn, wind->bz, wind->mach)) {
-      std::fprintf(stderr, "plot_field_lines_xz: warning: --solar-wind: %s\n", warning.c_str());
+      common::print_warning("plot_field_lines_xz: warning: --solar-wind: " + warning);
     }
   }
   options.creator = "plot_field_lines_xz " FIELDPLOT_VERSION;
@@ -277,6 +289,10 @@ int plot_field_lines_xz(int argc, char** argv) {
     // The dialogue, with the options of the page.
     if (jobs_option->count() > 0 || settings.quiet) {
       cl.usage_error("--jobs and --quiet apply to files given as arguments");
+    }
+    // The dialogue's prompt and reports are on standard output.
+    if (to_standard_output) {
+      cl.usage_error("--output " + options.output + " writes the page of a FILE given as argument");
     }
     fieldplot::plot_field_lines_xz(options);
     return 0;

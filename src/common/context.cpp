@@ -30,4 +30,11 @@ ReportSink set_report_sink(ReportSink sink) {
   return previous;
 }
 
+ReportSink set_warning_sink(ReportSink sink) {
+  ReportSink& s = context().warning_sink;
+  ReportSink previous = std::move(s);
+  s = std::move(sink);
+  return previous;
+}
+
 }  // namespace common

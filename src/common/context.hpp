@@ -1,6 +1,6 @@
 // The common layer's state for one thread: its file units, the last system
-// error of the unit table, the notices of files kept unfinished and the
-// report sink. Each thread has its own context; a ScopedContext makes another
+// error of the unit table, the notices of files kept unfinished, the report
+// sink and the warning sink. Each thread has its own context; a ScopedContext makes another
 // one current for a scope, so that one thread can keep several runs apart.
 // Every routine of the layer works on the calling thread's current context.
 #pragma once
@@ -28,6 +28,7 @@ struct Context {
   int unit_error = 0;                           // errno of the last failed unit operation
   std::vector<std::string> unfinished_notices;  // files kept unfinished since the last stop
   ReportSink report_sink;                       // reports and warnings; empty: standard output
+  ReportSink warning_sink;                      // a program's own warnings; empty: standard error
 };
 
 // The calling thread's current context: its own unless a ScopedContext has
@@ -50,6 +51,10 @@ class ScopedContext {
 // Installs the calling thread's report sink (in its current context) and
 // returns the one it replaces. An empty sink writes to standard output.
 ReportSink set_report_sink(ReportSink sink);
+
+// Installs the calling thread's warning sink (in its current context) and
+// returns the one it replaces. An empty sink writes to standard error.
+ReportSink set_warning_sink(ReportSink sink);
 
 // Installs a report sink for the scope, then puts the previous one back.
 class ScopedReportSink {

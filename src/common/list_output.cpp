@@ -47,4 +47,16 @@ void print_line(std::string_view line) {
   std::fputc('\n', stdout);
 }
 
+void print_warning(std::string_view line) {
+  const ReportSink& sink = context().warning_sink;
+  if (sink) {
+    sink(line);
+    return;
+  }
+  std::fflush(stdout);
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
 }  // namespace common

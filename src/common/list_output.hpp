@@ -34,6 +34,11 @@ class ListLine {
 // with a line end, unless a host installed another: common/context.hpp).
 void print_line(std::string_view line);
 
+// Writes one warning line to the calling thread's warning sink (standard
+// error, with a line end, after what standard output holds is flushed, unless
+// a host installed another: common/context.hpp).
+void print_warning(std::string_view line);
+
 // Writes the free-form line of the given items to standard output; with no
 // items, an empty line.
 template <class... Items>

@@ -34,6 +34,9 @@ class OutputFile {
   bool open(const std::string& path, bool also_read = false);
   bool is_open() const { return file_ != nullptr; }
   std::FILE* stream() const { return file_; }
+  // Whether bytes already written may be written over: the file is a
+  // regular file of our own (its temporary), not a pipe or a device.
+  bool rewritable() const { return file_ != nullptr && !temp_.empty(); }
 
   // Closes the file and puts it in place. False when the close or the rename
   // failed: the file is then kept as unfinished and error() tells why.

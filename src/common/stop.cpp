@@ -74,24 +74,38 @@ int report_stop(const RunStopped& stop) {
   return stop.status();
 }
 
-int run_program(const std::function<int()>& body) {
-  install_stop_signals();
-  int status = 0;
+RunEnd run_to_end(const std::function<int()>& body) {
+  RunEnd end;
   try {
-    status = body();
+    end.status = body();
   } catch (const RunStopped& stop) {
-    status = report_stop(stop);
+    end.status = stop.status();
+    end.message = stop.what();
+  } catch (...) {
+    std::string ignored;
+    close_units_and_tell(ignored, false);
+    throw;
   }
   std::fflush(stdout);
   // Files the body left open: put in place after a success, kept as
   // unfinished otherwise; a failure to write them fails the run.
   std::string text;
-  if (close_units_and_tell(text, status == 0) && status == 0) status = 1;
-  if (!text.empty()) report_stop(RunStopped(text, status));
+  if (close_units_and_tell(text, end.status == 0) && end.status == 0) end.status = 1;
+  if (!text.empty()) {
+    if (!end.message.empty()) end.message += '\n';
+    end.message += text;
+  }
+  return end;
+}
+
+int run_program(const std::function<int()>& body) {
+  install_stop_signals();
+  const RunEnd end = run_to_end(body);
+  if (!end.message.empty()) report_stop(RunStopped(end.message, end.status));
   // Files closed and kept: now end as the signal asked, so that a shell or a
   // parent sees how the run ended.
   end_on_pending_signal();
-  return status;
+  return end.status;
 }
 
 }  // namespace common

@@ -58,6 +58,20 @@ class WorkerThread {
 // program does, and returns its exit status.
 int report_stop(const RunStopped& stop);
 
+// How a run ended: its exit status and the text for standard error (the
+// stop's message and what became of the files left open; possibly empty).
+struct RunEnd {
+  int status = 0;
+  std::string message;
+};
+
+// Runs a run's body on the calling thread and closes what it left open, as
+// run_program does, but hands the end back instead of writing it: a host that
+// runs several runs (the plotter's batch) shows each one's end itself. Any
+// exception other than a stop goes on up, the files left open first kept as
+// unfinished.
+RunEnd run_to_end(const std::function<int()>& body);
+
 // Runs a program's body: its return value is the exit status; a stop is
 // reported on standard error and gives its status. Standard output is
 // flushed and the file units closed in either case. SIGINT and SIGTERM stop

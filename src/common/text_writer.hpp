@@ -4,6 +4,7 @@
 // The file is an OutputFile: it takes its name only when closed complete.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,16 @@ class TextWriter {
     if (buffer_.size() >= kFlushSize) flush_buffer();
   }
 
+  // The offset in the file of the next byte written.
+  std::int64_t position() const { return handed_ + static_cast<std::int64_t>(buffer_.size()); }
+  // Writes `text` over the bytes at `offset`, all of them written before
+  // (a header completed once the page is known). False when the file is
+  // not rewritable (a pipe, a device: see OutputFile::rewritable) while
+  // those bytes have left the buffer, or when the write failed (error()
+  // then tells why).
+  bool rewrite(std::int64_t offset, std::string_view text);
+  bool rewritable() const { return file_.rewritable(); }
+
   // Writes the buffer out; false when a write failed (now or before).
   bool flush();
   // Flushes, closes and puts the file in place; false when any write, the
@@ -61,6 +72,7 @@ class TextWriter {
   OutputFile file_;
   std::string buffer_;
   std::string path_;
+  std::int64_t handed_ = 0;  // bytes handed to the file, buffer excluded
   int error_ = 0;
 };
 

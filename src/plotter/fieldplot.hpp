@@ -87,7 +87,16 @@ void plot_field_line_file(std::string_view typed, const PageOptions& options);
 
 // The name of the document drawn for a typed name with these options: the
 // name -o gives, else the one beside the input (without trailing blanks).
+// A page for standard output is named as the one beside the input.
 std::string page_name(std::string_view typed, const PageOptions& options);
+
+// The output name that writes the page to standard output, no file written.
+inline constexpr std::string_view kStandardOutputPage = "/dev/stdout";
+
+// Whether the page goes to standard output: drawn in memory (in the format
+// of `extension`), then written there whole once complete, so that a run
+// that fails writes none of it. The host sends the reports elsewhere.
+bool page_to_standard_output(const PageOptions& options);
 
 // The page of the run in two halves, for the run and for hosts that draw
 // lines they hold (the Python module): open_page sets the figure limits,

@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,11 +50,24 @@ void use_tilt(NameFields& f, float tilt) {
         "plot_field_lines_xz: warning: " + std::string(common::trimmed(f.flname)) +
         ": the name gives a tilt of " + degrees(f.dta) + " degrees; drawn with --tilt " +
         degrees(tilt);
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s\n", warning.c_str());
+    common::print_warning(warning);
   }
   f.dta = tilt;
   f.valdip = common::format_f(tilt, 5, 1);
+}
+
+// The complete page, drawn in memory, written to standard output whole.
+void write_to_standard_output(const peltalib::MemoryDocument& memory) {
+  for (const std::string& file : memory.files()) {
+    if (std::fwrite(file.data(), 1, file.size(), stdout) != file.size()) break;
+  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    const int error = errno;
+    std::clearerr(stdout);
+    common::stop_run(
+        std::string("plot_field_lines_xz: cannot write the page to standard output: ") +
+        std::strerror(error));
+  }
 }
 
 }  // namespace
@@ -103,19 +118,21 @@ void plot_field_line_file(std::string_view typed, const PageOptions& options) {
                      ": cannot open: " + std::strerror(reader.error()));
   // With --tilt the name's tilt is not used: use_tilt has said what differs.
   for (const auto& warning : options.tilt ? std::vector<std::string>{} : name_field_warnings(f)) {
-    const std::string line =
-        "plot_field_lines_xz: warning: " + std::string(common::trimmed(f.flname)) + ": " + warning +
-        "\n";
-    std::fputs(line.c_str(), stderr);
+    common::print_warning(
+        "plot_field_lines_xz: warning: " + std::string(common::trimmed(f.flname)) + ": " + warning);
   }
 
   // A name given on the command line may name the input itself (-f pdf on
   // "x.pdf"): it would be emptied before it is read.
+  const bool to_standard_output = page_to_standard_output(options);
   std::error_code same_error;
-  if (std::filesystem::equivalent(path, std::string(common::trimmed(f.psfile)), same_error)) {
+  if (!to_standard_output &&
+      std::filesystem::equivalent(path, std::string(common::trimmed(f.psfile)), same_error)) {
     common::stop_run("plot_field_lines_xz: " + path +
                      ": the page would be written over the field-line file itself");
   }
+  std::optional<peltalib::MemoryDocument> memory;
+  if (to_standard_output) memory.emplace();
   open_page(f, options);
 
   common::list_print("---------");
@@ -128,15 +145,19 @@ void plot_field_line_file(std::string_view typed, const PageOptions& options) {
   if (!read_field_lines(reader, path, store, read_error)) common::stop_run(read_error);
   common::list_print("nb lus    =", store.size());
   if (store.size() == 0) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "plot_field_lines_xz: warning: %s: the file holds no field line\n",
-                 path.c_str());
+    common::print_warning("plot_field_lines_xz: warning: " + path +
+                          ": the file holds no field line");
   }
   finish_page(f, store, options);
+  if (memory) write_to_standard_output(*memory);
+}
+
+bool page_to_standard_output(const PageOptions& options) {
+  return options.output == kStandardOutputPage;
 }
 
 std::string page_name(std::string_view typed, const PageOptions& options) {
-  if (!options.output.empty()) return options.output;
+  if (!options.output.empty() && !page_to_standard_output(options)) return options.output;
   const std::string beside =
       output_beside(common::padded(typed.substr(0, std::min<std::size_t>(typed.size(), 255)), 255),
                     options.extension);

@@ -159,7 +159,9 @@ TEST(TraceFieldLinesModels, LinesStoppedByThePointLimitAreCountedAndFlagged) {
       EXPECT_LE(points, 2 * std::stoi(limit) - 1);
       EXPECT_EQ(row.at("first_glat"), "nan");  // no instant
     }
-    if (limit == "5") EXPECT_EQ(stopped, 48);
+    if (limit == "5") {
+      EXPECT_EQ(stopped, 48);
+    }
     ASSERT_GT(stopped, 0) << "limit " << limit;
     const std::string count = std::to_string(stopped);
     EXPECT_NE(r.out.find(" lines stopped at " + std::string(11 - limit.size(), ' ') + limit +

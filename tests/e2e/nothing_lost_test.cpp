@@ -1,5 +1,5 @@
 // The programs as the machine treats them: a file-size limit, SIGINT and
-// SIGTERM in the middle of a run (the plotter, its batch parent, the grid
+// SIGTERM in the middle of a run (the plotter, its batch of files, the grid
 // writer and the tracer), and a directory that takes no new files. Each
 // leaves the good file as it was, keeps what it wrote under the unfinished
 // name and says so.
@@ -238,49 +238,52 @@ TEST(NothingLost, SignalKeepsTheUnfinishedFileAndEndsOnTheSignal) {
   }
 }
 
-// Killing the batch parent ends the drawings under way (their pages kept as
-// unfinished) and starts no other; nothing is written after it has ended.
+// A signal to the batch ends the drawings under way on its threads (their
+// pages kept as unfinished) and starts no other; nothing is written after
+// the process has ended.
 TEST(NothingLost, SignalToTheBatchEndsItsDrawings) {
   const std::string root = testing_support::scratch_dir();
   std::vector<std::string> dirs;
+  const std::string example =
+      read_file(std::string(FIELDPLOT_SOURCE_DIR) + "/examples/" + kExample);
   for (const char* d : {"a", "b", "c"}) {
-    dirs.push_back(copy_example_into(root + "/" + d));
+    dirs.push_back(root + "/" + d);
+    fs::create_directories(dirs.back());
+    // The example many times over: a drawing long enough to be caught under way.
+    std::string lines;
+    for (int k = 0; k < 16; ++k) lines += example;
+    write_file(dirs.back() + "/" + kExample, lines);
     write_file(dirs.back() + "/" + kPage, kGoodPage);
   }
   TemporaryWatch watch(dirs);
   Started batch({PLOT_FIELD_LINES_XZ, "-j", "2", "a/" + kExample, "b/" + kExample, "c/" + kExample},
                 root, "");
-  // Both drawings hold their pages open, then stand still.
-  std::vector<pid_t> held;
-  for (int k = 0; k < 2; ++k) {
-    const pid_t child = watch.next();
-    ASSERT_NE(child, 0);
-    ::kill(child, SIGSTOP);
-    held.push_back(child);
-  }
-  const auto children = children_of(batch.pid());
-  EXPECT_EQ(std::set<pid_t>(children.begin(), children.end()),
-            std::set<pid_t>(held.begin(), held.end()));
+  // Both drawings hold their pages open: the process is held there.
+  for (int k = 0; k < 2; ++k) ASSERT_EQ(watch.next(), batch.pid());
+  ::kill(batch.pid(), SIGSTOP);
+  // Drawn on threads: no process of its own for a file.
+  EXPECT_TRUE(children_of(batch.pid()).empty());
   ::kill(batch.pid(), SIGTERM);
-  ::usleep(100000);  // the parent passes the signal on to its held children
-  for (const pid_t child : held) ::kill(child, SIGCONT);
+  ::kill(batch.pid(), SIGCONT);
   const Outcome r = batch.wait();
   EXPECT_EQ(r.status, 128 + SIGTERM);
   for (const char* d : {"a", "b"}) {
     const std::string dir = root + "/" + d + "/";
-    EXPECT_NE(
-        r.err.find("interrupted by SIGTERM\nthe unfinished file is kept as " + std::string(d) +
-                   "/" + kPartialPage + "; " + d + "/" + kPage + " is left as it was\n"),
-        std::string::npos)
+    EXPECT_NE(r.err.find("interrupted by SIGTERM\nthe unfinished file is kept as " +
+                         std::string(d) + "/" + kPartialPage + "; " + d + "/" + kPage +
+                         " is left as it was\n" + "plot_field_lines_xz: " + d + "/" + kExample +
+                         ": not drawn: the run was interrupted\n"),
+              std::string::npos)
         << r.err;
     EXPECT_TRUE(fs::exists(dir + kPartialPage)) << d;
+    testing_support::expect_ghostscript_accepts(dir + kPartialPage);
   }
   EXPECT_NE(r.err.find("c/" + kExample + ": not drawn: the run was interrupted\n"),
             std::string::npos)
       << r.err;
   EXPECT_FALSE(fs::exists(root + "/c/" + kPartialPage));
   EXPECT_NE(r.out.find("drew 0 of 3 files; 3 failed\n"), std::string::npos) << r.out;
-  // No drawing goes on after the parent.
+  // No drawing goes on after the process.
   ::usleep(300000);
   for (const auto& dir : dirs) {
     EXPECT_EQ(read_file(dir + "/" + kPage), kGoodPage) << dir;

@@ -160,6 +160,44 @@ TEST(OutputFormatDemoPage, SvgTitlesAndLabelsAreTextAndThePageRendersAlike) {
                                      stem + "-SVG-differences.ppm", {}, 32);
 }
 
+// --crop and --size shape the SVG page as they shape the PDF page: the
+// same size (the SVG's in hundredths of a point), a valid document. The
+// title is given: the page's name differs, and so would its glyphs' ink.
+TEST(OutputFormatDemoPage, CroppedAndSlideSvgPagesAreThePdfPagesSize) {
+  if (!testing_support::have_program("pdfinfo")) GTEST_SKIP() << "poppler-utils is not installed";
+  const std::regex pdf_size("Page size: +([0-9.]+) x ([0-9.]+) pts");
+  const std::regex svg_size("<svg [^>]* width=\"([0-9.]+)pt\" height=\"([0-9.]+)pt\"");
+  for (const char* option : {"--title Figure --crop", "--title Figure --size 25.4,14.29"}) {
+    SCOPED_TRACE(option);
+    ASSERT_EQ(plot_example(std::string(option) + " -o framed.pdf").status, 0);
+    const PlotRun svg = plot_example(std::string(option) + " -o framed.svg");
+    ASSERT_EQ(svg.status, 0) << svg.err;
+    EXPECT_EQ(svg.err, "");
+    const std::string path = testing_support::scratch_path("framed.svg");
+    std::string info, err;
+    testing_support::run_command("pdfinfo '" + testing_support::scratch_path("framed.pdf") + "'",
+                                 "", info, err);
+    const std::string page = testing_support::read_file(path);
+    std::smatch p, v;
+    ASSERT_TRUE(std::regex_search(info, p, pdf_size)) << info;
+    ASSERT_TRUE(std::regex_search(page, v, svg_size)) << page.substr(0, 400);
+    EXPECT_NEAR(std::stod(v[1]), std::stod(p[1]), 0.01);
+    EXPECT_NEAR(std::stod(v[2]), std::stod(p[2]), 0.01);
+    // Well short of the A4 sheet's 842 points.
+    EXPECT_LT(std::stod(v[2]), 700.0);
+    if (testing_support::have_program("xmllint")) {
+      std::string out;
+      EXPECT_EQ(testing_support::run_command("xmllint --noout '" + path + "'", "", out, err), 0)
+          << err;
+    }
+  }
+  EXPECT_NE(testing_support::read_file(testing_support::scratch_path("framed.svg"))
+                .find(" width=\"720pt\" height=\"405.07pt\" "),
+            std::string::npos);
+  if (!testing_support::have_program("gs")) GTEST_SKIP() << "Ghostscript is not installed";
+  testing_support::expect_ghostscript_accepts(testing_support::scratch_path("framed.pdf"));
+}
+
 #endif
 
 }  // namespace

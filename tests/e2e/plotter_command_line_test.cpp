@@ -250,19 +250,35 @@ TEST(PlotterCommandLine, SeveralProcessesGiveTheSameReportsPagesAndOrder) {
 // are all drawn under a small limit of open files.
 TEST(PlotterCommandLine, ManyFilesAfterASlowOneUnderALimitOfOpenFiles) {
   const std::string dir = directory_with_fixtures();
-  std::string args = "-q -j 8 " + kExample;
-  for (int i = 0; i < 120; ++i) {
-    const std::string name = "FL_BXZ_160160160_m" + std::string(i % 100 < 10 ? "0" : "") +
-                             std::to_string(i % 100) + "_n" + std::to_string(100 + i) + ".dat";
-    testing_support::write_file(dir + "/" + name, "2\n1 0 2 10 0 0\n2 0 2 40 0 0\n");
-    args += " " + name;
+  // The example many times over: a first file slower than all the others.
+  const std::string slow = "FL_BXZ_160160160_m20_big.dat";
+  std::string lines;
+  for (int k = 0; k < 16; ++k) lines += read_file(dir + "/" + kExample);
+  testing_support::write_file(dir + "/" + slow, lines);
+  struct Case {
+    std::string first;
+    int small, open_files;
+  };
+  for (const Case& c : {Case{kExample, 120, 32}, Case{slow, 300, 64}}) {
+    std::string args = "-q -j 8 " + c.first;
+    for (int i = 0; i < c.small; ++i) {
+      const std::string name = "FL_BXZ_160160160_m" + std::string(i % 100 < 10 ? "0" : "") +
+                               std::to_string(i % 100) + "_n" + std::to_string(100 + i) + ".dat";
+      testing_support::write_file(dir + "/" + name, "2\n1 0 2 10 0 0\n2 0 2 40 0 0\n");
+      args += " " + name;
+    }
+    const std::string drawn = std::to_string(c.small + 1);
+    CommandRun r;
+    r.status = testing_support::run_command("cd '" + dir + "' && sh -c 'ulimit -n " +
+                                                std::to_string(c.open_files) + "; exec " +
+                                                PLOT_FIELD_LINES_XZ + " " + args + "'",
+                                            "", r.out, r.err);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "drew " + drawn + " of " + drawn + " files\n");
+    EXPECT_EQ(r.err, "");
   }
-  CommandRun r;
-  r.status = testing_support::run_command(
-      "cd '" + dir + "' && ulimit -n 32 && " + PLOT_FIELD_LINES_XZ + " " + args, "", r.out, r.err);
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "drew 121 of 121 files\n");
-  EXPECT_EQ(r.err, "");
+  testing_support::expect_ghostscript_accepts(dir + "/" + stem(slow) + ".ps");
+  testing_support::expect_ghostscript_accepts(dir + "/FL_BXZ_160160160_m99_n399.ps");
 }
 
 TEST(PlotterCommandLine, QuietKeepsOnlyErrorsAndTheSummary) {
@@ -377,8 +393,9 @@ TEST(PlotterCommandLine, UsageErrorsHaveStatusTwoAndWriteNothing) {
        "--output: \"/\" is a directory: name the page in it, such as /page.pdf"},
       {"-o pages " + kExample,
        "--output: \"pages\" is a directory: name the page in it, such as pages/page.pdf"},
-      {"-o /dev/stdout " + kExample,
-       "--output: \"/dev/stdout\" is not a file: name a file for the page, such as page.ps"},
+      {"-o /dev/null " + kExample,
+       "--output: \"/dev/null\" is not a file: name a file for the page, such as page.ps"},
+      {"-o /dev/stdout", "--output /dev/stdout writes the page of a FILE given as argument"},
       {"-o new/ " + kExample,
        "--output: \"new/\" is a directory: name the page in it, such as new/page.pdf"},
       {"-f jpg " + kExample, "--format: \"jpg\" is not one of ps, eps, pdf, svg, png"},
@@ -489,6 +506,35 @@ TEST(PlotterCommandLine, ProgressLineOnATerminalOnly) {
   const CommandRun plain = run_in(dir, kFormatCases + " " + kExample);
   EXPECT_EQ(plain.status, 0);
   EXPECT_EQ(plain.err, "");
+}
+
+// -o /dev/stdout: the page, complete, on standard output, byte for byte the
+// page written beside the file; the reports and the summary on standard
+// error; no file written. A file that fails writes nothing there.
+TEST(PlotterCommandLine, PageOnStandardOutput) {
+  const std::string dir = directory_with_fixtures();
+  const CommandRun r = run_in(dir, "-o /dev/stdout " + kExample);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(masked(r.out), golden("example.ps"));
+  EXPECT_EQ(masked(r.err), without_prompt(golden("example.out")) + "drew 1 of 1 file\n");
+  EXPECT_FALSE(fs::exists(dir + "/" + stem(kExample) + ".ps"));
+  testing_support::write_file(dir + "/from-stdout.ps", r.out);
+  testing_support::expect_ghostscript_accepts(dir + "/from-stdout.ps");
+
+  const CommandRun quiet = run_in(dir, "-q -f svg -o /dev/stdout " + kFormatCases);
+  ASSERT_EQ(quiet.status, 0) << quiet.err;
+  EXPECT_TRUE(has_signature(quiet.out, "svg"));
+  EXPECT_EQ(quiet.err, "drew 1 of 1 file\n");
+  EXPECT_FALSE(fs::exists(dir + "/" + stem(kFormatCases) + ".svg"));
+
+  const std::string bad = "FL_BXZ_160160160_p00_bad.dat";
+  testing_support::write_file(dir + "/" + bad, "2\n1 0 2 10 0 0\n1 0 x2 10 0 0\n");
+  const CommandRun failed = run_in(dir, "-q -o /dev/stdout " + bad);
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.out, "");
+  EXPECT_EQ(failed.err, bad + ", line 3: \"x2\" is not a number\ndrew 0 of 1 file; 1 failed\n");
+  EXPECT_FALSE(fs::exists(dir + "/" + stem(bad) + ".ps"));
+  EXPECT_FALSE(fs::exists(dir + "/" + stem(bad) + ".partial.ps"));
 }
 
 }  // namespace

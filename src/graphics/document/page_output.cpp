@@ -1,6 +1,7 @@
 // What the files of a document take beyond the drawing: a transparent
 // background, pages cropped to the ink or fitted to a size, the PDF Title
 // and Creator. The driver layer keeps them for the thread.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -43,6 +44,19 @@ namespace driver {
 PageOutput& page_output() {
   thread_local PageOutput output;
   return output;
+}
+
+FramedPage framed_page(double ink_width, double ink_height) {
+  const PageOutput& output = page_output();
+  const double m = kCropMarginPoints;
+  FramedPage page{ink_width + 2 * m, ink_height + 2 * m, 1.0};
+  if (output.fit_width > 0.0f) {
+    page.width = output.fit_width * 72.0 / 2.54;
+    page.height = output.fit_height * 72.0 / 2.54;
+    if (ink_width > 0 && ink_height > 0)
+      page.scale = std::min((page.width - 2 * m) / ink_width, (page.height - 2 * m) / ink_height);
+  }
+  return page;
 }
 
 }  // namespace driver

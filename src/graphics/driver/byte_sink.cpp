@@ -63,6 +63,19 @@ void ByteSink::line(std::string_view text) {
   }
 }
 
+std::int64_t ByteSink::offset() const {
+  return memory_ != nullptr ? static_cast<std::int64_t>(memory_->size()) : writer_->position();
+}
+
+bool ByteSink::rewritable() const { return memory_ != nullptr || writer_->rewritable(); }
+
+bool ByteSink::rewrite(std::int64_t at, std::string_view bytes) {
+  if (memory_ == nullptr) return writer_->rewrite(at, bytes);
+  if (at < 0 || static_cast<std::size_t>(at) + bytes.size() > memory_->size()) return false;
+  memory_->replace(static_cast<std::size_t>(at), bytes.size(), bytes);
+  return true;
+}
+
 void cannot_create(const std::string& path, int error) {
   common::stop_run("PELTALIB: cannot create the graphical file " + path + ": " +
                    common::creation_failure(path, error));

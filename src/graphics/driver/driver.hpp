@@ -47,6 +47,14 @@ class ByteSink {
   void write(std::string_view bytes);
   void line(std::string_view text);
   bool in_memory() const { return memory_ != nullptr; }
+  // The offset in the document of the next byte appended.
+  std::int64_t offset() const;
+  // Whether bytes already written can be written over once they have left
+  // the buffer: memory and regular files can, pipes and devices cannot.
+  bool rewritable() const;
+  // Writes `bytes` over the bytes at `offset`, already written; false when
+  // the sink cannot (see rewritable) or the file's write failed.
+  bool rewrite(std::int64_t offset, std::string_view bytes);
 
  private:
   common::TextWriter* writer_ = nullptr;
@@ -206,6 +214,13 @@ struct PageOutput {
 PageOutput& page_output();
 // The margin around the ink on a cropped or fitted page, in points (2 mm).
 inline constexpr double kCropMarginPoints = 72.0 * 0.2 / 2.54;
+// The page of a cropped or fitted drawing whose ink is ink_width x
+// ink_height points as shown: its size in points, and the scale of the ink
+// on it (1 when cropped). Every format centres the ink on it.
+struct FramedPage {
+  double width, height, scale;
+};
+FramedPage framed_page(double ink_width, double ink_height);
 
 // ----- The byte sink of the document -----
 

@@ -2,7 +2,10 @@
 // its ink, documents drawn into memory, PNG resolution and transparency,
 // PDF metadata and text extraction, pages cropped to the ink or fitted to a
 // size. The ink of the test page is one filled rectangle of 5 x 7 cm.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -12,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "graphics/document_fixture.hpp"
 #include "graphics/driver/driver.hpp"
@@ -280,7 +284,6 @@ TEST(CroppedPages, TheInkAndItsMarginOrTheSizeAskedFor) {
 
 // The native SVG driver writes its page header before the ink is known.
 TEST(CroppedPages, SvgPageIsTheInkAndItsMargin) {
-  GTEST_SKIP() << "SVG pages are not cropped yet: the SVG driver writes the whole sheet";
   const double margin = 72 * 0.2 / 2.54;
   ASSERT_EQ(draw("crop.svg", [] { peltalib::dpagcro_(1); }).status, 0);
   const std::string svg = testing_support::read_file(testing_support::scratch_path("crop.svg"));
@@ -289,6 +292,136 @@ TEST(CroppedPages, SvgPageIsTheInkAndItsMargin) {
       std::regex_search(svg, m, std::regex("width=\"([0-9.]+)pt\" height=\"([0-9.]+)pt\"")));
   EXPECT_NEAR(std::stod(m[1]), kX1 - kX0 + 2 * margin, 1.0);
   EXPECT_NEAR(std::stod(m[2]), kY1 - kY0 + 2 * margin, 1.0);
+}
+
+// The page's size in points, as its start tag gives it.
+std::pair<double, double> svg_page_size(const std::string& svg) {
+  std::smatch m;
+  if (!std::regex_search(svg, m, std::regex("width=\"([0-9.]+)pt\" height=\"([0-9.]+)pt\"")))
+    return {0, 0};
+  return {std::stod(m[1]), std::stod(m[2])};
+}
+
+void expect_well_formed(const std::string& path) {
+  if (!testing_support::have_program("xmllint")) return;
+  std::string out, err;
+  EXPECT_EQ(testing_support::run_command("xmllint --noout '" + path + "'", "", out, err), 0)
+      << path << "\n"
+      << err;
+}
+
+TEST(CroppedPages, SvgPageFittedIsTheSizeAskedFor) {
+  ASSERT_EQ(draw("slide.svg", [] { peltalib::dpagfit_(25.4f, 14.2875f); }).status, 0);
+  const std::string path = testing_support::scratch_path("slide.svg");
+  const std::string svg = testing_support::read_file(path);
+  EXPECT_NE(svg.find(" width=\"720pt\" height=\"405pt\" "), std::string::npos)
+      << svg.substr(0, 400);
+  expect_well_formed(path);
+}
+
+// Two pages of different ink, the first well past the writer's buffer, so
+// that its size is written over bytes already in the file.
+void two_framed_pages() {
+  peltalib::dpagcro_(1);
+  rectangle_page();
+  for (int i = 0; i < 3000; ++i) {
+    peltalib::dpagppo_(5.0f + 0.001f * static_cast<float>(i), 5.0f);
+    peltalib::ppagpmo_(10.0f, 5.0f + 0.002f * static_cast<float>(i));
+  }
+  peltalib::dpagnew_();
+  peltalib::dfilzon_();
+  peltalib::dpagppo_(1, 1);
+  peltalib::dpagppo_(3, 1);
+  peltalib::dpagppo_(3, 4);
+  peltalib::pfilzon_();
+}
+
+TEST(CroppedPages, SvgPagesAreTheSameInAFileInMemoryAndThroughAPipe) {
+  ASSERT_EQ(draw(
+                "framed.svg", [] {}, two_framed_pages)
+                .status,
+            0);
+  const std::string first = testing_support::read_file(testing_support::scratch_path("framed.svg"));
+  const std::string second =
+      testing_support::read_file(testing_support::scratch_path("framed-2.svg"));
+  ASSERT_GT(first.size(), std::size_t{1} << 16);
+  expect_well_formed(testing_support::scratch_path("framed.svg"));
+  expect_well_formed(testing_support::scratch_path("framed-2.svg"));
+  // Each page its own ink and margin.
+  const double margin = 72 * 0.2 / 2.54;
+  const auto size1 = svg_page_size(first), size2 = svg_page_size(second);
+  EXPECT_NEAR(size1.first, kX1 - kX0 + 2 * margin, 1.0);
+  EXPECT_NEAR(size1.second, kY1 - kY0 + 2 * margin, 1.0);
+  EXPECT_NEAR(size2.first, 2 * 72 / 2.54 + 2 * margin, 1.0);
+  EXPECT_NEAR(size2.second, 3 * 72 / 2.54 + 2 * margin, 1.0);
+
+  // In memory: the same bytes.
+  const std::string memory1 = testing_support::scratch_path("memory-1.svg"),
+                    memory2 = testing_support::scratch_path("memory-2.svg");
+  const auto r = testing_support::run_in_child([&] {
+    peltalib::set_clock_function(graphics_test::fixed_clock);
+    peltalib::MemoryDocument memory;
+    peltalib::dopegra_(17, testing_support::scratch_path("unused.svg"));
+    two_framed_pages();
+    peltalib::dclogra_();
+    if (memory.files().size() != 2) std::fputs("not two pages\n", stderr);
+    testing_support::write_file(memory1, memory.files().at(0));
+    testing_support::write_file(memory2, memory.files().at(1));
+  });
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(testing_support::read_file(memory1), first);
+  EXPECT_EQ(testing_support::read_file(memory2), second);
+
+  // Through a pipe, whose bytes cannot be written over: the same bytes.
+  const std::string fifo = testing_support::scratch_path("piped.svg");
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string piped;
+  std::thread reader([&] { piped = testing_support::read_file(fifo); });
+  const auto p = draw(
+      "piped.svg", [] {}, two_framed_pages);
+  // A reader still waiting for a writer (the run failed before) is let go.
+  const int unblock = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  if (unblock >= 0) ::close(unblock);
+  reader.join();
+  ASSERT_EQ(p.status, 0) << p.err;
+  EXPECT_EQ(piped, first);
+}
+
+// A dense page is recorded for its ink in parts: the ink of the first
+// part and of the last both count, as on the PDF page recorded whole.
+TEST(CroppedPages, DenseSvgPageTakesTheInkOfAllItsParts) {
+  const auto dense = [] {
+    peltalib::dpagcro_(1);
+    peltalib::dpagppo_(1, 1);
+    peltalib::ppagpmo_(2, 2);
+    for (int i = 0; i < 110000; ++i) {
+      const float x = 5.0f + 0.0001f * static_cast<float>(i % 1000);
+      peltalib::dpagppo_(x, 10);
+      peltalib::ppagpmo_(x, 10.5f);
+    }
+    peltalib::dpagppo_(18, 25);
+    peltalib::ppagpmo_(19, 26);
+  };
+  ASSERT_EQ(draw(
+                "dense.svg", [] {}, dense)
+                .status,
+            0);
+  ASSERT_EQ(draw(
+                "dense.pdf", [] {}, dense)
+                .status,
+            0);
+  if (!testing_support::have_program("pdfinfo")) GTEST_SKIP() << "poppler-utils is not installed";
+  const auto svg = svg_page_size(
+      testing_support::read_file(testing_support::scratch_path("dense.svg")).substr(0, 400));
+  const auto pdf = pdf_page_size(testing_support::scratch_path("dense.pdf"));
+  EXPECT_NEAR(svg.first, pdf.first, 0.01);
+  EXPECT_NEAR(svg.second, pdf.second, 0.01);
+  // From x = 1 to 19 cm and y = 1 to 26 cm, the margin around.
+  const double margin = 72 * 0.2 / 2.54;
+  EXPECT_NEAR(svg.first, 18 * 72 / 2.54 + 2 * margin, 2.0);
+  EXPECT_NEAR(svg.second, 25 * 72 / 2.54 + 2 * margin, 2.0);
 }
 
 TEST(CroppedPages, SizeOutOfRangeIsFatal) {

@@ -6,6 +6,7 @@
 // with Ghostscript's rendering of the PostScript page of the same calls.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -316,6 +317,60 @@ TEST(SvgPageInLibrsvg, FontsShapesLandscapeAndQuickPlots) {
   // renderers take from other fonts: the twins map bytes, not characters.
   expect_same_pages("svg-formats", gallery::draw_formats_pages, Renderer::rsvg,
                     {{690, 560, 1190, 690}});
+}
+
+// A page cropped to its ink or fitted to a size: the SVG page is the PDF
+// page of the same calls (its size, the ink in the same place on it),
+// compared as the whole pages are with the PostScript ones.
+void expect_framed_like_pdf(const std::string& stem, const std::function<void()>& body,
+                            Renderer renderer) {
+  const auto pdf = graphics_test::run_document(stem + ".pdf", body);
+  const auto svg = graphics_test::run_document(stem + ".svg", body);
+  ASSERT_EQ(pdf.child.status, 0) << pdf.child.out;
+  ASSERT_EQ(svg.child.status, 0) << svg.child.out;
+  expect_well_formed(svg.path);
+  if (!testing_support::have_program("gs")) GTEST_SKIP() << "Ghostscript is not installed";
+  const auto reference = testing_support::render_pages(pdf.path, kDpi);
+  ASSERT_EQ(reference.size(), 1u);
+  std::string why;
+  const auto page = render(renderer, svg.path, reference[0], why);
+  if (!page) GTEST_SKIP() << why;
+  testing_support::expect_page_alike(
+      reference[0], *page, stem + " SVG in " + std::string(name_of(renderer)),
+      testing_support::scratch_path(stem + "-" + name_of(renderer) + "-differences.ppm"), {},
+      kSvgTileLimit);
+}
+
+// The colour maps cropped, and a landscape figure fitted into a 16:9 slide.
+void cropped_colour_maps() {
+  dpagcro_(1);
+  gallery::draw_colour_maps_page();
+}
+void landscape_slide() {
+  dpagfit_(25.4f, 14.2875f);
+  dpagfor_("l");
+  dfigsiz_(20.0f, 12.0f);
+  dfigori_(4.0f, 4.0f);
+  dfiglim_(0.0f, 10.0f, -2.0f, 2.0f);
+  dlindas_(0.05f, 0.1f, 0.05f, 0.1f);
+  pfiggri_(1.0f, 0.5f);
+  dlincon_();
+  dlinwid_(4);
+  pfigfra_();
+  dlincol_("r");
+  float wave[101];
+  for (int i = 0; i <= 100; ++i) wave[i] = 1.5f * std::sin(0.2f * static_cast<float>(i));
+  pfigcurd(0.0f, 0.1f, wave, 101);
+  const std::vector<std::int32_t> bands = {0x0000ff, 0x00ff00, 0xff0000};
+  ppagima_(2, 2, -1, 6, 1, 0, bands, 3, 1);
+}
+
+TEST(SvgPageInLibrsvg, CroppedAndFittedPagesAreThePdfPages) {
+  expect_framed_like_pdf("svg-cropped", cropped_colour_maps, Renderer::rsvg);
+  expect_framed_like_pdf("svg-fitted", landscape_slide, Renderer::rsvg);
+}
+TEST(SvgPageInChromium, CroppedPageIsThePdfPage) {
+  expect_framed_like_pdf("svg-chromium-cropped", cropped_colour_maps, Renderer::chromium);
 }
 
 // A real browser: two pages, the one with images and the one with most text.

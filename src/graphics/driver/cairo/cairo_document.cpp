@@ -333,14 +333,8 @@ void CairoDriver::draw_framed_page() {
   if (!ink_extents(x0, y0, x1, y1)) x0 = y0 = x1 = y1 = 0;
   // The ink as shown: a landscape page's x runs up the sheet.
   const double iw = landscape_ ? y1 - y0 : x1 - x0, ih = landscape_ ? x1 - x0 : y1 - y0;
-  const PageOutput& output = page_output();
-  const double m = kCropMarginPoints;
-  double page_w = iw + 2 * m, page_h = ih + 2 * m, scale = 1.0;
-  if (output.fit_width > 0.0f) {
-    page_w = output.fit_width * 72.0 / 2.54;
-    page_h = output.fit_height * 72.0 / 2.54;
-    if (iw > 0 && ih > 0) scale = std::min((page_w - 2 * m) / iw, (page_h - 2 * m) / ih);
-  }
+  const FramedPage frame = framed_page(iw, ih);
+  const double page_w = frame.width, page_h = frame.height, scale = frame.scale;
   const double off_x = (page_w - scale * iw) / 2, off_y = (page_h - scale * ih) / 2;
   double k = 1.0;
   if (format_ == Format::pdf) {

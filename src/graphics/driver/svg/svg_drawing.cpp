@@ -134,6 +134,10 @@ void SvgDriver::stroke(bool) {
       w->maybe_flush();
     }
   }
+  if (Driver* d = ink()) {
+    d->stroke(false);
+    fold_ink();
+  }
   new_path();
 }
 
@@ -150,6 +154,7 @@ void SvgDriver::fill() {
       w->maybe_flush();
     }
   }
+  if (Driver* d = ink()) d->fill();
   new_path();
 }
 
@@ -162,15 +167,34 @@ void SvgDriver::move(float pox, float poy, bool corner) {
     path_line(p);
   else
     path_move(p);
+  if (Driver* d = ink()) {
+    d->move(pox, poy, corner);
+    ink_drawn_ = true;
+    ++ink_points_;
+  }
 }
 
 void SvgDriver::line(float pox, float poy) {
-  if (page()) path_line(page_point(pox, poy));
+  if (!page()) return;
+  path_line(page_point(pox, poy));
+  if (Driver* d = ink()) {
+    d->line(pox, poy);
+    ink_drawn_ = true;
+    ++ink_points_;
+  }
 }
 
 // ----- attributes -----
 
-void SvgDriver::line_width(float width) { state_.width = std::llabs(hundredths(0.24f * width)); }
+// The recorder of the ink, when there is one, follows every attribute: a
+// page is known to be framed only once it begins.
+void SvgDriver::line_width(float width) {
+  state_.width = std::llabs(hundredths(0.24f * width));
+  if (ink_) {
+    ink_->line_width(width);
+    ink_width_ = [width](Driver& d) { d.line_width(width); };
+  }
+}
 
 void SvgDriver::colour(std::string_view mode, float c1, float c2, float c3) {
   const double a = static_cast<double>(hundredths(clamp01(c1))) / 100.0,
@@ -179,11 +203,19 @@ void SvgDriver::colour(std::string_view mode, float c1, float c2, float c3) {
   const std::array<double, 3> rgb =
       mode == "hsb" ? hsb_to_rgb(a, b, c) : std::array<double, 3>{a, b, c};
   state_.rgb = {byte_of(rgb[0]), byte_of(rgb[1]), byte_of(rgb[2])};
+  if (ink_) {
+    ink_->colour(mode, c1, c2, c3);
+    ink_colour_ = [m = std::string(mode), c1, c2, c3](Driver& d) { d.colour(m, c1, c2, c3); };
+  }
 }
 
 void SvgDriver::grey(float level) {
   const int g = byte_of(static_cast<double>(hundredths(clamp01(level))) / 100.0);
   state_.rgb = {g, g, g};
+  if (ink_) {
+    ink_->grey(level);
+    ink_colour_ = [level](Driver& d) { d.grey(level); };
+  }
 }
 
 void SvgDriver::dash(float size1, float blank1, float size2, float blank2) {
@@ -196,9 +228,19 @@ void SvgDriver::dash(float size1, float blank1, float size2, float blank2) {
   state_.dashes = {tenths(size1), tenths(blank1), tenths(size2), tenths(blank2)};
   // A pattern of zero lengths draws a continuous line, as on the other pages.
   state_.dashed = state_.dashes[0] + state_.dashes[1] + state_.dashes[2] + state_.dashes[3] > 0;
+  if (ink_) {
+    ink_->dash(size1, blank1, size2, blank2);
+    ink_dash_ = [=](Driver& d) { d.dash(size1, blank1, size2, blank2); };
+  }
 }
 
-void SvgDriver::continuous() { state_.dashed = false; }
+void SvgDriver::continuous() {
+  state_.dashed = false;
+  if (ink_) {
+    ink_->continuous();
+    ink_dash_ = [](Driver& d) { d.continuous(); };
+  }
+}
 
 // ----- text -----
 
@@ -207,6 +249,7 @@ void SvgDriver::font(std::int32_t numfon, float rap, float bodfon) {
   font_number_ = font_number(numfon);
   font_sx_ = hundredths(body * rap);
   font_sy_ = hundredths(body);
+  if (ink_) ink_->font(numfon, rap, bodfon);
 }
 
 void SvgDriver::text(std::string_view chast, float pox, float poy, float angle) {
@@ -216,6 +259,10 @@ void SvgDriver::text(std::string_view chast, float pox, float poy, float angle) 
   const std::int64_t a = std::fabs(angle) > 0.1f ? hundredths(angle) : 0;
   const std::string shown = shown_text(chast);
   write_text(shown, at, a);
+  if (Driver* d = ink()) {
+    d->text(chast, pox, poy, angle);
+    ink_drawn_ = true;
+  }
 
   // "moveto show": the current point ends after the text.
   path_move(at);
@@ -341,6 +388,10 @@ void SvgDriver::write_text(std::string_view shown, Point at, std::int64_t angle)
 
 void SvgDriver::begin_image_outline() {
   page();
+  if (Driver* d = ink()) {
+    d->begin_image_outline();
+    ink_drawn_ = true;
+  }
   // "gsave newpath"
   saved_.push_back(state_);
   new_path();
@@ -355,6 +406,10 @@ void SvgDriver::image(float x1, float y1, float sizx, float sizy, float apl,
   sdr_tcmiups(sizx, sizy, wp, hp);
   check_image_placement(xp, yp, wp, hp, nx);
   if (page() && nx > 0 && ny > 0) write_image(xp, yp, wp, hp, apl, image, nx, ny, clipped);
+  if (Driver* d = ink()) {
+    d->image(x1, y1, sizx, sizy, apl, image, nx, ny, clipped);
+    ink_drawn_ = true;
+  }
   // "grestore": back to the state of the outline's or the image's gsave, or
   // to the page's initial state when there is none.
   if (saved_.empty()) {

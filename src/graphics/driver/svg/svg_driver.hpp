@@ -7,10 +7,15 @@
 // the document has it (current path and point, gsave/grestore around images). Pages after the first
 // go into "-2", "-3" ... files beside the first; every file takes its name when the document is
 // closed. Nothing depends on what the process drew before: ids are counted per page.
+// A cropped or fitted page is drawn in the sheet's coordinates like any
+// other; its size and viewBox, unknown until its ink is, are written into
+// room kept in its header, over the file once the page ends (or, on a pipe,
+// with the page held in memory until then).
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -25,6 +30,7 @@ namespace peltalib::driver {
 
 class SvgDriver final : public Driver {
  public:
+  SvgDriver();
   void open_document(std::int32_t unit, std::string_view name) override;
   void begin_page(std::int32_t number) override;
   void close_document() override;
@@ -76,6 +82,20 @@ class SvgDriver final : public Driver {
   // document is open.
   bool page();
   void end_page();
+  // The size, viewBox and paper of a cropped or fitted page written into
+  // the room its header kept, from the extent the page inked.
+  void frame_page();
+  // The extent the page inked, in points of the portrait sheet; false for
+  // a page left blank.
+  bool page_ink(double& x0, double& y0, double& x1, double& y1);
+  // The recorder of the page's ink while a cropped or fitted page is drawn.
+  Driver* ink();
+  // After a stroke: once the recording holds many segments, its extent is
+  // kept and a fresh recording goes on, so that a dense page is not held
+  // whole in memory.
+  void fold_ink();
+  // A fresh recording of the page, with the attributes in force.
+  void restart_ink();
   std::string page_file(std::int32_t n) const;
   void open_later_page(const std::string& path);
   void close_files();
@@ -104,6 +124,25 @@ class SvgDriver final : public Driver {
   bool landscape_ = false;              // the page is a landscape sheet shown upright
   std::int64_t sheet_height_ = 0;       // the portrait sheet's height, hundredths of a point
   int clip_count_ = 0;                  // clip paths of the page, for their ids
+  bool framed_ = false;                 // the page is cropped or fitted
+  std::int64_t box_at_ = 0;             // framed page: offsets of the room kept for the
+  std::int64_t paper_at_ = -1;          // size and viewBox, and for the paper (-1: none)
+  // A framed page going where bytes cannot be written over (a pipe): held
+  // here until it ends.
+  std::string held_;
+  std::optional<ByteSink> held_sink_;
+  // Records the pages (cairo builds) for the extent of their ink, the same
+  // as the PDF and PNG pages take; nullptr: the library's extent is taken.
+  std::unique_ptr<Driver> ink_;
+  bool ink_drawn_ = false;       // the recorder was given a drawing command since it restarted
+  std::int64_t ink_points_ = 0;  // points given to the recording since it restarted
+  std::int32_t page_number_ = 1;
+  // The extent of the page's earlier recordings (points of the sheet).
+  bool folded_ = false;
+  double folded_x0_ = 0, folded_y0_ = 0, folded_x1_ = 0, folded_y1_ = 0;
+  // The attribute calls of the page as given (the last of each kind), set
+  // again on a fresh recording.
+  std::function<void(Driver&)> ink_width_, ink_colour_, ink_dash_;
   State state_;
   std::vector<State> saved_;  // the states of the open gsaves
   // The open stroked path element: its stroke attributes, or empty when the
