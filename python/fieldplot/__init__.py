@@ -11,7 +11,10 @@ Coordinates (the coordinate library: single precision, radians)
 Time (the time library)
     to_datetime64, to_iso, check_iso, day_count, seconds_of_day
 
-Field model (the gridded model and the chain's tracer)
+Field model (the gridded model and the chain's tracers)
+    igrf(positions, times)     IGRF-14 in GEO, float64
+    trace(seeds, model=...)    field lines through a dipole, IGRF-14 or a
+                               grid, with the summary table as arrays
     Grid(path)                 a grid file loaded; .field(points), .trace(seeds)
     write_dipole_grid          the grid file make_dipole_grid writes
     footpoint_seeds            the default seeds of trace_field_lines
@@ -73,7 +76,7 @@ from ._core import __version__
 __all__ = [
     "FRAMES", "StopError", "FieldplotWarning", "transform", "sun_direction", "dipole_direction",
     "dipole_tilt", "sun_parameters", "to_datetime64", "to_iso", "check_iso", "day_count",
-    "seconds_of_day", "Grid", "write_dipole_grid", "footpoint_seeds", "write_field_lines",
+    "seconds_of_day", "igrf", "trace", "FieldLines", "Grid", "write_dipole_grid", "footpoint_seeds", "write_field_lines",
     "read_field_lines", "field_line_file_name", "Page", "draw_page", "report_to", "calendar",
     "__version__",
 ]
@@ -503,6 +506,188 @@ class Grid:
         lines, index = self._grid.trace(_np.ascontiguousarray(s), float(step), float(r0),
                                         self._rint, int(threads))
         return (lines, index) if return_seeds else lines
+
+
+def igrf(positions, times):
+    """The internal field of IGRF-14 (degree 13, double precision): B in
+    nT, GEO Cartesian components, at GEO Cartesian positions in Earth radii
+    of 6371.2 km (the model's reference radius).
+
+    positions: (..., 3). times: instants from 1900 to 2030 (StopError with
+    the library's message outside); positions and instants broadcast
+    against each other. Returns float64 of shape broadcast(positions.shape[:-1],
+    times.shape) + (3,).
+
+    >>> fieldplot.igrf([0.696364, 0.122788, 0.707107], "2020-01-01").round(1)
+    array([-44940. ,  -6706.4, -13554.9])
+    >>> fieldplot.igrf([[1.0, 0, 0], [0, 0, 1.0]], ["2000-01-01", "2026-06-01"]).shape
+    (2, 3)
+    """
+    p = _np.asarray(positions)
+    if p.dtype.kind == "c":
+        raise TypeError("complex positions are refused: positions are real")
+    p = p.astype(_np.float64)
+    if p.ndim == 0 or p.shape[-1] != 3:
+        raise ValueError(f"positions must be of shape (..., 3), not {p.shape}")
+    t = _instants(times).astype(_np.int64)
+    try:
+        shape = _np.broadcast_shapes(p.shape[:-1], t.shape)
+    except ValueError:
+        raise ValueError(f"positions of shape {p.shape} and instants of shape {t.shape} "
+                         "do not broadcast: give one instant, or one per position") from None
+    flat_p = _np.ascontiguousarray(_np.broadcast_to(p, shape + (3,)).reshape(-1, 3))
+    flat_t = t.reshape(1) if t.shape == () else \
+        _np.ascontiguousarray(_np.broadcast_to(t, shape).reshape(-1))
+    return _core.igrf(flat_p, flat_t).reshape(shape + (3,))
+
+
+class FieldLines:
+    """The field lines of a trace() and what a physicist reads off them.
+
+    lines: list of float32 arrays (n, 6), X Y Z BX BY BZ (Earth radii and
+    nT, GSM), one per seed that gave a line, in seed order: what the
+    program writes in its field-line file, in the form Page and
+    write_field_lines take. summary: dict of numpy arrays, one entry per
+    column of the program's --summary table, same names and values (seed
+    index from 1, ends' positions, reasons, latitudes, MLT, topology, the
+    point of least |B| and its L); the reasons and topologies are arrays
+    of str. tilt: the model's dipole tilt, degrees (float). file_name: the
+    name trace_field_lines gives the same lines' file; label: its label.
+    """
+
+    def __init__(self, lines, summary, tilt, file_name, label="DIP"):
+        self.lines = lines
+        self.summary = summary
+        self.tilt = tilt
+        self.file_name = file_name
+        self.label = label
+
+    def __len__(self):
+        return len(self.lines)
+
+    def __repr__(self):
+        topology = self.summary["topology"]
+        counts = ", ".join(f"{(topology == t).sum()} {t}" for t in sorted(set(topology.tolist())))
+        return f"<fieldplot.FieldLines: {len(self.lines)} lines ({counts}), tilt {self.tilt:.2f}>"
+
+    def page(self, **options):
+        """The page of these lines (Page), with the whole-degree tilt and
+        the label plot_field_lines_xz reads from `file_name`; options as
+        Page's. Titled with the name of the program's document (the file
+        name ending in .ps), it is the program's page of that file."""
+        return Page(self.lines, tilt=round(self.tilt), label=self.label, **options)
+
+    def save(self, directory="."):
+        """Writes the lines as the program's field-line file in `directory`
+        and returns its path."""
+        path = _os.path.join(_os.fspath(directory), self.file_name)
+        write_field_lines(path, self.lines)
+        return path
+
+
+_MODELS = ("dipole", "igrf", "grid")
+
+
+def trace(seeds=None, model="dipole", *, tilt=None, time=None, imf=None, grid=None,
+          interpolation="averaging", tolerance=1e-6, inner_radius=1.0, max_length=1000.0,
+          max_points=999, step=0.1, box=(-20.0, 20.0, -20.0, 20.0, -20.0, 20.0), rint=None,
+          latitudes=None, seed_radius=None, label="DIP", threads=None):
+    """Field lines traced as trace_field_lines traces them, by the same
+    library code, with the same checks and messages (StopError).
+
+    model: "dipole" (a tilted dipole of `tilt` whole degrees, or of the
+    instant `time`), "igrf" (IGRF-14 at `time`, turned into its GSM frame)
+    or "grid" (the grid file or Grid `grid`, of dipole tilt `tilt`). For
+    dipole and igrf, `imf` (BX, BY, BZ, nT) adds a uniform field and an
+    adaptive Runge-Kutta integration (error per step below `tolerance`,
+    steps at most `step`) ends each line exactly on the sphere of
+    `inner_radius`, on the `box` or after `max_length` Earth radii. For a
+    grid, `interpolation` is "averaging" (the model's own, for binned
+    measurements) or "trilinear" (for grids sampled from a smooth model),
+    `step` the tracer's step, `rint` its radius and `inner_radius` its r0.
+    Each trace holds at most `max_points` points; the lines it stops have
+    the topology "stopped". With a grid, `time` gives the summary's
+    geographic columns (NaN otherwise).
+
+    seeds: (N, 3) Earth radii, GSM; a file of seeds (as --seeds); or None:
+    the footpoints of footpoint_seeds on the model's tilt, `latitudes`
+    (FROM, TO, STEP, default (30, 85, 5)) and `seed_radius` (default 1).
+    threads: tracing threads (default: the cores; same lines for any).
+
+    Returns FieldLines: .lines (float32 (n, 6) arrays for Page), .summary
+    (the --summary table as a dict of arrays), .tilt, .file_name.
+
+    >>> lines = fieldplot.trace([[3.0, 0.0, 0.0], [-16.0, 0.0, 0.0]], "dipole", tilt=0,
+    ...                         imf=(0, 0, -10))
+    >>> lines.summary["topology"]
+    array(['closed', 'detached'], dtype='<U8')
+    >>> lines.summary["bmin_l"].round(4)
+    array([ 3., 16.])
+    >>> page = fieldplot.Page(lines.lines, tilt=0)
+    >>> igrf = fieldplot.trace(model="igrf", time="2026-03-20T12:00Z", latitudes=(50, 70, 10))
+    >>> len(igrf), igrf.summary["first_reason"][0], round(igrf.tilt, 2)
+    (12, 'earth', 2.37)
+    """
+    if model not in _MODELS:
+        raise ValueError(f"model {model!r}: one of {', '.join(_MODELS)}")
+    micro = None
+    if time is not None:
+        instant = _instants(time)
+        if instant.size != 1:
+            raise ValueError("time is one instant")
+        micro = int(instant.astype(_np.int64).reshape(-1)[0])
+    seed_array, seed_file = None, ""
+    if seeds is not None and (latitudes is not None or seed_radius is not None):
+        raise ValueError("latitudes and seed_radius place the default seeds, not given seeds")
+    if isinstance(seeds, (str, _os.PathLike)):
+        seed_file = _os.fspath(seeds)
+    elif seeds is not None:
+        seed_array = _np.ascontiguousarray(_positions(seeds, "seeds").reshape(-1, 3))
+    lat = [float(v) for v in (latitudes if latitudes is not None else (30.0, 85.0, 5.0))]
+    radius = 1.0 if seed_radius is None else float(seed_radius)
+    threads = 0 if threads is None else int(threads)
+
+    def whole(value, name):
+        if value is None:
+            return None
+        if int(value) != value:
+            raise ValueError(f"{name} is a whole number of degrees")
+        return int(value)
+
+    tilt = whole(tilt, "tilt")
+    if model == "grid":
+        if grid is None:
+            raise ValueError('model "grid" needs grid=, a grid file or a Grid')
+        if tilt is None:
+            raise ValueError('model "grid" needs tilt=: the grid file does not carry it')
+        if imf is not None:
+            raise ValueError('imf is for model "dipole" or "igrf"')
+        g = grid if isinstance(grid, Grid) else Grid(grid)
+        lines, _, summary = g._grid.trace_lines(
+            tilt, micro, seed_array, seed_file, lat, radius, float(step), float(inner_radius),
+            0.0 if rint is None else float(rint), int(max_points), str(interpolation), threads)
+        shape = g.shape
+        name = field_line_file_name(shape, tilt, label)
+        model_tilt = float(tilt)
+    else:
+        if grid is not None or interpolation != "averaging" or rint is not None:
+            raise ValueError('grid, interpolation and rint are for model "grid"')
+        if model == "igrf" and tilt is not None:
+            raise ValueError('model "igrf" takes the tilt of time, not tilt')
+        if model == "igrf" and time is None:
+            raise ValueError('model "igrf" needs time')
+        if model == "dipole" and (tilt is None) == (time is None):
+            raise ValueError('model "dipole" needs tilt or time, one of them')
+        b = (0.0, 0.0, 0.0) if imf is None else tuple(float(v) for v in imf)
+        lines, _, summary, radians, name = _core.trace_model(
+            model, tilt, micro, list(b), seed_array, seed_file, lat, radius, float(tolerance),
+            float(inner_radius), float(max_length), float(step), [float(v) for v in box],
+            int(max_points), threads, str(label))
+        model_tilt = float(_np.degrees(radians))
+    for key, value in summary.items():
+        if isinstance(value, list):
+            summary[key] = _np.array(value, dtype=str)
+    return FieldLines(lines, summary, model_tilt, name, str(label))
 
 
 def write_dipole_grid(path, cells=64, tilt=0, imf=(0.0, 0.0, 0.0)):

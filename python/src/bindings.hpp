@@ -11,12 +11,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "chain/fieldchain.hpp"
 #include "common/context.hpp"
 #include "common/stop.hpp"
 
@@ -134,5 +137,19 @@ void bind_coordinates(py::module_& m);
 void bind_time_strings(py::module_& m);
 void bind_field_model(py::module_& m);
 void bind_page(py::module_& m);
+void bind_tracing(py::module_& m);
+
+// Lines traced through a grid as trace_field_lines traces them: the settings
+// and the seeds made and checked by the libraries, `run` tracing them (with
+// the grid lent to the thread's model state) inside the library call.
+// Returns (lines, seed of each, summary columns).
+using GridRun =
+    std::function<void(const fieldchain::TraceSettings&, std::span<const fieldchain::SeedPoint>,
+                       const std::function<void(const fieldchain::TracedLine&)>&)>;
+py::tuple trace_grid_lines(const GridRun& run, std::int32_t tilt, std::optional<std::int64_t> time,
+                           const std::optional<FloatArray>& seeds, const std::string& seed_file,
+                           const std::vector<float>& latitudes, float seed_radius, float step,
+                           float r0, float rint, std::int32_t max_points,
+                           const std::string& interpolation, std::int32_t threads);
 
 }  // namespace fieldplot_python

@@ -101,6 +101,25 @@ class Grid {
     return py::make_tuple(out, index);
   }
 
+  // Lines traced as trace_field_lines traces them, with their summary.
+  py::tuple trace_lines(std::int32_t tilt, std::optional<std::int64_t> time,
+                        const std::optional<FloatArray>& seeds, const std::string& seed_file,
+                        const std::vector<float>& latitudes, float seed_radius, float step,
+                        float r0, float rint, std::int32_t max_points,
+                        const std::string& interpolation, std::int32_t threads) {
+    auto run = [this](const fieldchain::TraceSettings& settings,
+                      std::span<const fieldchain::SeedPoint> points,
+                      const std::function<void(const fieldchain::TracedLine&)>& each) {
+      // The grid lent to this thread's model state for the call (see trace).
+      std::lock_guard<std::mutex> hold(lending_);
+      Lent lent(grid_, settings.rint > 0.0f ? settings.rint : default_rint());
+      fieldmodel::geopack1.ds3 = 0.0f;
+      fieldchain::trace_seeds(points, settings, each);
+    };
+    return trace_grid_lines(run, tilt, time, seeds, seed_file, latitudes, seed_radius, step, r0,
+                            rint, max_points, interpolation, threads);
+  }
+
  private:
   // The grid lent to the calling thread's model state, with the radius, for
   // one call.
@@ -147,6 +166,10 @@ void bind_field_model(py::module_& m) {
       .def_property_readonly("default_rint", &Grid::default_rint)
       .def("field", &Grid::field, py::arg("points"), py::arg("rint"))
       .def("trace", &Grid::trace, py::arg("seeds"), py::arg("step"), py::arg("r0"), py::arg("rint"),
+           py::arg("threads"))
+      .def("trace_lines", &Grid::trace_lines, py::arg("tilt"), py::arg("time"), py::arg("seeds"),
+           py::arg("seed_file"), py::arg("latitudes"), py::arg("seed_radius"), py::arg("step"),
+           py::arg("r0"), py::arg("rint"), py::arg("max_points"), py::arg("interpolation"),
            py::arg("threads"));
 
   m.def("write_field_lines", &write_field_lines, py::arg("path"), py::arg("lines"));

@@ -163,4 +163,5 @@ PYBIND11_MODULE(_core, m) {
   fp::bind_time_strings(m);
   fp::bind_field_model(m);
   fp::bind_page(m);
+  fp::bind_tracing(m);
 }

@@ -172,14 +172,16 @@ std::string tilt_part(double tilt_radians) {
 // One seed's line: the text of the file, the report line, its summary row.
 struct ModelLine {
   std::string text, report;
-  bool stopped = false;  // an end was stopped by the point limit
-  LineSummary summary;   // one row, or none
+  std::vector<float> values;  // X Y Z BX BY BZ of each point; empty: no line
+  bool stopped = false;       // an end was stopped by the point limit
+  LineSummary summary;        // one row, or none
 };
 
 void trace_seed(const AnalyticModel& model, const TraceSettings& settings,
                 const ModelTraceSettings& ms, std::size_t s, const SeedPoint& seed,
                 const std::string& count, ModelLine& out) {
   out.text.clear();
+  out.values.clear();
   out.stopped = false;
   out.summary = LineSummary{};
   out.report = "seed " +
@@ -207,7 +209,7 @@ void trace_seed(const AnalyticModel& model, const TraceSettings& settings,
       std::to_string(points) + " points, the seed at point " + std::to_string(against.size());
   out.stopped = against.reason == LineEndReason::points || along.reason == LineEndReason::points;
   // The file holds single-precision values, as the grid's lines.
-  std::vector<float> xyzb;
+  std::vector<float>& xyzb = out.values;
   xyzb.reserve(points * 6);
   for (std::size_t k = against.size(); k-- > 0;) {
     for (int i = 0; i < 6; ++i) xyzb.push_back(static_cast<float>(against.points[k * 6 + i]));
@@ -223,7 +225,7 @@ void trace_seed(const AnalyticModel& model, const TraceSettings& settings,
       out.text += i < 5 ? ' ' : '\n';
     }
   }
-  if (!settings.summary_path.empty()) {
+  if (settings.wants_summary()) {
     out.summary.add(s, seed, xyzb, against.reason, along.reason, settings.summary_frame);
   }
 }
@@ -387,17 +389,9 @@ std::string model_field_line_file_name(const AnalyticModel& model, std::string_v
          std::string(label) + ".dat";
 }
 
-std::string trace_model_field_lines(const AnalyticModel& model, std::span<const SeedPoint> seeds,
-                                    const TraceSettings& settings, const ModelTraceSettings& ms) {
-  check_output_dir(settings.output_dir);
-  std::string path = settings.output_dir;
-  if (!path.empty() && path.back() != '/') path += '/';
-  path += model_field_line_file_name(model, settings.label);
-  common::TextWriter* out = common::open_unit_for_writing(kLineUnit, path);
-  if (out == nullptr) {
-    common::stop_run("trace_field_lines: cannot write " + path + ": " +
-                     std::strerror(common::unit_error()));
-  }
+void trace_model_seeds(const AnalyticModel& model, std::span<const SeedPoint> seeds,
+                       const TraceSettings& settings, const ModelTraceSettings& ms,
+                       const std::function<void(const TracedLine&)>& each) {
   if (model.kind == AnalyticModel::Kind::igrf) {
     common::list_print("model: IGRF-14 at", model.year, "tilt=", model.tilt * (180.0 / kPi),
                        "degrees");
@@ -419,8 +413,6 @@ std::string trace_model_field_lines(const AnalyticModel& model, std::span<const 
   // Chunks keep memory bounded whatever the number of seeds.
   const std::size_t chunk = 32 * threads;
   std::vector<ModelLine> lines(std::min(chunk, seeds.size()));
-  std::int32_t written = 0, without = 0, stopped = 0;
-  LineSummary summary;
   for (std::size_t first = 0; first < seeds.size(); first += chunk) {
     const std::size_t n = std::min(chunk, seeds.size() - first);
     std::atomic<std::size_t> next{0};
@@ -455,19 +447,37 @@ std::string trace_model_field_lines(const AnalyticModel& model, std::span<const 
     for (std::thread& w : crew) w.join();
     if (failure) common::stop_run_for_worker(failure, "trace_field_lines: ");
     for (std::size_t i = 0; i < n; ++i) {
-      ModelLine& line = lines[i];
-      if (line.text.empty()) {
-        ++without;
-      } else {
-        ++written;
-        if (line.stopped) ++stopped;
-        out->buffer() += line.text;
-        out->maybe_flush();
-        summary.append(line.summary);
-      }
+      const ModelLine& line = lines[i];
+      each(TracedLine{first + i, line.values, line.text, line.stopped, &line.summary});
       common::list_print(line.report);
     }
   }
+}
+
+std::string trace_model_field_lines(const AnalyticModel& model, std::span<const SeedPoint> seeds,
+                                    const TraceSettings& settings, const ModelTraceSettings& ms) {
+  check_output_dir(settings.output_dir);
+  std::string path = settings.output_dir;
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += model_field_line_file_name(model, settings.label);
+  common::TextWriter* out = common::open_unit_for_writing(kLineUnit, path);
+  if (out == nullptr) {
+    common::stop_run("trace_field_lines: cannot write " + path + ": " +
+                     std::strerror(common::unit_error()));
+  }
+  std::int32_t written = 0, without = 0, stopped = 0;
+  LineSummary summary;
+  trace_model_seeds(model, seeds, settings, ms, [&](const TracedLine& line) {
+    if (line.text.empty()) {
+      ++without;
+    } else {
+      ++written;
+      if (line.stopped) ++stopped;
+      out->buffer() += line.text;
+      out->maybe_flush();
+      summary.append(*line.summary);
+    }
+  });
   finish_line_file(path, settings, written, without, stopped, summary);
   return path;
 }

@@ -146,9 +146,7 @@ std::vector<SeedPoint> default_seeds(std::int32_t tilt, float from, float to, fl
   if (!seed_radius_in_range(radius)) {
     common::stop_run("seed radius " + shortest(radius) + ": a radius from 1 to 20 Earth radii");
   }
-  if (tilt < -kMaxTilt || tilt > kMaxTilt) {
-    common::stop_run("tilt " + std::to_string(tilt) + ": a whole number of degrees from -99 to 99");
-  }
+  check_tilt(tilt);
   return footpoint_seeds(tilt, from, step, count, radius);
 }
 
@@ -319,7 +317,7 @@ class SeedTracer {
     out.stopped =
         against_.reason == LineEndReason::points || along_.reason == LineEndReason::points;
     out.summary = LineSummary{};
-    if (!settings_.summary_path.empty()) {
+    if (settings_.wants_summary()) {
       xyzb_.clear();
       auto keep = [&](const Half& h, std::size_t p) {
         xyzb_.insert(xyzb_.end(), {h.x[p], h.y[p], h.z[p], h.bx[p], h.by[p], h.bz[p]});

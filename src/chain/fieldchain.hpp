@@ -101,6 +101,12 @@ std::int32_t available_cores();
 // grids sampled from a smooth model.
 enum class GridInterpolation { averaging, trilinear };
 
+// The names of the interpolations ("averaging", "trilinear"), and the
+// interpolation of a name (false for any other text).
+std::string_view interpolation_name(GridInterpolation interpolation);
+bool interpolation_of(std::string_view name, GridInterpolation& interpolation);
+inline constexpr std::string_view kInterpolationRule = "averaging or trilinear";
+
 // A UT instant as a user writes it.
 struct Instant {
   std::int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0;
@@ -171,6 +177,17 @@ struct LineSummary {
 LineTopology line_topology(LineEndReason first, bool first_north, LineEndReason last,
                            bool last_north);
 
+// One column of the summary table: its name in the header and its values,
+// whole numbers, reals or texts (end reasons, topologies).
+struct SummaryColumn {
+  std::string name;
+  const std::vector<std::int32_t>* integers = nullptr;
+  const std::vector<double>* reals = nullptr;
+  std::vector<std::string_view> texts;
+};
+// The columns of the summary, in the table's order.
+std::vector<SummaryColumn> summary_columns(const LineSummary& summary);
+
 // Writes the summary as a table of tab-separated values with a header line;
 // stops the run with a message naming the file when it cannot be written.
 void write_line_summary(const std::string& path, const LineSummary& summary);
@@ -186,8 +203,49 @@ struct TraceSettings {
   std::int32_t max_points = 999;  // points of each of a seed's two traces, 2 to 999
   GridInterpolation interpolation = GridInterpolation::averaging;
   std::string summary_path;    // the line summary's file; empty: none
+  bool keep_summary = false;   // summary rows wanted without a file (a host's)
   SummaryFrame summary_frame;  // the frames of the summary
+  bool wants_summary() const { return keep_summary || !summary_path.empty(); }
 };
+
+// The frames of the summary of a grid of `tilt` degrees: the dipole's, and
+// with an instant (null: none) the geographic frame of that instant.
+SummaryFrame grid_summary_frame(std::int32_t tilt, const Instant* instant);
+
+// The tracer's settings a run may ask for, the rule each follows and the
+// check of a value against it (true: accepted). The programs' options and the
+// Python module check with these; the check_* routines stop the run naming
+// the value and the rule.
+inline constexpr std::string_view kStepRule = "a step above 0 and at most 2 Earth radii";
+bool step_in_range(float step);
+inline constexpr std::string_view kRintRule = "a radius above 0 and at most 20 Earth radii";
+bool rint_in_range(float rint);
+inline constexpr std::string_view kInnerRadiusRule = "a radius from 1 to 10 Earth radii";
+bool inner_radius_in_range(float radius);
+inline constexpr std::string_view kToleranceRule = "an error from 1e-12 to 0.01 Earth radii";
+bool tolerance_in_range(float tolerance);
+inline constexpr std::string_view kMaxLengthRule = "a length above 0 and at most 10000 Earth radii";
+bool max_length_in_range(float length);
+inline constexpr std::int32_t kMinTracePoints = 2, kMaxTracePoints = 999;
+inline constexpr std::string_view kMaxPointsRule = "a whole number from 2 to 999";
+bool max_points_in_range(std::int32_t points);
+inline constexpr std::string_view kBoxRule =
+    "X1,X2,Y1,Y2,Z1,Z2 with each lower limit below the upper, within 1000 Earth radii";
+bool box_in_range(std::span<const float> box);
+
+// Stops the run, naming it, on a tilt beyond kMaxTilt (whole degrees).
+void check_tilt(std::int32_t tilt);
+// Stops the run, naming it, on a dipole tilt beyond the model's
+// (fieldmodel::kMaxDipoleTilt whole degrees), the tilts the tracing takes.
+void check_dipole_tilt(std::int32_t tilt);
+
+// Stops the run, naming the setting and its value, when a setting of the
+// grid tracer (step, rint when given, r0, max_points) is out of its range.
+void check_trace_settings(const TraceSettings& settings);
+
+// Seeds given by a host: at most kMaxSeeds, each three finite numbers; stops
+// the run naming the first seed at fault.
+void check_seed_points(std::span<const SeedPoint> seeds);
 
 // Loads a grid file into the model's state (read_3d_grid, alloc_grid1d),
 // stopping the run with a message naming the file and the place when it
@@ -248,6 +306,10 @@ struct AnalyticModel {
   SummaryFrame summary_frame() const;
 };
 
+// A uniform field of three finite numbers (nT); stops the run naming it
+// otherwise.
+void check_uniform_field(const double (&imf)[3]);
+
 struct ModelTraceSettings {
   double tolerance = 1e-6;     // error allowed in one step, Earth radii
   double inner_radius = 1.0;   // lines end on this sphere
@@ -270,6 +332,20 @@ struct ModelTrace {
 };
 void trace_model_line(const AnalyticModel& model, const ModelTraceSettings& settings, double x,
                       double y, double z, int sign, std::int32_t max_points, ModelTrace& trace);
+
+// Stops the run, naming the setting and its value, when a setting of the
+// analytic tracer (tolerance, inner radius, length, box, longest step) or
+// max_points is out of its range.
+void check_model_trace_settings(const ModelTraceSettings& settings, std::int32_t max_points);
+
+// Traces each seed both ways through an analytic model with
+// trace_model_line, as trace_model_field_lines does, without writing a file:
+// the report (the model and the settings, then one line per seed) goes to
+// the report sink of the calling thread and `each` gets the seeds' lines in
+// seed order, on the calling thread.
+void trace_model_seeds(const AnalyticModel& model, std::span<const SeedPoint> seeds,
+                       const TraceSettings& settings, const ModelTraceSettings& model_settings,
+                       const std::function<void(const TracedLine&)>& each);
 
 // Name of a field-line file of an analytic model: "FL_BXZ_", the model's
 // 9 characters where a grid's cell counts stand, "_", the tilt as

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "chain/fieldchain.hpp"
 #include "common/stop.hpp"
@@ -235,50 +237,65 @@ void LineSummary::append(const LineSummary& o) {
   extend(bmin_l, o.bmin_l);
 }
 
+std::vector<SummaryColumn> summary_columns(const LineSummary& s) {
+  std::vector<SummaryColumn> columns;
+  auto reals = [&](std::string name, const std::vector<double>& v) {
+    columns.push_back({std::move(name), nullptr, &v, {}});
+  };
+  auto texts = [&](std::string name, const auto& v, auto text_of) {
+    SummaryColumn c{std::move(name), nullptr, nullptr, {}};
+    c.texts.reserve(v.size());
+    for (const auto& x : v) c.texts.push_back(text_of(x));
+    columns.push_back(std::move(c));
+  };
+  columns.push_back({"seed", &s.seed, nullptr, {}});
+  reals("seed_x", s.seed_x);
+  reals("seed_y", s.seed_y);
+  reals("seed_z", s.seed_z);
+  columns.push_back({"points", &s.points, nullptr, {}});
+  for (const auto& [end, e] : {std::pair{"first_", &s.first}, std::pair{"last_", &s.last}}) {
+    const std::string prefix = end;
+    reals(prefix + "x", e->x);
+    reals(prefix + "y", e->y);
+    reals(prefix + "z", e->z);
+    texts(prefix + "reason", e->reason, reason_name);
+    reals(prefix + "glat", e->glat);
+    reals(prefix + "glon", e->glon);
+    reals(prefix + "mlat", e->mlat);
+    reals(prefix + "mlt", e->mlt);
+  }
+  texts("topology", s.topology, topology_name);
+  reals("bmin_x", s.bmin_x);
+  reals("bmin_y", s.bmin_y);
+  reals("bmin_z", s.bmin_z);
+  reals("bmin", s.bmin);
+  reals("bmin_l", s.bmin_l);
+  return columns;
+}
+
 void write_line_summary(const std::string& path, const LineSummary& s) {
   common::TextWriter* out = common::open_unit_for_writing(kSummaryUnit, path);
   if (out == nullptr) {
     common::stop_run("trace_field_lines: cannot write " + path + ": " +
                      std::strerror(common::unit_error()));
   }
+  const std::vector<SummaryColumn> columns = summary_columns(s);
   std::string& buf = out->buffer();
-  buf += "seed\tseed_x\tseed_y\tseed_z\tpoints";
-  for (const char* end : {"first", "last"}) {
-    for (const char* col : {"x", "y", "z", "reason", "glat", "glon", "mlat", "mlt"}) {
-      buf += '\t';
-      buf += end;
-      buf += '_';
-      buf += col;
-    }
+  for (const SummaryColumn& c : columns) {
+    buf += c.name;
+    buf += &c == &columns.back() ? '\n' : '\t';
   }
-  buf += "\ttopology\tbmin_x\tbmin_y\tbmin_z\tbmin\tbmin_l\n";
   for (std::size_t i = 0; i < s.size(); ++i) {
-    buf += std::to_string(s.seed[i]);
-    for (double v : {s.seed_x[i], s.seed_y[i], s.seed_z[i]}) {
-      buf += '\t';
-      append_number(buf, v);
-    }
-    buf += '\t';
-    buf += std::to_string(s.points[i]);
-    for (const LineSummary::Ends* e : {&s.first, &s.last}) {
-      for (double v : {e->x[i], e->y[i], e->z[i]}) {
-        buf += '\t';
-        append_number(buf, v);
+    for (const SummaryColumn& c : columns) {
+      if (c.integers != nullptr) {
+        buf += std::to_string((*c.integers)[i]);
+      } else if (c.reals != nullptr) {
+        append_number(buf, (*c.reals)[i]);
+      } else {
+        buf += c.texts[i];
       }
-      buf += '\t';
-      buf += reason_name(e->reason[i]);
-      for (double v : {e->glat[i], e->glon[i], e->mlat[i], e->mlt[i]}) {
-        buf += '\t';
-        append_number(buf, v);
-      }
+      buf += &c == &columns.back() ? '\n' : '\t';
     }
-    buf += '\t';
-    buf += topology_name(s.topology[i]);
-    for (double v : {s.bmin_x[i], s.bmin_y[i], s.bmin_z[i], s.bmin[i], s.bmin_l[i]}) {
-      buf += '\t';
-      append_number(buf, v);
-    }
-    buf += '\n';
     out->maybe_flush();
   }
   if (!common::close_unit(kSummaryUnit)) {

@@ -93,13 +93,6 @@ Reader<Latitudes> latitudes_reader() {
   };
 }
 
-// A real number within limits, refused as "\"<text>\" is not <what>".
-Reader<float> real_from(float low, bool low_included, float high, std::string what) {
-  return real_number_in([low, low_included, high](
-                            float x) { return (low_included ? x >= low : x > low) && x <= high; },
-                        std::move(what));
-}
-
 }  // namespace
 
 int trace_field_lines(int argc, char** argv) {
@@ -143,11 +136,12 @@ int trace_field_lines(int argc, char** argv) {
               "--latitudes and --seed-radius place the default seeds, not those of --seeds");
   add_value<float>(app, "--rint", rint,
                    "interpolation radius of the model, Earth radii (default: the cell size)", "R",
-                   real_from(0.0f, false, 20.0f, "a radius above 0 and at most 20 Earth radii"));
+                   real_number_in(fieldchain::rint_in_range, std::string(fieldchain::kRintRule)));
   add_value<float>(app, "--step", step,
                    "nominal step of the tracer, above 0 and at most 2 Earth radii (default 0.1); "
                    "with --model dipole or igrf the longest step",
-                   "S", real_from(0.0f, false, 2.0f, "a step above 0 and at most 2 Earth radii"));
+                   "S",
+                   real_number_in(fieldchain::step_in_range, std::string(fieldchain::kStepRule)));
   add_value<std::string>(app, "--label", label,
                          "activity label of the file name, 3 letters or digits (default DIP)",
                          "ABC", text_that(is_label, "3 letters or digits"));
@@ -175,41 +169,36 @@ int trace_field_lines(int argc, char** argv) {
   CLI::Option* tolerance_option = add_value<float>(
       app, "--tolerance", tolerance,
       "dipole and igrf: error allowed in one step, 1e-12 to 0.01 Earth radii (default 1e-6)", "E",
-      real_from(1e-12f, true, 0.01f, "an error from 1e-12 to 0.01 Earth radii"));
-  add_value<float>(app, "--inner-radius", inner_radius,
-                   "radius of the sphere where the lines end, 1 to 10 Earth radii (default 1)", "R",
-                   real_from(1.0f, true, 10.0f, "a radius from 1 to 10 Earth radii"));
+      real_number_in(fieldchain::tolerance_in_range, std::string(fieldchain::kToleranceRule)));
+  add_value<float>(
+      app, "--inner-radius", inner_radius,
+      "radius of the sphere where the lines end, 1 to 10 Earth radii (default 1)", "R",
+      real_number_in(fieldchain::inner_radius_in_range, std::string(fieldchain::kInnerRadiusRule)));
   CLI::Option* length_option = add_value<float>(
       app, "--max-length", max_length,
       "dipole and igrf: longest trace from the seed each way, above 0 and at most 10000 Earth "
       "radii (default 1000)",
-      "L", real_from(0.0f, false, 10000.0f, "a length above 0 and at most 10000 Earth radii"));
+      "L",
+      real_number_in(fieldchain::max_length_in_range, std::string(fieldchain::kMaxLengthRule)));
   CLI::Option* box_option = add_value<std::vector<float>>(
       app, "--box", box,
       "dipole and igrf: the outer box where the lines end, Earth radii (default "
       "-20,20,-20,20,-20,20)",
       "X1,X2,Y1,Y2,Z1,Z2",
-      real_list_of(6, 6,
-                   "X1,X2,Y1,Y2,Z1,Z2 with each lower limit below the upper, within 1000 Earth "
-                   "radii",
-                   [](const std::vector<float>& b) {
-                     for (std::size_t i = 0; i < 6; i += 2) {
-                       if (!(b[i] < b[i + 1] && b[i] >= -1000.0f && b[i + 1] <= 1000.0f)) {
-                         return false;
-                       }
-                     }
-                     return true;
-                   }));
+      real_list_of(6, 6, std::string(fieldchain::kBoxRule), fieldchain::box_in_range));
   add_value<std::int32_t>(app, "--max-points", max_points,
                           "points of each of a seed's two traces, 2 to 999 (default 999); the "
                           "report counts the lines it stops",
-                          "N", whole_number_in(2, 999, "a whole number from 2 to 999"));
+                          "N",
+                          whole_number_in(fieldchain::kMinTracePoints, fieldchain::kMaxTracePoints,
+                                          std::string(fieldchain::kMaxPointsRule)));
   CLI::Option* interpolation_option =
       app.add_option("--interpolation", interpolation,
                      "grid: averaging (the model's own, default; for binned measurements) or "
                      "trilinear (for a grid sampled from a smooth model)")
           ->type_name("NAME")
-          ->check(member_of({"averaging", "trilinear"}, "averaging or trilinear"));
+          ->check(
+              member_of({"averaging", "trilinear"}, std::string(fieldchain::kInterpolationRule)));
   add_value<std::string>(app, "--summary", summary,
                          "also write one row per line to FILE, as tab-separated values: the seed, "
                          "both ends, the topology, the point of least |B|",
@@ -253,23 +242,12 @@ int trace_field_lines(int argc, char** argv) {
         static_cast<std::int32_t>(std::lround(analytic.tilt * (180.0 / 3.14159265358979323846)));
   } else {
     settings.tilt = *tilt;
-    const double t = settings.tilt * (3.14159265358979323846 / 180.0);
-    settings.summary_frame.sin_tilt = std::sin(t);
-    settings.summary_frame.cos_tilt = std::cos(t);
-    if (instant) {
-      // The geographic columns of the summary: the GSM frame of that instant.
-      const double none[3] = {0.0, 0.0, 0.0};
-      const fieldchain::AnalyticModel at = fieldchain::AnalyticModel::igrf(*instant, none);
-      settings.summary_frame.geographic = true;
-      for (int i = 0; i < 3; ++i) {
-        for (int k = 0; k < 3; ++k) settings.summary_frame.gsm_in_geo[i][k] = at.gsm_in_geo[i][k];
-      }
-    }
+    settings.summary_frame =
+        fieldchain::grid_summary_frame(settings.tilt, instant ? &*instant : nullptr);
   }
   settings.r0 = inner_radius;
   settings.max_points = max_points;
-  settings.interpolation = interpolation == "trilinear" ? fieldchain::GridInterpolation::trilinear
-                                                        : fieldchain::GridInterpolation::averaging;
+  fieldchain::interpolation_of(interpolation, settings.interpolation);
   settings.summary_path = summary;
   if (rint) settings.rint = *rint;
   settings.step = step;

@@ -84,4 +84,75 @@ TEST(ChainRules, WriterRefusesWhatTheReaderRefuses) {
   std::filesystem::remove(path);
 }
 
+// The message a check stops with, or "" when it accepts.
+template <class F>
+std::string stop_text(F&& check) {
+  try {
+    check();
+  } catch (const common::RunStopped& stop) {
+    return stop.what();
+  }
+  return "";
+}
+
+TEST(ChainRules, TracerSettingsAreCheckedAtTheirLimits) {
+  struct Case {
+    void (*change)(fieldchain::ModelTraceSettings&, std::int32_t&);
+    std::string message;  // empty: accepted
+  };
+  using S = fieldchain::ModelTraceSettings;
+  const Case cases[] = {
+      {[](S&, std::int32_t&) {}, ""},
+      {[](S& s, std::int32_t&) { s.tolerance = 1e-12f; }, ""},
+      {[](S& s, std::int32_t&) { s.tolerance = 0.02f; },
+       "tolerance 0.02: an error from 1e-12 to 0.01 Earth radii"},
+      {[](S& s, std::int32_t&) { s.inner_radius = 10.0f; }, ""},
+      {[](S& s, std::int32_t&) { s.inner_radius = 0.99f; },
+       "inner radius 0.99: a radius from 1 to 10 Earth radii"},
+      {[](S& s, std::int32_t&) { s.max_length = std::nan(""); },
+       "max length nan: a length above 0 and at most 10000 Earth radii"},
+      {[](S& s, std::int32_t&) { s.box[3] = s.box[2]; },
+       "box -20,20,-20,-20,-20,20: X1,X2,Y1,Y2,Z1,Z2 with each lower limit below the upper, "
+       "within 1000 Earth radii"},
+      {[](S& s, std::int32_t&) { s.box[5] = 1001.0; },
+       "box -20,20,-20,20,-20,1001: X1,X2,Y1,Y2,Z1,Z2 with each lower limit below the upper, "
+       "within 1000 Earth radii"},
+      {[](S& s, std::int32_t&) { s.max_step = 0.0; },
+       "step 0: a step above 0 and at most 2 Earth radii"},
+      {[](S&, std::int32_t& n) { n = 2; }, ""},
+      {[](S&, std::int32_t& n) { n = 1000; }, "max points 1000: a whole number from 2 to 999"},
+  };
+  for (const Case& c : cases) {
+    S settings;
+    std::int32_t points = 999;
+    c.change(settings, points);
+    EXPECT_EQ(stop_text([&] { fieldchain::check_model_trace_settings(settings, points); }),
+              c.message);
+  }
+  fieldchain::TraceSettings grid;
+  grid.rint = 25.0f;
+  EXPECT_EQ(stop_text([&] { fieldchain::check_trace_settings(grid); }),
+            "rint 25: a radius above 0 and at most 20 Earth radii");
+}
+
+TEST(ChainRules, SeedsAndFieldsGivenByAHostMustBeFinite) {
+  std::vector<fieldchain::SeedPoint> seeds(3, {2.0f, 0.0f, 0.0f});
+  EXPECT_EQ(stop_text([&] { fieldchain::check_seed_points(seeds); }), "");
+  seeds[2].y = std::nanf("");
+  EXPECT_EQ(stop_text([&] { fieldchain::check_seed_points(seeds); }),
+            "seed 3 (2,nan,0): three finite numbers X,Y,Z");
+  seeds.assign(fieldchain::kMaxSeeds + 1, {2.0f, 0.0f, 0.0f});
+  EXPECT_EQ(stop_text([&] { fieldchain::check_seed_points(seeds); }),
+            "5001 seed points: at most 5000 (the plotter reads at most 5000 lines)");
+  const double imf[3] = {0.0, -INFINITY, 1.0};
+  EXPECT_EQ(stop_text([&] { fieldchain::check_uniform_field(imf); }),
+            "uniform field 0,-inf,1: three finite numbers BX,BY,BZ (nT)");
+  EXPECT_EQ(stop_text([] { fieldchain::check_dipole_tilt(-91); }),
+            "tilt -91: a whole number of degrees from -90 to 90");
+  fieldchain::GridInterpolation i{};
+  EXPECT_TRUE(fieldchain::interpolation_of("trilinear", i));
+  EXPECT_EQ(i, fieldchain::GridInterpolation::trilinear);
+  EXPECT_FALSE(fieldchain::interpolation_of("average", i));
+}
+
 }  // namespace

@@ -325,11 +325,15 @@ TEST(OutputFile, LinkPlantedInASharedDirectoryIsRefused) {
     const std::string victim = testing_support::scratch_dir() + "/victim" + std::to_string(k++);
     fs::create_directories(dir);
     ::chmod(dir.c_str(), c.dir_mode);
-    if (c.dir_of_other) ASSERT_EQ(::chown(dir.c_str(), other, other), 0);
+    if (c.dir_of_other) {
+      ASSERT_EQ(::chown(dir.c_str(), other, other), 0);
+    }
     write_file(victim, "precious\n");
     const std::string link = dir + "/page.ps";
     fs::create_symlink(victim, link);
-    if (c.link_of_other) ASSERT_EQ(::lchown(link.c_str(), other, other), 0);
+    if (c.link_of_other) {
+      ASSERT_EQ(::lchown(link.c_str(), other, other), 0);
+    }
 
     common::TextWriter* w = common::open_unit_for_writing(40, link);
     if (c.followed) {
