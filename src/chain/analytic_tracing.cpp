@@ -465,20 +465,9 @@ std::string trace_model_field_lines(const AnalyticModel& model, std::span<const 
     common::stop_run("trace_field_lines: cannot write " + path + ": " +
                      std::strerror(common::unit_error()));
   }
-  std::int32_t written = 0, without = 0, stopped = 0;
-  LineSummary summary;
-  trace_model_seeds(model, seeds, settings, ms, [&](const TracedLine& line) {
-    if (line.text.empty()) {
-      ++without;
-    } else {
-      ++written;
-      if (line.stopped) ++stopped;
-      out->buffer() += line.text;
-      out->maybe_flush();
-      summary.append(*line.summary);
-    }
-  });
-  finish_line_file(path, settings, written, without, stopped, summary);
+  LineFile file(*out, path);
+  trace_model_seeds(model, seeds, settings, ms, [&](const TracedLine& line) { file.add(line); });
+  file.finish(settings);
   return path;
 }
 

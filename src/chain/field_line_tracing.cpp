@@ -724,39 +724,39 @@ std::string trace_field_lines(const std::string& grid_path, std::span<const Seed
         "trace_field_lines: cannot write " + path + ": " +
         (gone.empty() ? std::string(std::strerror(error)) : "the directory " + gone + " is gone"));
   }
-  std::int32_t written = 0, without = 0, stopped = 0;
-  LineSummary summary;
-  trace_seeds(seeds, settings, [&](const TracedLine& line) {
-    if (line.text.empty()) {
-      ++without;
-    } else {
-      ++written;
-      if (line.stopped) ++stopped;
-      out->buffer() += line.text;
-      out->maybe_flush();
-      summary.append(*line.summary);
-    }
-  });
-  finish_line_file(path, settings, written, without, stopped, summary);
+  LineFile file(*out, path);
+  trace_seeds(seeds, settings, [&](const TracedLine& line) { file.add(line); });
+  file.finish(settings);
   return path;
 }
 
-void finish_line_file(const std::string& path, const TraceSettings& settings, std::int32_t written,
-                      std::int32_t without, std::int32_t stopped, const LineSummary& summary) {
+void LineFile::add(const TracedLine& line) {
+  if (line.text.empty()) {
+    ++without_;
+    return;
+  }
+  ++written_;
+  if (line.stopped) ++stopped_;
+  out_.buffer() += line.text;
+  out_.maybe_flush();
+  summary_.append(*line.summary);
+}
+
+void LineFile::finish(const TraceSettings& settings) const {
   if (!common::close_unit(kLineUnit)) {
-    common::stop_run("trace_field_lines: cannot write " + path + ": " +
+    common::stop_run("trace_field_lines: cannot write " + path_ + ": " +
                      std::strerror(common::unit_error()));
   }
-  common::list_print("lines written:", written);
-  common::list_print("seeds without a line:", without);
-  if (stopped > 0) {
-    common::list_print("lines stopped at", settings.max_points, "points:", stopped);
+  common::list_print("lines written:", written_);
+  common::list_print("seeds without a line:", without_);
+  if (stopped_ > 0) {
+    common::list_print("lines stopped at", settings.max_points, "points:", stopped_);
   }
   if (!settings.summary_path.empty()) {
-    write_line_summary(settings.summary_path, summary);
+    write_line_summary(settings.summary_path, summary_);
     common::list_print("line summary: ", settings.summary_path);
   }
-  common::list_print("field-line file: ", path);
+  common::list_print("field-line file: ", path_);
 }
 
 }  // namespace fieldchain

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "chain/fieldchain.hpp"
+#include "common/text_writer.hpp"
 
 namespace fieldchain {
 
@@ -17,10 +19,22 @@ inline constexpr int kLineUnit = 23;
 // directory or cannot be entered, naming it.
 void check_output_dir(const std::string& dir);
 
-// Closes the field-line file on kLineUnit (put in place, or a stop naming
-// `path`), reports the counts, writes the summary when one is asked for and
-// names the file.
-void finish_line_file(const std::string& path, const TraceSettings& settings, std::int32_t written,
-                      std::int32_t without, std::int32_t stopped, const LineSummary& summary);
+// The field-line file of a run, open on kLineUnit: each traced line is
+// appended as it comes and counted, its summary row kept; finish() closes
+// the file (put in place, or a stop naming it), reports the counts, writes
+// the summary when one is asked for and names the file.
+class LineFile {
+ public:
+  LineFile(common::TextWriter& out, std::string path) : out_(out), path_(std::move(path)) {}
+  void add(const TracedLine& line);
+  void finish(const TraceSettings& settings) const;
+  const std::string& path() const { return path_; }
+
+ private:
+  common::TextWriter& out_;
+  std::string path_;
+  std::int32_t written_ = 0, without_ = 0, stopped_ = 0;
+  LineSummary summary_;
+};
 
 }  // namespace fieldchain

@@ -167,7 +167,9 @@ TEST(PlotterBatch, EachFileIsDrawnAsAloneWhateverTheThreadsAndNeverMoreThanAsked
       EXPECT_TRUE(o.pages.count(name) == 1 && o.pages.at(name) == bytes) << name << " differs";
     }
     EXPECT_LE(o.most_at_once, jobs);
-    if (jobs > 1) EXPECT_GE(o.most_at_once, 2);
+    if (jobs > 1) {
+      EXPECT_GE(o.most_at_once, 2);
+    }
   }
 }
 

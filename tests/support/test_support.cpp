@@ -83,6 +83,12 @@ int run_command(const std::string& command, const std::string& input, std::strin
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+void expect_well_formed_xml(const std::string& path) {
+  if (!have_program("xmllint")) return;
+  std::string out, err;
+  EXPECT_EQ(run_command("xmllint --noout '" + path + "'", "", out, err), 0) << path << "\n" << err;
+}
+
 void expect_matches_golden(const std::string& actual, const std::string& golden_path) {
   const std::string path = fs::path(golden_path).is_absolute()
                                ? golden_path

@@ -50,6 +50,10 @@ std::optional<std::string> run_fortran(const std::string& source);
 int run_command(const std::string& command, const std::string& input, std::string& out,
                 std::string& err);
 
+// The test fails unless xmllint finds the file well-formed XML (nothing is
+// checked when xmllint is not installed).
+void expect_well_formed_xml(const std::string& path);
+
 // Result of running a piece of code in a child process.
 struct ChildResult {
   int status = -1;  // exit status; 128 + signal number when killed

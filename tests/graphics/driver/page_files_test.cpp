@@ -302,21 +302,13 @@ std::pair<double, double> svg_page_size(const std::string& svg) {
   return {std::stod(m[1]), std::stod(m[2])};
 }
 
-void expect_well_formed(const std::string& path) {
-  if (!testing_support::have_program("xmllint")) return;
-  std::string out, err;
-  EXPECT_EQ(testing_support::run_command("xmllint --noout '" + path + "'", "", out, err), 0)
-      << path << "\n"
-      << err;
-}
-
 TEST(CroppedPages, SvgPageFittedIsTheSizeAskedFor) {
   ASSERT_EQ(draw("slide.svg", [] { peltalib::dpagfit_(25.4f, 14.2875f); }).status, 0);
   const std::string path = testing_support::scratch_path("slide.svg");
   const std::string svg = testing_support::read_file(path);
   EXPECT_NE(svg.find(" width=\"720pt\" height=\"405pt\" "), std::string::npos)
       << svg.substr(0, 400);
-  expect_well_formed(path);
+  testing_support::expect_well_formed_xml(path);
 }
 
 // Two pages of different ink, the first well past the writer's buffer, so
@@ -345,8 +337,8 @@ TEST(CroppedPages, SvgPagesAreTheSameInAFileInMemoryAndThroughAPipe) {
   const std::string second =
       testing_support::read_file(testing_support::scratch_path("framed-2.svg"));
   ASSERT_GT(first.size(), std::size_t{1} << 16);
-  expect_well_formed(testing_support::scratch_path("framed.svg"));
-  expect_well_formed(testing_support::scratch_path("framed-2.svg"));
+  testing_support::expect_well_formed_xml(testing_support::scratch_path("framed.svg"));
+  testing_support::expect_well_formed_xml(testing_support::scratch_path("framed-2.svg"));
   // Each page its own ink and margin.
   const double margin = 72 * 0.2 / 2.54;
   const auto size1 = svg_page_size(first), size2 = svg_page_size(second);

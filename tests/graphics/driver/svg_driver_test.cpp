@@ -56,14 +56,6 @@ std::size_t count(const std::string& text, const std::string& what) {
   return n;
 }
 
-void expect_well_formed(const std::string& path) {
-  if (!testing_support::have_program("xmllint")) return;
-  std::string out, err;
-  EXPECT_EQ(testing_support::run_command("xmllint --noout '" + path + "'", "", out, err), 0)
-      << path << "\n"
-      << err;
-}
-
 void texts_page() {
   dfonnum_(5);  // Times-Roman
   ppagcha_(3, 20, -1, 0.5f, 0.5f, 0.0f, "Champ magn\xe9tique \xe0 \xd8rsted");
@@ -97,7 +89,7 @@ TEST(SvgPage, TextsAreTextElementsInUnicodeWhereThePostScriptShowsThem) {
   const auto run = graphics_test::run_document("texts.svg", texts_page);
   const auto ps = graphics_test::run_document("texts.ps", texts_page);
   ASSERT_EQ(run.child.status, 0) << run.child.out;
-  expect_well_formed(run.path);
+  testing_support::expect_well_formed_xml(run.path);
   const auto texts = text_elements(run.ps);
   ASSERT_EQ(texts.size(), 4u) << run.ps;
   // Latin-1 bytes, Symbol's Greek, XML's special characters (byte 39 shows
@@ -147,7 +139,7 @@ TEST(SvgPage, StrokesOfOneStyleShareOnePath) {
     ppaglin_(2, 20, 10, 20);
   });
   ASSERT_EQ(run.child.status, 0) << run.child.out;
-  expect_well_formed(run.path);
+  testing_support::expect_well_formed_xml(run.path);
   // The black lines, the red ones, the dashed red one; and the background.
   EXPECT_EQ(count(run.ps, "<path"), 3u) << run.ps;
   EXPECT_EQ(count(run.ps, "stroke=\"#ff0000\""), 2u);
@@ -201,7 +193,7 @@ TEST(SvgPage, SameBytesWhateverTheProcessDrewBefore) {
   const std::string bytes = testing_support::read_file(alone);
   EXPECT_NE(bytes.find("clip-path=\"url(#clip1)\""), std::string::npos);
   EXPECT_EQ(testing_support::read_file(after), bytes);
-  expect_well_formed(alone);
+  testing_support::expect_well_formed_xml(alone);
 }
 
 TEST(SvgPage, StoppedRunKeepsAWellFormedUnfinishedPage) {
@@ -216,10 +208,10 @@ TEST(SvgPage, StoppedRunKeepsAWellFormedUnfinishedPage) {
       false);
   EXPECT_EQ(run.child.status, 1);
   EXPECT_NE(run.path.find("stopped.partial.svg"), std::string::npos) << run.path;
-  expect_well_formed(run.path);
+  testing_support::expect_well_formed_xml(run.path);
   const std::string second = testing_support::scratch_path("stopped-2.partial.svg");
   EXPECT_TRUE(std::filesystem::exists(second));
-  expect_well_formed(second);
+  testing_support::expect_well_formed_xml(second);
   EXPECT_FALSE(std::filesystem::exists(testing_support::scratch_path("stopped.svg")));
 }
 
@@ -273,7 +265,7 @@ void expect_same_pages(const std::string& stem, const std::function<void()>& bod
     std::string file =
         n == 1 ? svg.path
                : svg.path.substr(0, svg.path.size() - 4) + "-" + std::to_string(n) + ".svg";
-    expect_well_formed(file);
+    testing_support::expect_well_formed_xml(file);
     if (textless) {
       const std::string copy = file.substr(0, file.size() - 4) + "-textless.svg";
       testing_support::write_file(copy,
@@ -328,7 +320,7 @@ void expect_framed_like_pdf(const std::string& stem, const std::function<void()>
   const auto svg = graphics_test::run_document(stem + ".svg", body);
   ASSERT_EQ(pdf.child.status, 0) << pdf.child.out;
   ASSERT_EQ(svg.child.status, 0) << svg.child.out;
-  expect_well_formed(svg.path);
+  testing_support::expect_well_formed_xml(svg.path);
   if (!testing_support::have_program("gs")) GTEST_SKIP() << "Ghostscript is not installed";
   const auto reference = testing_support::render_pages(pdf.path, kDpi);
   ASSERT_EQ(reference.size(), 1u);
