@@ -186,8 +186,7 @@ py::tuple trace_model(const std::string& model, std::optional<std::int32_t> tilt
                                                : fieldchain::AnalyticModel::dipole_at(*at, field);
     fieldchain::TraceSettings settings;
     settings.summary_frame = m.summary_frame();
-    settings.tilt =
-        static_cast<std::int32_t>(std::lround(m.tilt * (180.0 / 3.14159265358979323846)));
+    settings.tilt = m.tilt_degrees();
     settings.r0 = inner_radius;
     settings.step = step;
     settings.max_points = max_points;

@@ -161,9 +161,8 @@ std::string position(const SeedPoint& s) {
          common::format_f(s.z, 8, 3) + ")";
 }
 
-std::string tilt_part(double tilt_radians) {
-  const double degrees = std::round(tilt_radians * (180.0 / kPi));
-  const auto t = static_cast<std::int32_t>(std::clamp(degrees, -99.0, 99.0));
+std::string tilt_part(std::int32_t degrees) {
+  const std::int32_t t = std::clamp(degrees, -99, 99);
   std::string s = t < 0 ? "m" : "p";
   common::append_zero_padded(s, t < 0 ? -t : t, 2);
   return s;
@@ -384,8 +383,12 @@ void trace_model_line(const AnalyticModel& model, const ModelTraceSettings& ms, 
   }
 }
 
+std::int32_t AnalyticModel::tilt_degrees() const {
+  return static_cast<std::int32_t>(std::lround(tilt * (180.0 / kPi)));
+}
+
 std::string model_field_line_file_name(const AnalyticModel& model, std::string_view label) {
-  return "FL_BXZ_" + model.file_name_part() + "_" + tilt_part(model.tilt) + "_" +
+  return "FL_BXZ_" + model.file_name_part() + "_" + tilt_part(model.tilt_degrees()) + "_" +
          std::string(label) + ".dat";
 }
 

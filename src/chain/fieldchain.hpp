@@ -300,6 +300,8 @@ struct AnalyticModel {
   static AnalyticModel igrf(const Instant& instant, const double (&imf)[3]);
   // B in nT at (x, y, z), Earth radii, GSM.
   void field(double x, double y, double z, double& bx, double& by, double& bz) const;
+  // The tilt in whole degrees, as the field-line file name carries it.
+  std::int32_t tilt_degrees() const;
   // The model's name in the field-line file name, 9 characters.
   std::string file_name_part() const;
   // The frames of the summary (with GEO for an instant).

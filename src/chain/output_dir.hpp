@@ -28,7 +28,6 @@ class LineFile {
   LineFile(common::TextWriter& out, std::string path) : out_(out), path_(std::move(path)) {}
   void add(const TracedLine& line);
   void finish(const TraceSettings& settings) const;
-  const std::string& path() const { return path_; }
 
  private:
   common::TextWriter& out_;

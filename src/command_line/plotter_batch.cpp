@@ -216,7 +216,6 @@ int draw_files(const std::vector<std::string>& files, const fieldplot::PageOptio
         if (d.drawn) ++drawn;
         // Reported: what the file wrote is no longer kept.
         std::string().swap(d.out);
-        std::string().swap(messages);
         if (k + 1 < n) progress.show(k + 2, files[k + 1]);
       });
 

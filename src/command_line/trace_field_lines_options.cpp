@@ -238,8 +238,7 @@ int trace_field_lines(int argc, char** argv) {
                : tilt          ? fieldchain::AnalyticModel::dipole(*tilt, field)
                                : fieldchain::AnalyticModel::dipole_at(*instant, field);
     settings.summary_frame = analytic.summary_frame();
-    settings.tilt =
-        static_cast<std::int32_t>(std::lround(analytic.tilt * (180.0 / 3.14159265358979323846)));
+    settings.tilt = analytic.tilt_degrees();
   } else {
     settings.tilt = *tilt;
     settings.summary_frame =

@@ -1,5 +1,7 @@
 #include "common/context.hpp"
 
+#include <utility>
+
 #include "common/unit_table.hpp"
 
 namespace common {
@@ -24,17 +26,11 @@ ScopedContext::ScopedContext(Context& c) : previous_(&context()) { current = &c;
 ScopedContext::~ScopedContext() { current = previous_; }
 
 ReportSink set_report_sink(ReportSink sink) {
-  ReportSink& s = context().report_sink;
-  ReportSink previous = std::move(s);
-  s = std::move(sink);
-  return previous;
+  return std::exchange(context().report_sink, std::move(sink));
 }
 
 ReportSink set_warning_sink(ReportSink sink) {
-  ReportSink& s = context().warning_sink;
-  ReportSink previous = std::move(s);
-  s = std::move(sink);
-  return previous;
+  return std::exchange(context().warning_sink, std::move(sink));
 }
 
 }  // namespace common
