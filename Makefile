@@ -64,10 +64,13 @@ format-check:
 
 # clang-tidy's bugprone and performance checks (.clang-tidy) over the
 # libraries, the command lines and the programs, on the release build's
-# compile commands.
-LINT_FILES = $(shell git ls-files 'src/*.cpp' 2>/dev/null)
+# compile commands (tools/lint-files lists them). In a unity build it reads
+# the batches the build compiles, each header parsed once per batch rather
+# than once per file; a batch includes the .cpp files it checks, hence no
+# bugprone-suspicious-include.
 lint: build
-	run-clang-tidy -quiet -p $(BUILD) -j $(JOBS) $(addprefix $(CURDIR)/,$(LINT_FILES)) > $(BUILD)/lint.log 2>&1 \
+	run-clang-tidy -quiet -p $(BUILD) -j $(JOBS) -config "$$(cat .clang-tidy)" -checks=-bugprone-suspicious-include \
+	  $$(./tools/lint-files $(BUILD)) > $(BUILD)/lint.log 2>&1 \
 	  || { grep -E 'warning:|error:' $(BUILD)/lint.log | sort -u; echo "make lint: clang-tidy found the above (whole log in $(BUILD)/lint.log)"; exit 1; }
 	@echo "make lint: clean"
 

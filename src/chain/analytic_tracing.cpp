@@ -156,11 +156,6 @@ void push_point(ModelTrace& t, const AnalyticModel& model, const Vec& p) {
   t.points.insert(t.points.end(), {p[0], p[1], p[2], bx, by, bz});
 }
 
-std::string position(const SeedPoint& s) {
-  return "(" + common::format_f(s.x, 8, 3) + "," + common::format_f(s.y, 8, 3) + "," +
-         common::format_f(s.z, 8, 3) + ")";
-}
-
 std::string tilt_part(std::int32_t degrees) {
   const std::int32_t t = std::clamp(degrees, -99, 99);
   std::string s = t < 0 ? "m" : "p";
@@ -183,9 +178,7 @@ void trace_seed(const AnalyticModel& model, const TraceSettings& settings,
   out.values.clear();
   out.stopped = false;
   out.summary = LineSummary{};
-  out.report = "seed " +
-               common::format_i(static_cast<std::int64_t>(s) + 1, static_cast<int>(count.size())) +
-               " of " + count + " at " + position(seed) + ": ";
+  out.report = seed_report_head(s, count, seed);
   const Vec p{seed.x, seed.y, seed.z};
   // Seeds given in single precision may lie a rounding inside the sphere.
   if (above_sphere(p, ms.inner_radius) < -kOnSphere) {

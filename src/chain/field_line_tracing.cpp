@@ -38,16 +38,11 @@
 namespace fieldchain {
 namespace {
 
-constexpr int kGridUnit = 21;
+constexpr int kTracedGridUnit = 21;
 constexpr int kSeedUnit = 22;
 constexpr std::size_t kTraceSize = 1000;  // trace_kv stores at most 999 points
 
 float distance(float x, float y, float z) { return std::sqrt(x * x + (y * y + z * z)); }
-
-std::string position(const SeedPoint& s) {
-  return "(" + common::format_f(s.x, 8, 3) + "," + common::format_f(s.y, 8, 3) + "," +
-         common::format_f(s.z, 8, 3) + ")";
-}
 
 }  // namespace
 
@@ -292,10 +287,7 @@ class SeedTracer {
     // then the trace along it from the point after the seed.
     const std::size_t from_along = against_.n > 0 && along_.n > 0 ? 1 : 0;
     const std::size_t points = against_.n + along_.n - from_along;
-    out.report =
-        "seed " +
-        common::format_i(static_cast<std::int64_t>(s) + 1, static_cast<int>(count_.size())) +
-        " of " + count_ + " at " + position(seed) + ": ";
+    out.report = seed_report_head(s, count_, seed);
     out.text.clear();
     out.values.clear();
     const std::string why = no_line_reason(seed, points);
@@ -592,7 +584,7 @@ void load_grid(const std::string& grid_path, std::int32_t threads) {
   }
   const fieldmodel::DimGrid& g = fieldmodel::dim_grid;
   try {
-    fieldmodel::read_3d_grid(kGridUnit, grid_path, threads);
+    fieldmodel::read_3d_grid(kTracedGridUnit, grid_path, threads);
   } catch (const common::RunStopped& stop) {
     const std::string why = std::string_view(stop.what()) == "nbvec only 4 or 7"
                                 ? "its header gives " + std::to_string(g.nbvec) +
@@ -728,6 +720,13 @@ std::string trace_field_lines(const std::string& grid_path, std::span<const Seed
   trace_seeds(seeds, settings, [&](const TracedLine& line) { file.add(line); });
   file.finish(settings);
   return path;
+}
+
+std::string seed_report_head(std::size_t index, const std::string& count, const SeedPoint& seed) {
+  return "seed " +
+         common::format_i(static_cast<std::int64_t>(index) + 1, static_cast<int>(count.size())) +
+         " of " + count + " at (" + common::format_f(seed.x, 8, 3) + "," +
+         common::format_f(seed.y, 8, 3) + "," + common::format_f(seed.z, 8, 3) + "): ";
 }
 
 void LineFile::add(const TracedLine& line) {

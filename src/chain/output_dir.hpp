@@ -1,8 +1,10 @@
 // What both tracing runs (through the grid, through an analytic model)
 // share: the check of the directory they write into, made before any
-// tracing; the unit of the field-line file; the end of the run.
+// tracing; the unit of the field-line file; each seed's report; the end of
+// the run.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -18,6 +20,10 @@ inline constexpr int kLineUnit = 23;
 // Stops the run when `dir` (empty: the current directory) is missing, not a
 // directory or cannot be entered, naming it.
 void check_output_dir(const std::string& dir);
+
+// The head of a seed's line in the report: "seed   3 of 48 at (   1.000,...): ",
+// the number padded to the width of the count.
+std::string seed_report_head(std::size_t index, const std::string& count, const SeedPoint& seed);
 
 // The field-line file of a run, open on kLineUnit: each traced line is
 // appended as it comes and counted, its summary row kept; finish() closes

@@ -10,7 +10,7 @@
 namespace command_line {
 namespace {
 
-constexpr const char* kDescription =
+constexpr const char* kGridDescription =
     R"(Writes GRID_FILE, a grid file of the gridded field model, holding the
 magnetic field of the Earth's dipole (30000 nT on the magnetic equator at
 1 Earth radius; the field leaves the Earth in the southern hemisphere and
@@ -23,15 +23,15 @@ a count of 1; cells centred inside the Earth, where the dipole has no
 meaning, hold no data (count 0).
 )";
 
-constexpr const char* kExample = R"(Examples:
+constexpr const char* kGridExample = R"(Examples:
   $ make_dipole_grid --tilt -20 --cells 64 --imf 0,0,-5 dipole_grid.dat
 )";
 
 }  // namespace
 
 int make_dipole_grid(int argc, char** argv) {
-  ProgramOptions cl("make_dipole_grid", "make_dipole_grid [OPTIONS] GRID_FILE", kDescription,
-                    kExample);
+  ProgramOptions cl("make_dipole_grid", "make_dipole_grid [OPTIONS] GRID_FILE", kGridDescription,
+                    kGridExample);
   cl.app().get_formatter()->column_width(20);
   std::int32_t tilt = 0, cells = 64;
   std::vector<float> imf = {0.0f, 0.0f, 0.0f};

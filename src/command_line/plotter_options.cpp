@@ -27,7 +27,7 @@ namespace {
 constexpr const char* kUsage =
     "plot_field_lines_xz [OPTIONS] FILE...\n  or:  plot_field_lines_xz [OPTIONS]";
 
-constexpr const char* kDescription =
+constexpr const char* kPlotterDescription =
     R"(Draws each FILE, a file of magnetic field lines traced in the GSM frame, as
 one page of the X-Z plane: the lines coloured by field strength, the
 magnetosphere shaded inside a model magnetopause, the magnetopause and the
@@ -176,7 +176,7 @@ int plot_field_lines_xz(int argc, char** argv) {
     fieldplot::plot_field_lines_xz();
     return 0;
   }
-  ProgramOptions cl("plot_field_lines_xz", kUsage, kDescription, kFooter);
+  ProgramOptions cl("plot_field_lines_xz", kUsage, kPlotterDescription, kFooter);
   CLI::App& app = cl.app();
   cl.app().get_formatter()->column_width(24);
   fieldplot::PageOptions options;

@@ -13,7 +13,7 @@
 namespace command_line {
 namespace {
 
-constexpr const char* kDescription =
+constexpr const char* kTraceDescription =
     R"(Reads GRID_FILE, a grid file of the gridded field model (such as
 make_dipole_grid writes), traces magnetic field lines through it from seed
 points and writes them as a field-line file for plot_field_lines_xz, named
@@ -51,7 +51,7 @@ the topology (closed, open_north, open_south, detached, stopped) and the
 point of least |B| with its L.
 )";
 
-constexpr const char* kExample = R"(Examples:
+constexpr const char* kTraceExample = R"(Examples:
   $ trace_field_lines --tilt -20 dipole_grid.dat
   $ plot_field_lines_xz FL_BXZ_064064064_m20_DIP.dat
   $ trace_field_lines --model igrf --time 2026-03-20T12:00Z --summary lines.tsv
@@ -99,7 +99,7 @@ int trace_field_lines(int argc, char** argv) {
   ProgramOptions cl("trace_field_lines",
                     "trace_field_lines [OPTIONS] --tilt DEG GRID_FILE\n"
                     "  or:  trace_field_lines [OPTIONS] --model dipole|igrf",
-                    kDescription, kExample);
+                    kTraceDescription, kTraceExample);
   CLI::App& app = cl.app();
   std::optional<std::int32_t> tilt, threads;
   std::optional<float> rint;

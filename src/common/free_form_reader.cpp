@@ -117,13 +117,13 @@ inline const char* take_digits(const char* p, const char* e, std::uint64_t& m) {
 // rounded multiplication or division by an exact power of ten, in double
 // precision. False when the text is not of that form; the caller then takes
 // the general path.
-struct Decimal {
+struct ParsedDecimal {
   std::uint64_t m;       // the digits, at most 2^53
   std::ptrdiff_t scale;  // the power of ten, -22 to 22
   bool negative;
 };
 
-inline bool short_decimal(const char* p, const char* e, Decimal& d) {
+inline bool short_decimal(const char* p, const char* e, ParsedDecimal& d) {
   const bool negative = p != e && *p == '-';
   if (p != e && (*p == '-' || *p == '+')) ++p;
   // At most 19 digits, so that m cannot wrap; their count is checked after
@@ -165,14 +165,14 @@ constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // The correctly rounded double of a short decimal.
-inline double to_double(const Decimal& d) {
+inline double to_double(const ParsedDecimal& d) {
   const double v = static_cast<double>(d.m);
   const double r = d.scale < 0 ? v / kPowersOfTen[-d.scale] : v * kPowersOfTen[d.scale];
   return d.negative ? -r : r;
 }
 
 inline bool short_decimal(const char* p, const char* e, double& value) {
-  Decimal d;
+  ParsedDecimal d;
   if (!short_decimal(p, e, d)) return false;
   value = to_double(d);
   return true;
@@ -202,7 +202,7 @@ inline bool nearest_float(double d, float& value) {
 inline bool short_decimal(std::string_view text, float& value) {
   static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
                                       1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-  Decimal d;
+  ParsedDecimal d;
   if (!short_decimal(text.data(), text.data() + text.size(), d)) return false;
   if (d.m <= (std::uint64_t{1} << 24) && d.scale >= -10 && d.scale <= 10) [[likely]] {
     float v = static_cast<float>(d.m);

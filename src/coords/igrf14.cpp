@@ -54,7 +54,7 @@ void coefficients(double year, const char* routine, Coefficients& c) {
   }
 }
 
-constexpr int at(int n, int m) { return n * (n + 1) / 2 + m; }
+constexpr int term_index(int n, int m) { return n * (n + 1) / 2 + m; }
 
 // The square roots of the Legendre recursions, computed once.
 struct Recursion {
@@ -63,8 +63,8 @@ struct Recursion {
     for (int n = 2; n <= kN; ++n) {
       k[n] = std::sqrt((2.0 * n - 1.0) / (2.0 * n));
       for (int m = 0; m < n; ++m) {
-        a[at(n, m)] = std::sqrt(static_cast<double>(n * n - m * m));
-        b[at(n, m)] = std::sqrt(static_cast<double>((n - 1) * (n - 1) - m * m));
+        a[term_index(n, m)] = std::sqrt(static_cast<double>(n * n - m * m));
+        b[term_index(n, m)] = std::sqrt(static_cast<double>((n - 1) * (n - 1) - m * m));
       }
     }
   }
@@ -112,24 +112,27 @@ void igrf14_geo_field(double year, double x, double y, double z, double& bx, dou
 
   // Schmidt semi-normalised P(n,m)(cos theta) and dP/dtheta.
   double p[kIgrf14Terms] = {}, dp[kIgrf14Terms] = {};
-  p[at(0, 0)] = 1.0;
-  p[at(1, 0)] = ct;
-  dp[at(1, 0)] = -st;
-  p[at(1, 1)] = st;
-  dp[at(1, 1)] = ct;
+  p[term_index(0, 0)] = 1.0;
+  p[term_index(1, 0)] = ct;
+  dp[term_index(1, 0)] = -st;
+  p[term_index(1, 1)] = st;
+  dp[term_index(1, 1)] = ct;
   const Recursion& rc = recursion();
   for (int n = 2; n <= kN; ++n) {
     const double k = rc.k[n];
-    p[at(n, n)] = k * st * p[at(n - 1, n - 1)];
-    dp[at(n, n)] = k * (ct * p[at(n - 1, n - 1)] + st * dp[at(n - 1, n - 1)]);
+    p[term_index(n, n)] = k * st * p[term_index(n - 1, n - 1)];
+    dp[term_index(n, n)] =
+        k * (ct * p[term_index(n - 1, n - 1)] + st * dp[term_index(n - 1, n - 1)]);
     for (int m = 0; m < n; ++m) {
-      const double a = rc.a[at(n, m)];
-      const double b = rc.b[at(n, m)];
-      const double p2 = m <= n - 2 ? p[at(n - 2, m)] : 0.0;
-      const double dp2 = m <= n - 2 ? dp[at(n - 2, m)] : 0.0;
-      p[at(n, m)] = ((2.0 * n - 1.0) * ct * p[at(n - 1, m)] - b * p2) / a;
-      dp[at(n, m)] =
-          ((2.0 * n - 1.0) * (ct * dp[at(n - 1, m)] - st * p[at(n - 1, m)]) - b * dp2) / a;
+      const double a = rc.a[term_index(n, m)];
+      const double b = rc.b[term_index(n, m)];
+      const double p2 = m <= n - 2 ? p[term_index(n - 2, m)] : 0.0;
+      const double dp2 = m <= n - 2 ? dp[term_index(n - 2, m)] : 0.0;
+      p[term_index(n, m)] = ((2.0 * n - 1.0) * ct * p[term_index(n - 1, m)] - b * p2) / a;
+      dp[term_index(n, m)] =
+          ((2.0 * n - 1.0) * (ct * dp[term_index(n - 1, m)] - st * p[term_index(n - 1, m)]) -
+           b * dp2) /
+          a;
     }
   }
 
@@ -148,7 +151,7 @@ void igrf14_geo_field(double year, double x, double y, double z, double& bx, dou
     arn *= ar;
     double sr = 0.0, stt = 0.0, sph = 0.0;
     for (int m = 0; m <= n; ++m) {
-      const int k = at(n, m);
+      const int k = term_index(n, m);
       const double gh = c.g[k] * cm[m] + c.h[k] * sm[m];
       sr += gh * p[k];
       stt += gh * dp[k];
@@ -173,9 +176,9 @@ void igrf14_geo_dipole_dir(double year, double& d1, double& d2, double& d3) {
   auto term = [&](const double(*table)[kIgrf14Terms], int k) {
     return table[i][k] + (table[i + 1][k] - table[i][k]) * f;
   };
-  const double g10 = term(kIgrf14G, at(1, 0));
-  const double g11 = term(kIgrf14G, at(1, 1));
-  const double h11 = term(kIgrf14H, at(1, 1));
+  const double g10 = term(kIgrf14G, term_index(1, 0));
+  const double g11 = term(kIgrf14G, term_index(1, 1));
+  const double h11 = term(kIgrf14H, term_index(1, 1));
   const double b0 = std::sqrt(g10 * g10 + g11 * g11 + h11 * h11);
   // The dipole moment lies along (g11, h11, g10); the north geomagnetic pole
   // is opposite it.

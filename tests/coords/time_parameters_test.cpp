@@ -16,7 +16,7 @@
 #include "coords/zencalib.hpp"
 #include "support/test_support.hpp"
 
-namespace {
+namespace time_parameters_test {
 
 using namespace zencalib;
 using std::int32_t;
@@ -488,4 +488,4 @@ TEST(TpnFrame, NormalIsTheParaboloidGradientAndTheFrameIsRightHanded) {
   }
 }
 
-}  // namespace
+}  // namespace time_parameters_test

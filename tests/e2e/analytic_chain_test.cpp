@@ -20,18 +20,9 @@ namespace {
 using testing_support::read_file;
 using testing_support::scratch_dir;
 
-struct ProgramRun {
-  int status;
-  std::string out, err;
-};
-
-ProgramRun run(const std::string& program, const std::string& args) {
-  ProgramRun r;
-  r.status = testing_support::run_command("'" + program + "' " + args, "", r.out, r.err);
-  return r;
-}
-
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
+using testing_support::ProgramRun;
+using testing_support::quoted;
+using testing_support::run_program;
 
 // The summary as rows of named columns.
 std::vector<std::map<std::string, std::string>> read_summary(const std::string& path) {
@@ -61,8 +52,8 @@ TEST(TraceFieldLinesModels, FilesAreNamedForThePlotterSameOnAnyThreadsAndDrawn) 
   std::string first;
   for (const char* threads : {"1", "2"}) {
     const ProgramRun r =
-        run(TRACE_FIELD_LINES, "--model dipole --tilt -20 --threads " + std::string(threads) +
-                                   " --output-dir " + quoted(dir));
+        run_program(TRACE_FIELD_LINES, "--model dipole --tilt -20 --threads " +
+                                           std::string(threads) + " --output-dir " + quoted(dir));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find(" lines written:          48\n"), std::string::npos) << r.out;
     const std::string file = read_file(dir + "/FL_BXZ_DIPOLE____m20_DIP.dat");
@@ -85,10 +76,10 @@ TEST(TraceFieldLinesModels, FilesAreNamedForThePlotterSameOnAnyThreadsAndDrawn) 
   zencalib::cp_igrf14_gsm_frame(2026, 6, 21, 17, 0, 0.0, frame);
   const long tilt = std::lround(frame.tilt * 180.0 / 3.14159265358979323846);
   ASSERT_GT(tilt, 9);
-  const ProgramRun igrf = run(TRACE_FIELD_LINES,
-                              "--model igrf --time 2026-06-21T17:00Z --label IGR "
-                              "--output-dir " +
-                                  quoted(dir));
+  const ProgramRun igrf = run_program(TRACE_FIELD_LINES,
+                                      "--model igrf --time 2026-06-21T17:00Z --label IGR "
+                                      "--output-dir " +
+                                          quoted(dir));
   ASSERT_EQ(igrf.status, 0) << igrf.err;
   const std::string name = dir + "/FL_BXZ_IGRF14____p" + std::to_string(tilt) + "_IGR.dat";
   EXPECT_NE(igrf.out.find("field-line file: " + name), std::string::npos) << igrf.out;
@@ -99,10 +90,10 @@ TEST(TraceFieldLinesModels, FilesAreNamedForThePlotterSameOnAnyThreadsAndDrawn) 
 TEST(TraceFieldLinesModels, TheSummaryTellsOpenFromClosedLinesUnderASouthwardField) {
   const std::string dir = scratch_dir();
   const std::string tsv = dir + "/lines.tsv";
-  const ProgramRun r = run(TRACE_FIELD_LINES,
-                           "--model dipole --time 2026-03-20T12:00 --imf 0,0,-10 "
-                           "--box -60,60,-60,60,-60,60 --latitudes 50,85,5 --summary " +
-                               quoted(tsv) + " --output-dir " + quoted(dir));
+  const ProgramRun r = run_program(TRACE_FIELD_LINES,
+                                   "--model dipole --time 2026-03-20T12:00 --imf 0,0,-10 "
+                                   "--box -60,60,-60,60,-60,60 --latitudes 50,85,5 --summary " +
+                                       quoted(tsv) + " --output-dir " + quoted(dir));
   ASSERT_EQ(r.status, 0) << r.err;
   const auto rows = read_summary(tsv);
   ASSERT_EQ(rows.size(), 32u);
@@ -138,12 +129,12 @@ TEST(TraceFieldLinesModels, TheSummaryTellsOpenFromClosedLinesUnderASouthwardFie
 TEST(TraceFieldLinesModels, LinesStoppedByThePointLimitAreCountedAndFlagged) {
   const std::string dir = scratch_dir();
   const std::string grid = dir + "/grid.dat";
-  ASSERT_EQ(run(MAKE_DIPOLE_GRID, "--cells 16 " + quoted(grid)).status, 0);
+  ASSERT_EQ(run_program(MAKE_DIPOLE_GRID, "--cells 16 " + quoted(grid)).status, 0);
   const std::string tsv = dir + "/grid.tsv";
   for (const std::string limit : {"999", "5"}) {
-    const ProgramRun r =
-        run(TRACE_FIELD_LINES, "--tilt 0 --max-points " + limit + " --summary " + quoted(tsv) +
-                                   " --output-dir " + quoted(dir) + " " + quoted(grid));
+    const ProgramRun r = run_program(
+        TRACE_FIELD_LINES, "--tilt 0 --max-points " + limit + " --summary " + quoted(tsv) +
+                               " --output-dir " + quoted(dir) + " " + quoted(grid));
     ASSERT_EQ(r.status, 0) << r.err;
     const auto rows = read_summary(tsv);
     ASSERT_EQ(rows.size(), 48u);
@@ -208,12 +199,12 @@ TEST(TraceFieldLinesModels, ModelOptionErrors) {
        "--interpolation: \"cubic\" is not averaging or trilinear"},
   };
   for (const Case& c : cases) {
-    const ProgramRun r = run(TRACE_FIELD_LINES, c.args);
+    const ProgramRun r = run_program(TRACE_FIELD_LINES, c.args);
     EXPECT_EQ(r.status, 2) << c.args;
     EXPECT_EQ(r.err, "trace_field_lines: " + c.message + usage + "\n") << c.args;
   }
   // An instant the model does not cover stops the run.
-  const ProgramRun early = run(
+  const ProgramRun early = run_program(
       TRACE_FIELD_LINES, "--model igrf --time 1899-12-31 --output-dir " + quoted(scratch_dir()));
   EXPECT_EQ(early.status, 1);
   EXPECT_NE(early.err.find("outside the IGRF-14 range 1900.0-2030.0"), std::string::npos)

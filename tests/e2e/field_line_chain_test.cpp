@@ -22,25 +22,16 @@
 #include "chain/fieldchain.hpp"
 #include "support/test_support.hpp"
 
-namespace {
+namespace field_line_chain_test {
 
 namespace fs = std::filesystem;
 using testing_support::read_file;
 using testing_support::scratch_dir;
 using testing_support::write_file;
 
-struct ProgramRun {
-  int status;
-  std::string out, err;
-};
-
-ProgramRun run(const std::string& program, const std::string& args) {
-  ProgramRun r;
-  r.status = testing_support::run_command("'" + program + "' " + args, "", r.out, r.err);
-  return r;
-}
-
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
+using testing_support::ProgramRun;
+using testing_support::quoted;
+using testing_support::run_program;
 
 // The cell records of a grid file, in file order (VX VY VZ V0 N).
 struct Grid {
@@ -79,7 +70,7 @@ double radius(const Point& p) { return std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2
 
 std::string make_grid(const std::string& args) {
   const std::string path = scratch_dir() + "/grid.dat";
-  const ProgramRun r = run(MAKE_DIPOLE_GRID, args + " " + quoted(path));
+  const ProgramRun r = run_program(MAKE_DIPOLE_GRID, args + " " + quoted(path));
   EXPECT_EQ(r.status, 0) << r.err;
   return path;
 }
@@ -140,7 +131,7 @@ TEST(MakeDipoleGrid, CellsCentredInsideTheEarthHoldNoData) {
   // Forty cells per axis: centres at ±0.5, ±1.5, ...; only the eight around
   // the origin lie inside the Earth.
   const std::string path = scratch_dir() + "/grid40.dat";
-  const ProgramRun r = run(MAKE_DIPOLE_GRID, "--cells 40 --tilt 35 " + quoted(path));
+  const ProgramRun r = run_program(MAKE_DIPOLE_GRID, "--cells 40 --tilt 35 " + quoted(path));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(
       r.out.find(" written:       64000 cells,           8 without data (inside the Earth)\n"),
@@ -162,7 +153,7 @@ TEST(MakeDipoleGrid, CellsCentredInsideTheEarthHoldNoData) {
 }
 
 TEST(MakeDipoleGrid, HelpAndCommandLineErrors) {
-  const ProgramRun help = run(MAKE_DIPOLE_GRID, "--help");
+  const ProgramRun help = run_program(MAKE_DIPOLE_GRID, "--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: make_dipole_grid [OPTIONS] GRID_FILE\n", 0), 0u) << help.out;
   EXPECT_NE(help.out.find("dipole"), std::string::npos);
@@ -191,13 +182,15 @@ TEST(MakeDipoleGrid, HelpAndCommandLineErrors) {
       {"a.dat", "more than one grid file given"},
   };
   for (const Case& c : cases) {
-    const ProgramRun r = run(MAKE_DIPOLE_GRID, c.args + (c.with_file ? " " + quoted(path) : ""));
+    const ProgramRun r =
+        run_program(MAKE_DIPOLE_GRID, c.args + (c.with_file ? " " + quoted(path) : ""));
     EXPECT_EQ(r.status, 2) << c.args;  // a usage error
     EXPECT_EQ(r.err, "make_dipole_grid: " + c.message + "\nTry 'make_dipole_grid --help'.\n")
         << c.args;
     EXPECT_FALSE(fs::exists(path)) << c.args;
   }
-  const ProgramRun bad_dir = run(MAKE_DIPOLE_GRID, quoted(scratch_dir() + "/none/grid.dat"));
+  const ProgramRun bad_dir =
+      run_program(MAKE_DIPOLE_GRID, quoted(scratch_dir() + "/none/grid.dat"));
   EXPECT_EQ(bad_dir.status, 1);
   EXPECT_EQ(bad_dir.err, "make_dipole_grid: cannot write " + scratch_dir() +
                              "/none/grid.dat: No such file or directory\n");
@@ -214,7 +207,7 @@ TEST(MakeDipoleGrid, CommandLineConventions) {
             0)
       << err;
   EXPECT_EQ(read_grid(dir + "/-grid.dat").nx, 10);
-  const ProgramRun version = run(MAKE_DIPOLE_GRID, "--version");
+  const ProgramRun version = run_program(MAKE_DIPOLE_GRID, "--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_TRUE(version.out.starts_with("make_dipole_grid (fieldplot) ")) << version.out;
 }
@@ -251,9 +244,9 @@ TEST(TraceFieldLines, DipoleLinesCrossTheEquatorAtRadiusOverCosSquaredLatitude) 
     const std::string dir = scratch_dir() + "/t" + std::to_string(-tilt);
     fs::create_directories(dir);
     const ProgramRun r =
-        run(TRACE_FIELD_LINES, "--tilt=" + std::to_string(tilt) +
-                                   " --seed-radius 4 --latitudes 20,45,5 --output-dir " +
-                                   quoted(dir) + " " + quoted(grid));
+        run_program(TRACE_FIELD_LINES, "--tilt=" + std::to_string(tilt) +
+                                           " --seed-radius 4 --latitudes 20,45,5 --output-dir " +
+                                           quoted(dir) + " " + quoted(grid));
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string name =
         tilt == 0 ? "FL_BXZ_064064064_p00_DIP.dat" : "FL_BXZ_064064064_m20_DIP.dat";
@@ -372,8 +365,8 @@ TEST(TraceFieldLines, SeedFileGivesOneLinePerSeedInsideTheGrid) {
   const std::string dir = scratch_dir();
   write_file(dir + "/seeds.txt", "5 0 3\n\n-8, 0, -2\n25 0 0\r\n");
   const ProgramRun r =
-      run(TRACE_FIELD_LINES, "--tilt -35 --seeds " + quoted(dir + "/seeds.txt") + " --output-dir " +
-                                 quoted(dir) + " " + quoted(grid));
+      run_program(TRACE_FIELD_LINES, "--tilt -35 --seeds " + quoted(dir + "/seeds.txt") +
+                                         " --output-dir " + quoted(dir) + " " + quoted(grid));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find(" seed 3 of 3 at (  25.000,   0.000,   0.000): no line, outside the grid\n"),
             std::string::npos)
@@ -411,9 +404,9 @@ TEST(TraceFieldLines, TheReportSaysWhyASeedGaveNoLine) {
              "-15 0 15\n"    // data, but a zero field
              "10 0 0\n"      // a line
              "20 0 0\n");    // on the upper limit: outside
-  const ProgramRun r =
-      run(TRACE_FIELD_LINES, "--tilt 0 --seeds " + quoted(dir + "/seeds.txt") + " --output-dir " +
-                                 quoted(dir) + " " + quoted(dir + "/grid.dat"));
+  const ProgramRun r = run_program(
+      TRACE_FIELD_LINES, "--tilt 0 --seeds " + quoted(dir + "/seeds.txt") + " --output-dir " +
+                             quoted(dir) + " " + quoted(dir + "/grid.dat"));
   ASSERT_EQ(r.status, 0) << r.err;
   const char* const expected[] = {
       " seed 1 of 5 at (   0.500,   0.000,   0.000): no line, inside the inner sphere\n",
@@ -428,7 +421,7 @@ TEST(TraceFieldLines, TheReportSaysWhyASeedGaveNoLine) {
 }
 
 TEST(TraceFieldLines, HelpAndErrors) {
-  const ProgramRun help = run(TRACE_FIELD_LINES, "-h");
+  const ProgramRun help = run_program(TRACE_FIELD_LINES, "-h");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: trace_field_lines [OPTIONS] --tilt DEG GRID_FILE\n", 0), 0u);
   EXPECT_NE(help.out.find("FL_BXZ_064064064_m20_DIP.dat"), std::string::npos);
@@ -527,11 +520,12 @@ TEST(TraceFieldLines, HelpAndErrors) {
              "most 999 per axis)"},
   };
   for (const Case& c : cases) {
-    const ProgramRun r = run(TRACE_FIELD_LINES, c.args);
+    const ProgramRun r = run_program(TRACE_FIELD_LINES, c.args);
     EXPECT_EQ(r.status, c.message.ends_with(usage) ? 2 : 1) << c.args;
     EXPECT_EQ(r.err, "trace_field_lines: " + c.message + "\n") << c.args;
   }
-  const ProgramRun missing = run(TRACE_FIELD_LINES, "--tilt 0 " + quoted(dir + "/none.dat"));
+  const ProgramRun missing =
+      run_program(TRACE_FIELD_LINES, "--tilt 0 " + quoted(dir + "/none.dat"));
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err,
             "trace_field_lines: " + dir + "/none.dat: cannot open: No such file or directory\n");
@@ -581,8 +575,8 @@ TEST(TraceFieldLines, ACutOrCorruptGridStopsNamingTheFileAndThePlace) {
   };
   for (const Case& c : cases) {
     write_file(dir + "/" + c.name, c.content);
-    const ProgramRun r = run(TRACE_FIELD_LINES, "--tilt 0 --output-dir " + quoted(out_dir) + " " +
-                                                    quoted(dir + "/" + c.name));
+    const ProgramRun r = run_program(TRACE_FIELD_LINES, "--tilt 0 --output-dir " + quoted(out_dir) +
+                                                            " " + quoted(dir + "/" + c.name));
     EXPECT_EQ(r.status, 1) << c.name;
     const std::string expected =
         c.message.rfind("nbvec", 0) == 0 || c.message.rfind("read_3d_grid", 0) == 0
@@ -592,8 +586,9 @@ TEST(TraceFieldLines, ACutOrCorruptGridStopsNamingTheFileAndThePlace) {
     EXPECT_TRUE(fs::is_empty(out_dir)) << c.name;
   }
   // The cut grid is not read at all when the output directory is wrong.
-  const ProgramRun r = run(TRACE_FIELD_LINES, "--tilt 0 --output-dir " + quoted(dir + "/none") +
-                                                  " " + quoted(dir + "/cut32.dat"));
+  const ProgramRun r =
+      run_program(TRACE_FIELD_LINES, "--tilt 0 --output-dir " + quoted(dir + "/none") + " " +
+                                         quoted(dir + "/cut32.dat"));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "trace_field_lines: cannot write the field-line file in " + dir +
@@ -615,7 +610,7 @@ TEST(TraceFieldLines, NeitherItsOwnGridNorADeviceIsTraced) {
   };
   for (const Case& c : {Case{dir + "/" + name, dir}, Case{dir + "/../own/" + name, dir + "/"},
                         Case{dir + "/link.dat", dir}}) {
-    const ProgramRun r = run(
+    const ProgramRun r = run_program(
         TRACE_FIELD_LINES, "--tilt 0 --output-dir " + quoted(c.output_dir) + " " + quoted(c.grid));
     EXPECT_EQ(r.status, 1) << c.grid;
     EXPECT_TRUE(r.err.ends_with("trace_field_lines: " + c.grid + ": the field-line file " +
@@ -626,8 +621,8 @@ TEST(TraceFieldLines, NeitherItsOwnGridNorADeviceIsTraced) {
   EXPECT_EQ(read_file(dir + "/" + name), grid_text);
 
   for (const std::string& device : std::vector<std::string>{"/dev/zero", "/dev/null", dir}) {
-    const ProgramRun r =
-        run(TRACE_FIELD_LINES, "--tilt 0 --output-dir " + quoted(dir) + " " + quoted(device));
+    const ProgramRun r = run_program(TRACE_FIELD_LINES,
+                                     "--tilt 0 --output-dir " + quoted(dir) + " " + quoted(device));
     EXPECT_EQ(r.status, 1) << device;
     EXPECT_EQ(r.err, "trace_field_lines: " + device +
                          (device == dir ? ": is a directory" : ": is not a regular file") +
@@ -703,4 +698,4 @@ TEST(TraceFieldLines, OneTwoAndThreeThreadsWriteTheSameFileAndReport) {
   }
 }
 
-}  // namespace
+}  // namespace field_line_chain_test

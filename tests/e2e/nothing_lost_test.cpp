@@ -27,17 +27,17 @@ namespace fs = std::filesystem;
 using testing_support::read_file;
 using testing_support::write_file;
 
-const std::string kExample = "FL_BXZ_160160160_m20_AKp.dat";
+using testing_support::kExampleFile;
 const std::string kPage = "FL_BXZ_160160160_m20_AKp.ps";
 const std::string kPartialPage = "FL_BXZ_160160160_m20_AKp.partial.ps";
 const std::string kGoodPage = "%!PS the good page of an earlier run\n";
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
+using testing_support::quoted;
 
 std::string copy_example_into(const std::string& dir) {
   fs::create_directories(dir);
-  fs::copy_file(std::string(FIELDPLOT_SOURCE_DIR) + "/examples/" + kExample, dir + "/" + kExample,
-                fs::copy_options::overwrite_existing);
+  fs::copy_file(std::string(FIELDPLOT_SOURCE_DIR) + "/examples/" + kExampleFile,
+                dir + "/" + kExampleFile, fs::copy_options::overwrite_existing);
   return dir;
 }
 
@@ -174,7 +174,7 @@ TEST(NothingLost, FileSizeLimitIsAFullDisk) {
     write_file(dir + "/" + c.file, kGoodPage);
     // 16 blocks of 512 bytes: the file stops at 8192 bytes.
     const Outcome r = shell("cd " + quoted(dir) + " && ulimit -f 16 && " + c.command,
-                            c.file == kPage ? kExample + "\n" : "");
+                            c.file == kPage ? kExampleFile + "\n" : "");
     EXPECT_EQ(r.status, 1) << c.command;
     EXPECT_EQ(r.err, c.message + "the unfinished file is kept as " + c.partial + "; " + c.file +
                          " is left as it was\n")
@@ -202,8 +202,8 @@ TEST(NothingLost, SignalKeepsTheUnfinishedFileAndEndsOnTheSignal) {
     int signal;
   };
   const Case cases[] = {
-      {{PLOT_FIELD_LINES_XZ}, kExample + "\n", kPage, kPartialPage, SIGINT},
-      {{PLOT_FIELD_LINES_XZ}, kExample + "\n", kPage, kPartialPage, SIGTERM},
+      {{PLOT_FIELD_LINES_XZ}, kExampleFile + "\n", kPage, kPartialPage, SIGINT},
+      {{PLOT_FIELD_LINES_XZ}, kExampleFile + "\n", kPage, kPartialPage, SIGTERM},
       {{MAKE_DIPOLE_GRID, "--cells", "100", "grid.dat"},
        "",
        "grid.dat",
@@ -245,18 +245,19 @@ TEST(NothingLost, SignalToTheBatchEndsItsDrawings) {
   const std::string root = testing_support::scratch_dir();
   std::vector<std::string> dirs;
   const std::string example =
-      read_file(std::string(FIELDPLOT_SOURCE_DIR) + "/examples/" + kExample);
+      read_file(std::string(FIELDPLOT_SOURCE_DIR) + "/examples/" + kExampleFile);
   for (const char* d : {"a", "b", "c"}) {
     dirs.push_back(root + "/" + d);
     fs::create_directories(dirs.back());
     // The example many times over: a drawing long enough to be caught under way.
     std::string lines;
     for (int k = 0; k < 16; ++k) lines += example;
-    write_file(dirs.back() + "/" + kExample, lines);
+    write_file(dirs.back() + "/" + kExampleFile, lines);
     write_file(dirs.back() + "/" + kPage, kGoodPage);
   }
   TemporaryWatch watch(dirs);
-  Started batch({PLOT_FIELD_LINES_XZ, "-j", "2", "a/" + kExample, "b/" + kExample, "c/" + kExample},
+  Started batch({PLOT_FIELD_LINES_XZ, "-j", "2", "a/" + kExampleFile, "b/" + kExampleFile,
+                 "c/" + kExampleFile},
                 root, "");
   // Both drawings hold their pages open: the process is held there.
   for (int k = 0; k < 2; ++k) ASSERT_EQ(watch.next(), batch.pid());
@@ -271,14 +272,14 @@ TEST(NothingLost, SignalToTheBatchEndsItsDrawings) {
     const std::string dir = root + "/" + d + "/";
     EXPECT_NE(r.err.find("interrupted by SIGTERM\nthe unfinished file is kept as " +
                          std::string(d) + "/" + kPartialPage + "; " + d + "/" + kPage +
-                         " is left as it was\n" + "plot_field_lines_xz: " + d + "/" + kExample +
+                         " is left as it was\n" + "plot_field_lines_xz: " + d + "/" + kExampleFile +
                          ": not drawn: the run was interrupted\n"),
               std::string::npos)
         << r.err;
     EXPECT_TRUE(fs::exists(dir + kPartialPage)) << d;
     testing_support::expect_ghostscript_accepts(dir + kPartialPage);
   }
-  EXPECT_NE(r.err.find("c/" + kExample + ": not drawn: the run was interrupted\n"),
+  EXPECT_NE(r.err.find("c/" + kExampleFile + ": not drawn: the run was interrupted\n"),
             std::string::npos)
       << r.err;
   EXPECT_FALSE(fs::exists(root + "/c/" + kPartialPage));
@@ -310,7 +311,7 @@ TEST(NothingLost, DirectoryThatTakesNoNewFilesKeepsItsPageUntilTheNewOneIsComple
   ASSERT_EQ(::chown(page.c_str(), 65534, 65534), 0);
 
   // A field line that breaks near the end of the file.
-  const std::string good_lines = read_file(dir + "/" + kExample);
+  const std::string good_lines = read_file(dir + "/" + kExampleFile);
   const std::string broken = "FL_BXZ_160160160_m20_BRK.dat";
   write_file(dir + "/" + broken, good_lines + "3\n1 2 3 4 5 6\nx\n");
   const std::string broken_page = dir + "/FL_BXZ_160160160_m20_BRK.ps";
@@ -328,12 +329,13 @@ TEST(NothingLost, DirectoryThatTakesNoNewFilesKeepsItsPageUntilTheNewOneIsComple
 
   // A good run: the page drawn whole, the same as one drawn in a free
   // directory; nothing stays in the temporary directory.
-  r = shell(as_user, kExample + "\n");
+  r = shell(as_user, kExampleFile + "\n");
   EXPECT_EQ(r.status, 0) << r.err;
   const std::string free_dir = copy_example_into(root + "/free");
-  ASSERT_EQ(shell("cd " + quoted(free_dir) + " && " + quoted(PLOT_FIELD_LINES_XZ), kExample + "\n")
-                .status,
-            0);
+  ASSERT_EQ(
+      shell("cd " + quoted(free_dir) + " && " + quoted(PLOT_FIELD_LINES_XZ), kExampleFile + "\n")
+          .status,
+      0);
   EXPECT_EQ(testing_support::mask_clock(read_file(page)),
             testing_support::mask_clock(read_file(free_dir + "/" + kPage)));
   testing_support::expect_ghostscript_accepts(page);

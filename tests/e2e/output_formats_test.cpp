@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kExample = "FL_BXZ_160160160_m20_AKp";
+constexpr const char* kExampleStem = "FL_BXZ_160160160_m20_AKp";
 
 struct PlotRun {
   int status = -1;
@@ -28,7 +28,7 @@ struct PlotRun {
 // plotter's arguments `args`.
 PlotRun plot_example(const std::string& args) {
   const std::string dir = testing_support::scratch_dir();
-  const std::string name = std::string(kExample) + ".dat";
+  const std::string name = std::string(kExampleStem) + ".dat";
   if (!fs::exists(dir + "/" + name))
     fs::copy_file(std::string(FIELDPLOT_SOURCE_DIR) + "/examples/" + name, dir + "/" + name);
   PlotRun r;
@@ -57,7 +57,7 @@ TEST(OutputFormatOption, UnknownFormatIsAUsageError) {
 TEST(OutputFormatDemoPage, EveryFormatDrawsTheSamePage) {
   const PlotRun ps = plot_example("");
   ASSERT_EQ(ps.status, 0) << ps.err;
-  const std::string stem = testing_support::scratch_path(kExample);
+  const std::string stem = testing_support::scratch_path(kExampleStem);
   for (const char* format : {"pdf", "svg", "png"}) {
     const PlotRun r = plot_example(std::string("-f ") + format);
     ASSERT_EQ(r.status, 0) << format << "\n" << r.err;
@@ -68,7 +68,7 @@ TEST(OutputFormatDemoPage, EveryFormatDrawsTheSamePage) {
     EXPECT_EQ(
         testing_support::mask_clock(r.out),
         replaced(replaced(testing_support::mask_clock(ps.out), "PostScript file", kind + " file"),
-                 std::string(kExample) + ".ps", std::string(kExample) + "." + format))
+                 std::string(kExampleStem) + ".ps", std::string(kExampleStem) + "." + format))
         << format;
   }
   testing_support::expect_ghostscript_accepts(stem + ".ps");
@@ -130,7 +130,7 @@ TEST(OutputFormatDemoPage, SvgTitlesAndLabelsAreTextAndThePageRendersAlike) {
   const PlotRun svg = plot_example("--legend -f svg");
   ASSERT_EQ(ps.status, 0) << ps.err;
   ASSERT_EQ(svg.status, 0) << svg.err;
-  const std::string stem = testing_support::scratch_path(kExample);
+  const std::string stem = testing_support::scratch_path(kExampleStem);
   const std::string page = testing_support::read_file(stem + ".svg");
   std::vector<std::string> texts;
   const std::regex element("<text[^>]*>(.*?)</text>"), tag("<[^>]*>");

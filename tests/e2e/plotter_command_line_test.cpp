@@ -32,7 +32,7 @@ CommandRun run_in(const std::string& dir, const std::string& args, const std::st
   return r;
 }
 
-const std::string kExample = "FL_BXZ_160160160_m20_AKp.dat";
+using testing_support::kExampleFile;
 const std::string kFormatCases = "FL_BXZ_160160160_p15_fmt.dat";
 
 // A directory of its own for the plotter's files (the scratch directory
@@ -47,7 +47,7 @@ std::string work_dir() {
 std::string directory_with_fixtures() {
   const std::string dir = work_dir();
   const std::string source(FIELDPLOT_SOURCE_DIR);
-  fs::copy_file(source + "/examples/" + kExample, dir + "/" + kExample,
+  fs::copy_file(source + "/examples/" + kExampleFile, dir + "/" + kExampleFile,
                 fs::copy_options::overwrite_existing);
   fs::copy_file(source + "/tests/e2e/fixtures/" + kFormatCases, dir + "/" + kFormatCases,
                 fs::copy_options::overwrite_existing);
@@ -78,7 +78,7 @@ TEST(PlotterCommandLine, FilesGiveTheDialoguesReportsAndPagesAndAFailureStopsOnl
   const CommandRun dialogue = run_in(dir, "", bad + "\n");
   ASSERT_EQ(dialogue.status, 1);
 
-  const CommandRun r = run_in(dir, kExample + " " + bad + " missing.dat " + kFormatCases);
+  const CommandRun r = run_in(dir, kExampleFile + " " + bad + " missing.dat " + kFormatCases);
   EXPECT_EQ(r.status, 1);
   const std::string expected_out =
       without_prompt(golden("example.out")) + masked(without_prompt(dialogue.out)) +
@@ -94,9 +94,9 @@ TEST(PlotterCommandLine, FilesGiveTheDialoguesReportsAndPagesAndAFailureStopsOnl
       r.err,
       dialogue.err + "plot_field_lines_xz: missing.dat: cannot open: No such file or directory\n");
   // The pages are those of the dialogue, byte for byte.
-  EXPECT_EQ(masked(read_file(dir + "/" + stem(kExample) + ".ps")), golden("example.ps"));
+  EXPECT_EQ(masked(read_file(dir + "/" + stem(kExampleFile) + ".ps")), golden("example.ps"));
   EXPECT_EQ(masked(read_file(dir + "/" + stem(kFormatCases) + ".ps")), golden("fmt.ps"));
-  testing_support::expect_ghostscript_accepts(dir + "/" + stem(kExample) + ".ps");
+  testing_support::expect_ghostscript_accepts(dir + "/" + stem(kExampleFile) + ".ps");
   EXPECT_FALSE(fs::exists(dir + "/missing.ps"));
 }
 
@@ -159,7 +159,7 @@ TEST(PlotterCommandLine, TwoFilesNeverShareAPage) {
   const std::string txt = stem(kFormatCases) + ".txt";
   fs::copy_file(dir + "/" + kFormatCases, dir + "/" + txt);
   const CommandRun r =
-      run_in(dir, "-q " + kFormatCases + " ./" + txt + " " + kExample + " " + kFormatCases);
+      run_in(dir, "-q " + kFormatCases + " ./" + txt + " " + kExampleFile + " " + kFormatCases);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "drew 2 of 4 files; 2 failed\n");
   const std::string page = stem(kFormatCases) + ".ps";
@@ -204,7 +204,7 @@ TEST(PlotterCommandLine, MessagesSayWhyAFileFailedAndWhatAFileLacks) {
 // naming the range, once for the whole batch.
 TEST(PlotterCommandLine, SolarWindOutsideTheMeasurementsIsDrawnWithAWarning) {
   const std::string dir = directory_with_fixtures();
-  const CommandRun r = run_in(dir, "-q --solar-wind 20,-25 " + kFormatCases + " " + kExample);
+  const CommandRun r = run_in(dir, "-q --solar-wind 20,-25 " + kFormatCases + " " + kExampleFile);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "drew 2 of 2 files\n");
   EXPECT_EQ(r.err,
@@ -212,13 +212,13 @@ TEST(PlotterCommandLine, SolarWindOutsideTheMeasurementsIsDrawnWithAWarning) {
             "the range of the measurements the magnetopause of Shue et al. (1998) was fitted to\n"
             "plot_field_lines_xz: warning: --solar-wind: BZ -25 nT lies outside -18 to 15 nT, "
             "the range of the measurements the magnetopause of Shue et al. (1998) was fitted to\n");
-  testing_support::expect_ghostscript_accepts(dir + "/" + stem(kExample) + ".ps");
+  testing_support::expect_ghostscript_accepts(dir + "/" + stem(kExampleFile) + ".ps");
 }
 
 TEST(PlotterCommandLine, SeveralProcessesGiveTheSameReportsPagesAndOrder) {
   const std::string dir = directory_with_fixtures();
   // The example first: the smaller files after it finish before it does.
-  std::vector<std::string> files = {kExample, kFormatCases, "missing.dat"};
+  std::vector<std::string> files = {kExampleFile, kFormatCases, "missing.dat"};
   for (int i = 0; i < 4; ++i) {
     const std::string name = "FL_BXZ_160160160_m0" + std::to_string(i) + "_AKp.dat";
     testing_support::write_file(dir + "/" + name, "2\n1 0 2 10 0 0\n2 0 2 40 0 0\n");
@@ -253,13 +253,13 @@ TEST(PlotterCommandLine, ManyFilesAfterASlowOneUnderALimitOfOpenFiles) {
   // The example many times over: a first file slower than all the others.
   const std::string slow = "FL_BXZ_160160160_m20_big.dat";
   std::string lines;
-  for (int k = 0; k < 16; ++k) lines += read_file(dir + "/" + kExample);
+  for (int k = 0; k < 16; ++k) lines += read_file(dir + "/" + kExampleFile);
   testing_support::write_file(dir + "/" + slow, lines);
   struct Case {
     std::string first;
     int small, open_files;
   };
-  for (const Case& c : {Case{kExample, 120, 32}, Case{slow, 300, 64}}) {
+  for (const Case& c : {Case{kExampleFile, 120, 32}, Case{slow, 300, 64}}) {
     std::string args = "-q -j 8 " + c.first;
     for (int i = 0; i < c.small; ++i) {
       const std::string name = "FL_BXZ_160160160_m" + std::string(i % 100 < 10 ? "0" : "") +
@@ -376,68 +376,69 @@ TEST(PlotterCommandLine, UsageErrorsHaveStatusTwoAndWriteNothing) {
   };
   fs::create_directories(dir + "/pages");
   const Case cases[] = {
-      {"--bogus " + kExample, "unknown option --bogus"},
-      {"-x " + kExample, "unknown option -x"},
-      {kExample + " -o", "option --output needs a value"},
-      {"-o a.ps " + kExample + " " + kFormatCases,
+      {"--bogus " + kExampleFile, "unknown option --bogus"},
+      {"-x " + kExampleFile, "unknown option -x"},
+      {kExampleFile + " -o", "option --output needs a value"},
+      {"-o a.ps " + kExampleFile + " " + kFormatCases,
        "--output names the page of one file, and 2 files are given"},
-      {"-o a.pdf -f png " + kExample, "--format png and --output a.pdf ask for two formats"},
-      {"-o a.ps -o b.ps " + kExample, "--output is given 2 times: a page has one name"},
-      {"-o page " + kExample,
+      {"-o a.pdf -f png " + kExampleFile, "--format png and --output a.pdf ask for two formats"},
+      {"-o a.ps -o b.ps " + kExampleFile, "--output is given 2 times: a page has one name"},
+      {"-o page " + kExampleFile,
        "--output: \"page\" does not end in the extension of a format: .ps, .eps, .pdf, .svg or "
        ".png"},
-      {"-o page.jpg " + kExample,
+      {"-o page.jpg " + kExampleFile,
        "--output: \"page.jpg\" does not end in the extension of a format: .ps, .eps, .pdf, "
        ".svg or .png"},
-      {"-o / " + kExample,
+      {"-o / " + kExampleFile,
        "--output: \"/\" is a directory: name the page in it, such as /page.pdf"},
-      {"-o pages " + kExample,
+      {"-o pages " + kExampleFile,
        "--output: \"pages\" is a directory: name the page in it, such as pages/page.pdf"},
-      {"-o /dev/null " + kExample,
+      {"-o /dev/null " + kExampleFile,
        "--output: \"/dev/null\" is not a file: name a file for the page, such as page.ps"},
       {"-o /dev/stdout", "--output /dev/stdout writes the page of a FILE given as argument"},
-      {"-o new/ " + kExample,
+      {"-o new/ " + kExampleFile,
        "--output: \"new/\" is a directory: name the page in it, such as new/page.pdf"},
-      {"-f jpg " + kExample, "--format: \"jpg\" is not one of ps, eps, pdf, svg, png"},
-      {"--size 0.5,10 -f pdf " + kExample, "--size: \"0.5,10\": W and H must be from 1 to 200 cm"},
-      {"--size 10 -f pdf " + kExample, "--size: \"10\" is not two numbers W,H (cm)"},
-      {"--crop --size 10,10 -f pdf " + kExample, "--size excludes --crop"},
-      {"--dpi 300 " + kExample,
+      {"-f jpg " + kExampleFile, "--format: \"jpg\" is not one of ps, eps, pdf, svg, png"},
+      {"--size 0.5,10 -f pdf " + kExampleFile,
+       "--size: \"0.5,10\": W and H must be from 1 to 200 cm"},
+      {"--size 10 -f pdf " + kExampleFile, "--size: \"10\" is not two numbers W,H (cm)"},
+      {"--crop --size 10,10 -f pdf " + kExampleFile, "--size excludes --crop"},
+      {"--dpi 300 " + kExampleFile,
        "--dpi sets the resolution of PNG pages: add -f png or -o NAME.png"},
-      {"--dpi 300 -o page.pdf " + kExample,
+      {"--dpi 300 -o page.pdf " + kExampleFile,
        "--dpi sets the resolution of PNG pages: add -f png or -o NAME.png"},
-      {"--dpi 5 -f png " + kExample,
+      {"--dpi 5 -f png " + kExampleFile,
        "--dpi: \"5\" is not a resolution from 10 to 2400 dots per inch"},
-      {"-j 0 " + kExample, "--jobs: \"0\" is not a number of processes from 1 to 256"},
-      {"-j two " + kExample, "--jobs: \"two\" is not a number of processes from 1 to 256"},
+      {"-j 0 " + kExampleFile, "--jobs: \"0\" is not a number of processes from 1 to 256"},
+      {"-j two " + kExampleFile, "--jobs: \"two\" is not a number of processes from 1 to 256"},
       {"-q", "--jobs and --quiet apply to files given as arguments"},
       {"-j 2 --legend", "--jobs and --quiet apply to files given as arguments"},
-      {"-o '' " + kExample, "--output: \"\" is not a document name of 1 to 255 characters"},
-      {"--extent 1,2,3 " + kExample,
+      {"-o '' " + kExampleFile, "--output: \"\" is not a document name of 1 to 255 characters"},
+      {"--extent 1,2,3 " + kExampleFile,
        "--extent: \"1,2,3\" is not four numbers XMIN,XMAX,ZMIN,ZMAX (Earth radii)"},
-      {"--extent 10,-10,10,-10 " + kExample,
+      {"--extent 10,-10,10,-10 " + kExampleFile,
        "--extent: \"10,-10,10,-10\": XMIN must be below XMAX and ZMIN below ZMAX"},
-      {"--extent 0,1e-3,0,1e-3 " + kExample,
+      {"--extent 0,1e-3,0,1e-3 " + kExampleFile,
        "--extent: \"0,1e-3,0,1e-3\" spans less than 0.01 Earth radius"},
-      {"--extent=-200,0,-100,100 " + kExample,
+      {"--extent=-200,0,-100,100 " + kExampleFile,
        "--extent: \"-200,0,-100,100\" reaches beyond 100 Earth radii"},
-      {"--solar-wind 0,-5 " + kExample,
+      {"--solar-wind 0,-5 " + kExampleFile,
        "--solar-wind: \"0,-5\": the dynamic pressure PDYN must be above 0 nPa"},
-      {"--solar-wind 2,-5,1 " + kExample,
+      {"--solar-wind 2,-5,1 " + kExampleFile,
        "--solar-wind: \"2,-5,1\": the Mach number MACH must be above 1"},
-      {"--solar-wind 2,-5,1e20 " + kExample,
+      {"--solar-wind 2,-5,1e20 " + kExampleFile,
        "--solar-wind: \"2,-5,1e20\": the bow-shock nose is not finite for MACH 1e+20"},
-      {"--solar-wind 1e9,-5 " + kExample,
+      {"--solar-wind 1e9,-5 " + kExampleFile,
        "--solar-wind: \"1e9,-5\": the magnetopause nose lies at 0.4714945 Earth radii, inside "
        "the Earth"},
-      {"--solar-wind 1e-30,-5 " + kExample,
+      {"--solar-wind 1e-30,-5 " + kExampleFile,
        "--solar-wind: \"1e-30,-5\": the magnetopause flaring alpha is -0.40458468, not above 0: "
        "it would close behind the Earth"},
-      {"--solar-wind 2,x " + kExample,
+      {"--solar-wind 2,x " + kExampleFile,
        "--solar-wind: \"2,x\" is not PDYN,BZ or PDYN,BZ,MACH (nPa, nT, magnetosonic Mach "
        "number)"},
-      {"--tilt 95 " + kExample, "--tilt: \"95\" is not a tilt in degrees from -90 to 90"},
-      {"--title " + std::string(256, 't') + " " + kExample,
+      {"--tilt 95 " + kExampleFile, "--tilt: \"95\" is not a tilt in degrees from -90 to 90"},
+      {"--title " + std::string(256, 't') + " " + kExampleFile,
        "--title: \"" + std::string(256, 't') + "\" is not a title of at most 255 characters"},
   };
   for (const Case& c : cases) {
@@ -479,7 +480,7 @@ TEST(PlotterCommandLine, HelpAndVersion) {
 TEST(PlotterCommandLine, ProgressLineOnATerminalOnly) {
   const std::string dir = directory_with_fixtures();
   const std::string command = "cd '" + dir + "' && " + PLOT_FIELD_LINES_XZ + " " + kFormatCases +
-                              " " + kExample + " >report.txt";
+                              " " + kExampleFile + " >report.txt";
   int master = -1;
   const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
   ASSERT_GE(pid, 0);
@@ -499,11 +500,11 @@ TEST(PlotterCommandLine, ProgressLineOnATerminalOnly) {
   waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(terminal,
-            "\r[1/2] " + kFormatCases + "\033[K\r\033[K\r[2/2] " + kExample + "\033[K\r\033[K");
+            "\r[1/2] " + kFormatCases + "\033[K\r\033[K\r[2/2] " + kExampleFile + "\033[K\r\033[K");
   EXPECT_TRUE(read_file(dir + "/report.txt").ends_with("drew 2 of 2 files\n"));
 
   // Not a terminal: nothing but the errors.
-  const CommandRun plain = run_in(dir, kFormatCases + " " + kExample);
+  const CommandRun plain = run_in(dir, kFormatCases + " " + kExampleFile);
   EXPECT_EQ(plain.status, 0);
   EXPECT_EQ(plain.err, "");
 }
@@ -513,11 +514,11 @@ TEST(PlotterCommandLine, ProgressLineOnATerminalOnly) {
 // error; no file written. A file that fails writes nothing there.
 TEST(PlotterCommandLine, PageOnStandardOutput) {
   const std::string dir = directory_with_fixtures();
-  const CommandRun r = run_in(dir, "-o /dev/stdout " + kExample);
+  const CommandRun r = run_in(dir, "-o /dev/stdout " + kExampleFile);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(masked(r.out), golden("example.ps"));
   EXPECT_EQ(masked(r.err), without_prompt(golden("example.out")) + "drew 1 of 1 file\n");
-  EXPECT_FALSE(fs::exists(dir + "/" + stem(kExample) + ".ps"));
+  EXPECT_FALSE(fs::exists(dir + "/" + stem(kExampleFile) + ".ps"));
   testing_support::write_file(dir + "/from-stdout.ps", r.out);
   testing_support::expect_ghostscript_accepts(dir + "/from-stdout.ps");
 

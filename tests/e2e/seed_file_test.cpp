@@ -13,7 +13,7 @@ using testing_support::read_file;
 using testing_support::scratch_dir;
 using testing_support::write_file;
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
+using testing_support::quoted;
 
 int run(const std::string& program, const std::string& args, std::string& out, std::string& err) {
   return testing_support::run_command(quoted(program) + " " + args, "", out, err);

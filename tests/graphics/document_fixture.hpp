@@ -3,6 +3,8 @@
 // from the state of a fresh run and its document can be compared exactly.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,6 +52,26 @@ inline DocumentRun run_document(const std::string& name, const std::function<voi
   run.ps = testing_support::read_file(actual);
   run.lines = testing_support::split_lines(run.ps);
   return run;
+}
+
+// Selects a colour map in this process, printing nothing on the test's output.
+inline void select_colour_map(const std::string& name) {
+  testing_support::CapturedStdout quiet;
+  peltalib::dcolmap_(name);
+}
+
+// Runs `call` in a document that it must stop with `message`, printed right
+// after `before`; the unfinished document must still be read by Ghostscript.
+inline void expect_document_stop(const std::function<void()>& call, const std::string& message,
+                                 const std::string& before = "") {
+  const auto run = run_document("fatal.ps", call, false);
+  EXPECT_EQ(run.child.status, 1) << message;
+  EXPECT_NE(run.child.out.find(before + "\n *** PELTALIB: ERROR !!!\n     " + message +
+                               "\n *** premature close"),
+            std::string::npos)
+      << "expected: " << message << "\n"
+      << run.child.out;
+  testing_support::expect_ghostscript_accepts(run.path);
 }
 
 // Standard error of a run stopped by `message` while its document was open:

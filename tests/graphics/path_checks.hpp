@@ -11,25 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "graphics/fatal_message.hpp"
 #include "support/test_support.hpp"
 
 namespace graphics_test {
-
-// The six lines of a fatal error with its message.
-inline std::string fatal_lines(const std::string& message) {
-  return "\n *** PELTALIB: ERROR !!!\n     " + message +
-         "\n *** premature close of grafical file\n *** premature end of main program\n\n";
-}
-
-// Runs body in a child, which must stop with `message` after printing
-// `detail` (free-form lines) and nothing else.
-inline void expect_fatal(const std::function<void()>& body, const std::string& message,
-                         const std::string& detail = "") {
-  const auto r = testing_support::run_in_child(body);
-  EXPECT_EQ(r.status, 1) << message;
-  EXPECT_EQ(r.out, detail + fatal_lines(message));
-  EXPECT_EQ(r.err, "*** error PELTALIB - see outpout\n");
-}
 
 struct PenMove {
   bool draw;    // lineto (true) or moveto (false)

@@ -4,11 +4,33 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 
+#include "common/units.hpp"
 #include "grid/fieldmodel.hpp"
 
 namespace grid_fixture {
+
+// The unit the tests read grid files on.
+inline constexpr int kGridUnit = 21;
+
+// After a reading: the steps, the cells in file order, then whether the unit
+// is closed, on standard output.
+inline void dump_cells() {
+  const auto& g = fieldmodel::dim_grid;
+  std::printf("== dx %g %g %g\n", g.dx, g.dy, g.dz);
+  for (int i = 1; i <= g.nx; ++i)
+    for (int j = 1; j <= g.ny; ++j)
+      for (int k = 1; k <= g.nz; ++k) {
+        const std::size_t c = static_cast<std::size_t>((i - 1) + g.nx * ((j - 1) + g.ny * (k - 1)));
+        std::printf("== %d%d%d %g %g %g %g", i, j, k, g.grid_vx[c], g.grid_vy[c], g.grid_vz[c],
+                    g.grid_v0[c]);
+        if (g.nbvec == 7) std::printf(" %g %g %g", g.gri_div[c], g.gri_dsc[c], g.gri_abj[c]);
+        std::printf(" n=%d\n", g.nval[c]);
+      }
+  std::printf("== unit %s\n", common::unit_reader(kGridUnit) == nullptr ? "closed" : "open");
+}
 
 struct Cell {
   float vx = 0.0f, vy = 0.0f, vz = 0.0f;

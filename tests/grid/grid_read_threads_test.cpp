@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "grid/fieldmodel.hpp"
+#include "grid_fixture.hpp"
 #include "support/test_support.hpp"
 
 namespace {
@@ -15,21 +16,8 @@ namespace {
 using fieldmodel::dim_grid;
 using testing_support::run_in_child;
 
-constexpr int kUnit = 21;
-
-// The cells in file order.
-void dump_cells() {
-  const auto& g = dim_grid;
-  for (int i = 1; i <= g.nx; ++i)
-    for (int j = 1; j <= g.ny; ++j)
-      for (int k = 1; k <= g.nz; ++k) {
-        const std::size_t c = static_cast<std::size_t>((i - 1) + g.nx * ((j - 1) + g.ny * (k - 1)));
-        std::printf("== %d %d %d %g %g %g %g", i, j, k, g.grid_vx[c], g.grid_vy[c], g.grid_vz[c],
-                    g.grid_v0[c]);
-        if (g.nbvec == 7) std::printf(" %g %g %g", g.gri_div[c], g.gri_dsc[c], g.gri_abj[c]);
-        std::printf(" n=%d\n", g.nval[c]);
-      }
-}
+using grid_fixture::dump_cells;
+using grid_fixture::kGridUnit;
 
 // Two threads read a grid file as one does: the same cells, report and
 // grid_read, whether the second half is read at once (every record one
@@ -85,7 +73,7 @@ TEST(ReadGridThreads, TwoThreadsReadWhatOneReads) {
     std::string outs[2];
     for (int threads : {1, 2}) {
       const auto r = run_in_child([&] {
-        fieldmodel::read_3d_grid(kUnit, path, threads);
+        fieldmodel::read_3d_grid(kGridUnit, path, threads);
         const fieldmodel::GridRead& e = fieldmodel::grid_read;
         std::printf("== %lld %d %lld \"%s\" %d\n", static_cast<long long>(e.records), e.status,
                     static_cast<long long>(e.line), e.text.c_str(), e.null_value ? 1 : 0);

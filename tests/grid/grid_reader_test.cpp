@@ -7,6 +7,7 @@
 #include "common/fixed_text.hpp"
 #include "common/units.hpp"
 #include "grid/fieldmodel.hpp"
+#include "grid_fixture.hpp"
 #include "support/test_support.hpp"
 
 namespace {
@@ -14,7 +15,8 @@ namespace {
 using fieldmodel::dim_grid;
 using testing_support::run_in_child;
 
-constexpr int kUnit = 21;
+using grid_fixture::dump_cells;
+using grid_fixture::kGridUnit;
 
 std::string grid_file(const std::string& name, const std::string& content) {
   const std::string path = testing_support::scratch_path(name);
@@ -22,25 +24,9 @@ std::string grid_file(const std::string& name, const std::string& content) {
   return path;
 }
 
-// After the reading: the cells in file order, then whether the unit is closed.
-void dump_cells() {
-  const auto& g = dim_grid;
-  std::printf("== dx %g %g %g\n", g.dx, g.dy, g.dz);
-  for (int i = 1; i <= g.nx; ++i)
-    for (int j = 1; j <= g.ny; ++j)
-      for (int k = 1; k <= g.nz; ++k) {
-        const std::size_t c = static_cast<std::size_t>((i - 1) + g.nx * ((j - 1) + g.ny * (k - 1)));
-        std::printf("== %d%d%d %g %g %g %g", i, j, k, g.grid_vx[c], g.grid_vy[c], g.grid_vz[c],
-                    g.grid_v0[c]);
-        if (g.nbvec == 7) std::printf(" %g %g %g", g.gri_div[c], g.gri_dsc[c], g.gri_abj[c]);
-        std::printf(" n=%d\n", g.nval[c]);
-      }
-  std::printf("== unit %s\n", common::unit_reader(kUnit) == nullptr ? "closed" : "open");
-}
-
 std::string read_and_dump(const std::string& path) {
   const auto r = run_in_child([&] {
-    fieldmodel::read_3d_grid(kUnit, path + "    ");  // trailing blanks are not part of the name
+    fieldmodel::read_3d_grid(kGridUnit, path + "    ");  // trailing blanks are not part of the name
     dump_cells();
   });
   EXPECT_EQ(r.status, 0) << r.err;
@@ -185,7 +171,7 @@ TEST(ReadGrid, GridReadTellsHowAndWhereTheReadingEnded) {
   for (const Case& c : cases) {
     const std::string path = grid_file("ends.dat", c.content);
     const auto r = run_in_child([&] {
-      fieldmodel::read_3d_grid(kUnit, path);
+      fieldmodel::read_3d_grid(kGridUnit, path);
       const fieldmodel::GridRead& e = fieldmodel::grid_read;
       std::printf("== %lld %d %lld \"%s\" %d\n", static_cast<long long>(e.records), e.status,
                   static_cast<long long>(e.line), e.text.c_str(), e.null_value ? 1 : 0);
@@ -260,7 +246,7 @@ TEST(ReadGrid, EveryCellLandsAtItsIndexWhateverTheGridShape) {
           }
     const std::string path = grid_file("shape.dat", content);
     const auto r = run_in_child([&] {
-      fieldmodel::read_3d_grid(kUnit, path);
+      fieldmodel::read_3d_grid(kGridUnit, path);
       const auto& g = dim_grid;
       int bad = 0, seen = 0;
       for (int i = 1; i <= c.nx; ++i)
@@ -289,7 +275,7 @@ std::vector<std::string> percentage_lines(int nx) {
   std::string content = std::to_string(nx) + " 1 1 4\n";
   for (int i = 0; i < nx; ++i) content += "1 2 3 4 1\n";
   const std::string path = grid_file("pc.dat", content);
-  const auto r = run_in_child([&] { fieldmodel::read_3d_grid(kUnit, path); });
+  const auto r = run_in_child([&] { fieldmodel::read_3d_grid(kGridUnit, path); });
   EXPECT_EQ(r.status, 0);
   std::vector<std::string> lines;
   for (const auto& line : testing_support::split_lines(r.out)) {
@@ -318,7 +304,7 @@ TEST(ReadGrid, CountsBeyondThirtyTwoBitsAreSummedWithoutOverflow) {
                                      "1 1 2 4\n"
                                      "1 2 3 4 2000000000\n"
                                      "1 2 3 4 2000000000\n");
-  const auto r = run_in_child([&] { fieldmodel::read_3d_grid(kUnit, path); });
+  const auto r = run_in_child([&] { fieldmodel::read_3d_grid(kGridUnit, path); });
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find(" read, nvt,ntot=           4000000000           2\n"), std::string::npos)
       << r.out;
@@ -352,7 +338,7 @@ TEST(ReadGrid, BadHeadersStopBeforeAnythingIsAllocated) {
   for (const Case& c : cases) {
     const std::string path = grid_file("bad-header.dat", c.header);
     const auto r = run_in_child([&] {
-      fieldmodel::read_3d_grid(kUnit, path);
+      fieldmodel::read_3d_grid(kGridUnit, path);
       std::printf("returned\n");
     });
     EXPECT_EQ(r.status, 1) << c.header;
@@ -363,10 +349,10 @@ TEST(ReadGrid, BadHeadersStopBeforeAnythingIsAllocated) {
     EXPECT_EQ(lines[2].compare(0, 16, " nx,ny,nz,nbvec="), 0) << r.out;
   }
   const auto r = run_in_child(
-      [&] { fieldmodel::read_3d_grid(kUnit, grid_file("huge.dat", "2000 2000 2000 4\n")); });
+      [&] { fieldmodel::read_3d_grid(kGridUnit, grid_file("huge.dat", "2000 2000 2000 4\n")); });
   EXPECT_NE(r.out.find(" ie ntot=           8000000000\n"), std::string::npos) << r.out;
   const auto wide = run_in_child([&] {
-    fieldmodel::read_3d_grid(kUnit, grid_file("wide.dat", "2137121 -7371201 737120 4\n"));
+    fieldmodel::read_3d_grid(kGridUnit, grid_file("wide.dat", "2137121 -7371201 737120 4\n"));
   });
   EXPECT_NE(wide.out.find(" ie ntot= -11611960787174855520\n"), std::string::npos) << wide.out;
 }
@@ -387,7 +373,7 @@ TEST(ReadGrid, UnreadableHeaderOrMissingFileStops) {
   };
   for (const auto& [path, err] : cases) {
     const std::string name = path;
-    const auto r = run_in_child([&] { fieldmodel::read_3d_grid(kUnit, name); });
+    const auto r = run_in_child([&] { fieldmodel::read_3d_grid(kGridUnit, name); });
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, err);
     EXPECT_EQ(r.out, " --------------------------------\n reading " + path + "\n");
@@ -397,16 +383,16 @@ TEST(ReadGrid, UnreadableHeaderOrMissingFileStops) {
 TEST(ReadGrid, EachRoutineRunsOncePerProcess) {
   const std::string path = grid_file("once.dat", "1 1 1 4\n1 2 3 4 5\n");
   auto r = run_in_child([&] {
-    fieldmodel::read_3d_grid(kUnit, path);
+    fieldmodel::read_3d_grid(kGridUnit, path);
     std::printf("== second\n");
-    fieldmodel::read_3d_grid(kUnit, path);
+    fieldmodel::read_3d_grid(kGridUnit, path);
   });
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out.substr(r.out.find("== second")), "== second\n");
   EXPECT_EQ(r.err, "read_3d_grid: a grid is already loaded (one per run)\n");
 
   r = run_in_child([&] {
-    fieldmodel::read_3d_grid(kUnit, path);
+    fieldmodel::read_3d_grid(kGridUnit, path);
     fieldmodel::alloc_grid1d();
     fieldmodel::alloc_grid1d();
   });
@@ -423,7 +409,7 @@ TEST(AllocGrid1d, CentresOfFourCellsPerAxis) {
   for (int i = 0; i < 64; ++i) records += "0 0 0 0 0\n";  // every cell empty
   const std::string path = grid_file("g444.dat", "4 4 4 4\n" + records);
   const auto r = run_in_child([&] {
-    fieldmodel::read_3d_grid(kUnit, path);
+    fieldmodel::read_3d_grid(kGridUnit, path);
     fieldmodel::alloc_grid1d();
     const auto& g = dim_grid;
     std::printf("== %g %g %g |", g.dx, g.dy, g.dz);
@@ -456,13 +442,13 @@ TEST(ReleaseGrid, AnotherGridLoadsAfterIt) {
   const std::string first = grid_file("release1.dat", "1 1 1 4\n1 2 3 4 5\n");
   const std::string second = grid_file("release2.dat", "2 1 1 4\n6 7 8 9 1\n0 0 0 0 0\n");
   const auto r = run_in_child([&] {
-    fieldmodel::read_3d_grid(kUnit, first);
+    fieldmodel::read_3d_grid(kGridUnit, first);
     fieldmodel::alloc_grid1d();
     fieldmodel::release_grid();
     const auto& g = dim_grid;
     std::printf("== released %d %d %d %zu %zu %g\n", g.nx, g.ny, g.nz, g.nval.size(),
                 g.gri_px.size(), g.dx);
-    fieldmodel::read_3d_grid(kUnit, second);
+    fieldmodel::read_3d_grid(kGridUnit, second);
     fieldmodel::alloc_grid1d();
     std::printf("== %d %d %d %g %g %g\n", g.nx, g.nval[0], g.nval[1], g.grid_vx[0], g.gri_px[0],
                 g.gri_px[1]);

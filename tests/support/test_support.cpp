@@ -83,6 +83,14 @@ int run_command(const std::string& command, const std::string& input, std::strin
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+ProgramRun run_program(const std::string& program, const std::string& args) {
+  ProgramRun r;
+  r.status = run_command(quoted(program) + " " + args, "", r.out, r.err);
+  return r;
+}
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
 void expect_well_formed_xml(const std::string& path) {
   if (!have_program("xmllint")) return;
   std::string out, err;

@@ -50,6 +50,22 @@ std::optional<std::string> run_fortran(const std::string& source);
 int run_command(const std::string& command, const std::string& input, std::string& out,
                 std::string& err);
 
+// The bundled example field-line file, in examples/.
+inline const std::string kExampleFile = "FL_BXZ_160160160_m20_AKp.dat";
+
+// A program's exit status and what it wrote.
+struct ProgramRun {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs `program` (a path, quoted here) with `args` (the rest of a shell
+// command line), with no input.
+ProgramRun run_program(const std::string& program, const std::string& args);
+
+// `text` in single quotes, as one word of a shell command line.
+std::string quoted(const std::string& text);
+
 // The test fails unless xmllint finds the file well-formed XML (nothing is
 // checked when xmllint is not installed).
 void expect_well_formed_xml(const std::string& path);

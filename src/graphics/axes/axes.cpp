@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/fixed_text.hpp"
+#include "graphics/axes/tick_side.hpp"
 #include "graphics/numerics/integer_part.hpp"
 #include "graphics/peltalib.hpp"
 #include "graphics/text/blank_text.hpp"
@@ -40,8 +41,6 @@ std::string axis_format(std::string_view fg, float first_value, std::string_view
   width = n;
   return format;
 }
-
-float sign_of(std::int32_t side) { return static_cast<float>(side); }
 
 // Checks and decodes a figure axis format, its width into `width`; true for
 // an "f" format without decimals, which is drawn as an integer format.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/list_output.hpp"
+#include "graphics/axes/tick_side.hpp"
 #include "graphics/numerics/integer_part.hpp"
 #include "graphics/peltalib.hpp"
 
@@ -30,8 +31,6 @@ void decades(float v1, float v2, std::int64_t& count, std::int32_t& first_expone
   count = integer_part(std::log10(v2) - std::log10(v1) + 1.0e-10f);
   first_exponent = integer_part(std::log10(v1) + 1.0e-10f);
 }
-
-float sign_of(std::int32_t side) { return static_cast<float>(side); }
 
 }  // namespace
 

@@ -417,17 +417,6 @@ TEST(Axes, Grids) {
   graphics_test::expect_same_segments(parse_drawing(body_lines(run)).segments, expected);
 }
 
-void expect_fatal(const std::function<void()>& call, const std::string& message) {
-  const auto run = run_document("fatal.ps", call, false);
-  EXPECT_EQ(run.child.status, 1) << message;
-  EXPECT_NE(
-      run.child.out.find("\n *** PELTALIB: ERROR !!!\n     " + message + "\n *** premature close"),
-      std::string::npos)
-      << "expected: " << message << "\n"
-      << run.child.out;
-  testing_support::expect_ghostscript_accepts(run.path);
-}
-
 TEST(Axes, SetterMessages) {
   const std::pair<std::function<void()>, const char*> cases[] = {
       {[] { peltalib::dstipos_("x ", "ii"); }, "dstipos_: stipox(1:1)=\"i\",\"o\" or \" \" only"},
@@ -450,7 +439,7 @@ TEST(Axes, SetterMessages) {
       {[] { peltalib::dtitpos_("c"); }, "dtitpos_:  titpo t or b only"},
       {[] { peltalib::dtitsiz_(-0.5f); }, "dtitsiz_: taille du titre negative"},
   };
-  for (const auto& [call, message] : cases) expect_fatal(call, message);
+  for (const auto& [call, message] : cases) graphics_test::expect_document_stop(call, message);
 }
 
 TEST(Axes, DrawingMessages) {
@@ -518,7 +507,7 @@ TEST(Axes, DrawingMessages) {
        },
        "ppagaxey: abnormal format"},
   };
-  for (const auto& [call, message] : cases) expect_fatal(call, message);
+  for (const auto& [call, message] : cases) graphics_test::expect_document_stop(call, message);
 }
 
 TEST(Axes, GettersForEveryStoredCode) {

@@ -208,66 +208,58 @@ TEST(DecadeAxes, WithoutValuesOrSticks) {
   EXPECT_TRUE(y.texts.empty());
 }
 
-void expect_fatal(const std::function<void()>& call, const std::string& before,
-                  const std::string& message) {
-  const auto run = run_document("fatal.ps", call, false);
-  EXPECT_EQ(run.child.status, 1) << message;
-  EXPECT_NE(run.child.out.find(before + "\n *** PELTALIB: ERROR !!!\n     " + message +
-                               "\n *** premature close"),
-            std::string::npos)
-      << "expected: " << message << "\n"
-      << run.child.out;
-  testing_support::expect_ghostscript_accepts(run.path);
-}
-
 std::string power_message(const std::string& message, float mantissa) {
   return common::list_text(message) + "\n" +
          common::list_text("mantisse=", mantissa, " mant-0.1=", mantissa - 0.1f, " > 1.e-6") + "\n";
 }
 
 TEST(DecadeAxes, Messages) {
-  expect_fatal([] { peltalib::ppagaxlx(2, 5, 9, 2, 1000, 0.3f, 0.15f, 0.4f, 0.5f); },
-               power_message("ppagaxlx: x1 must be a power of 10", 0.2f),
-               "ppagaxlx: x1 must be a power of 10");
-  expect_fatal([] { peltalib::ppagaxlx(2, 5, 9, 1, 500, 0.3f, 0.15f, 0.4f, 0.5f); },
-               power_message("ppagaxlx: x2 must be a power of 10", 0.5f),
-               "ppagaxlx: x2 must be a power of 10");
-  expect_fatal([] { peltalib::ppagaxly(2, 5, 9, 3, 100, 0.3f, 0.15f, 0.4f, 0.5f); },
-               power_message("ppagaxly: y1 must be a power of 10", 0.3f),
-               "ppagaxly: y1 must be a power of 10");
-  expect_fatal([] { peltalib::ppagaxly(2, 5, 9, 1, 300, 0.3f, 0.15f, 0.4f, 0.5f); },
-               power_message("ppagaxly: y2 must be a power of 10", 0.3f),
-               "ppagaxly: y2 must be a power of 10");
+  graphics_test::expect_document_stop(
+      [] { peltalib::ppagaxlx(2, 5, 9, 2, 1000, 0.3f, 0.15f, 0.4f, 0.5f); },
+      "ppagaxlx: x1 must be a power of 10",
+      power_message("ppagaxlx: x1 must be a power of 10", 0.2f));
+  graphics_test::expect_document_stop(
+      [] { peltalib::ppagaxlx(2, 5, 9, 1, 500, 0.3f, 0.15f, 0.4f, 0.5f); },
+      "ppagaxlx: x2 must be a power of 10",
+      power_message("ppagaxlx: x2 must be a power of 10", 0.5f));
+  graphics_test::expect_document_stop(
+      [] { peltalib::ppagaxly(2, 5, 9, 3, 100, 0.3f, 0.15f, 0.4f, 0.5f); },
+      "ppagaxly: y1 must be a power of 10",
+      power_message("ppagaxly: y1 must be a power of 10", 0.3f));
+  graphics_test::expect_document_stop(
+      [] { peltalib::ppagaxly(2, 5, 9, 1, 300, 0.3f, 0.15f, 0.4f, 0.5f); },
+      "ppagaxly: y2 must be a power of 10",
+      power_message("ppagaxly: y2 must be a power of 10", 0.3f));
   const auto figure = [](float x1, float y1, int style) {
     peltalib::dfigsiz_(9, 6);
     peltalib::dgrasty_(style, style);
     peltalib::dfiglim_(x1, 100, y1, 100);
   };
   // The lower bound is tested before the style.
-  expect_fatal(
+  graphics_test::expect_document_stop(
       [&] {
         figure(0, 1, 0);
         peltalib::pfiggrlx(1);
       },
-      "", "pfiggrlx: lower bound x1<0. Not with log. plot.");
-  expect_fatal(
+      "pfiggrlx: lower bound x1<0. Not with log. plot.", "");
+  graphics_test::expect_document_stop(
       [&] {
         figure(1, 1, 0);
         peltalib::pfiggrlx(1);
       },
-      "", "pfiggrlx: grad. style not defines as log");
-  expect_fatal(
+      "pfiggrlx: grad. style not defines as log", "");
+  graphics_test::expect_document_stop(
       [&] {
         figure(1, -1, 0);
         peltalib::pfiggrly(1);
       },
-      "", "pfiggrly: lower bound y1<0. Not with log plot.");
-  expect_fatal(
+      "pfiggrly: lower bound y1<0. Not with log plot.", "");
+  graphics_test::expect_document_stop(
       [&] {
         figure(1, 1, 0);
         peltalib::pfiggrly(1);
       },
-      "", "pfiggrly: grad. style not defines as log");
+      "pfiggrly: grad. style not defines as log", "");
 }
 
 // cfiggrah in a child: what it prints, its results, and the labels.

@@ -217,7 +217,7 @@ TEST(SvgPage, StoppedRunKeepsAWellFormedUnfinishedPage) {
 
 #ifdef FIELDPLOT_WITH_CAIRO
 
-constexpr int kDpi = testing_support::kPdfDpi;
+constexpr int kRenderDpi = testing_support::kPdfDpi;
 
 // Ghostscript draws every line thinner than a pixel a pixel wide; SVG
 // renderers draw it as wide as it is, fainter. Along such lines up to two
@@ -233,8 +233,9 @@ enum class Renderer { rsvg, chromium };
 std::optional<Picture> render(Renderer r, const std::string& svg, const Picture& like,
                               std::string& why) {
   return r == Renderer::rsvg
-             ? testing_support::render_svg_with_rsvg(svg, kDpi, like.width, like.height, why)
-             : testing_support::render_svg_with_chromium(svg, kDpi, like.width, like.height, why);
+             ? testing_support::render_svg_with_rsvg(svg, kRenderDpi, like.width, like.height, why)
+             : testing_support::render_svg_with_chromium(svg, kRenderDpi, like.width, like.height,
+                                                         why);
 }
 
 const char* name_of(Renderer r) { return r == Renderer::rsvg ? "librsvg" : "Chromium"; }
@@ -258,7 +259,7 @@ void expect_same_pages(const std::string& stem, const std::function<void()>& bod
   const bool textless = renderer == Renderer::rsvg;
   std::string reference_ps = testing_support::unsnapped_copy(ps.path);
   if (textless) reference_ps = testing_support::textless_copy(reference_ps);
-  const auto reference = testing_support::render_pages(reference_ps, kDpi);
+  const auto reference = testing_support::render_pages(reference_ps, kRenderDpi);
   ASSERT_FALSE(reference.empty());
   for (std::size_t i = 0; i < reference.size(); ++i) {
     const int n = static_cast<int>(i) + 1;
@@ -322,7 +323,7 @@ void expect_framed_like_pdf(const std::string& stem, const std::function<void()>
   ASSERT_EQ(svg.child.status, 0) << svg.child.out;
   testing_support::expect_well_formed_xml(svg.path);
   if (!testing_support::have_program("gs")) GTEST_SKIP() << "Ghostscript is not installed";
-  const auto reference = testing_support::render_pages(pdf.path, kDpi);
+  const auto reference = testing_support::render_pages(pdf.path, kRenderDpi);
   ASSERT_EQ(reference.size(), 1u);
   std::string why;
   const auto page = render(renderer, svg.path, reference[0], why);
@@ -384,15 +385,15 @@ TEST(SvgPage, ImageCellsStaySharpInEveryRenderer) {
   a4.width = 1190;
   a4.height = 1684;
   // A row across the middle of the bar (11 cm above the bottom of the sheet).
-  const int y = a4.height - 11 * kDpi * 100 / 254;
+  const int y = a4.height - 11 * kRenderDpi * 100 / 254;
   std::set<std::int32_t> allowed(bands.begin(), bands.end());
   allowed.insert(0xffffff);
   for (const Renderer r : {Renderer::rsvg, Renderer::chromium}) {
     std::string why;
-    const auto page =
-        r == Renderer::rsvg
-            ? testing_support::render_svg_with_rsvg(svg.path, kDpi, a4.width, a4.height, why)
-            : testing_support::render_svg_with_chromium(svg.path, kDpi, a4.width, a4.height, why);
+    const auto page = r == Renderer::rsvg ? testing_support::render_svg_with_rsvg(
+                                                svg.path, kRenderDpi, a4.width, a4.height, why)
+                                          : testing_support::render_svg_with_chromium(
+                                                svg.path, kRenderDpi, a4.width, a4.height, why);
     if (!page) {
       std::printf("%s: skipped, %s\n", name_of(r), why.c_str());
       continue;

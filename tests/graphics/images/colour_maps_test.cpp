@@ -23,12 +23,6 @@ struct Level {
   float hue, sat, bri;
 };
 
-// Selects a map in this process (printing nothing on the test's output).
-void select(const std::string& name) {
-  testing_support::CapturedStdout quiet;
-  peltalib::dcolmap_(name);
-}
-
 Level level(int i) {
   const auto k = static_cast<std::size_t>(i - 1);
   return {peltalib::colmap.hueu[k], peltalib::colmap.satu[k], peltalib::colmap.briu[k]};
@@ -47,24 +41,24 @@ TEST(ColourMaps, SelectingAMapReportsItsName) {
 }
 
 TEST(ColourMaps, GreyFullHueAndRainbowFollowTheirFormulas) {
-  select("greylev008");
+  graphics_test::select_colour_map("greylev008");
   ASSERT_EQ(peltalib::colmap.nbcolu, 8);
   for (int i = 1; i <= 8; ++i) {
     EXPECT_FLOAT_EQ(level(i).bri, static_cast<float>(8 - i) / 7.0f) << i;
     EXPECT_EQ(level(i).sat, 0.0f);
     EXPECT_EQ(level(i).hue, 0.0f);
   }
-  select("fullhue016");
+  graphics_test::select_colour_map("fullhue016");
   for (int i = 1; i <= 16; ++i) EXPECT_FLOAT_EQ(level(i).hue, static_cast<float>(i - 1) / 15.0f);
   EXPECT_EQ(level(16).hue, 1.0f);
   EXPECT_EQ(level(16).bri, 1.0f);
-  select("rainbow256");
+  graphics_test::select_colour_map("rainbow256");
   EXPECT_EQ(level(1).hue, 0.0f);
   EXPECT_FLOAT_EQ(level(256).hue, 0.833333f);
 }
 
 TEST(ColourMaps, Spectro008LevelByLevel) {
-  select("spectro008");
+  graphics_test::select_colour_map("spectro008");
   // t = i/8 - 0.15 (plus 1 when negative): 0.975, 0.1, 0.225, 0.35, 0.475, 0.6, 0.725, 0.85.
   const std::array<Level, 8> expected = {{{1.0f, 1, 1.0f},
                                           {0.1f, 1, 1.0f},
@@ -83,7 +77,7 @@ TEST(ColourMaps, Spectro008LevelByLevel) {
 }
 
 TEST(ColourMaps, Classic022) {
-  select("classic022");
+  graphics_test::select_colour_map("classic022");
   ASSERT_EQ(peltalib::colmap.nbcolu, 22);
   EXPECT_EQ(level(1).hue, 0.871f);
   EXPECT_EQ(level(2).hue, 0.0f);
@@ -93,14 +87,14 @@ TEST(ColourMaps, Classic022) {
 }
 
 TEST(ColourMaps, NameWithoutSuffixKeepsTheLevelCount) {
-  select("classic022");
-  select("spectro");
+  graphics_test::select_colour_map("classic022");
+  graphics_test::select_colour_map("spectro");
   EXPECT_EQ(peltalib::colmap.nbcolu, 22);
   EXPECT_EQ(peltalib::colmac.comapu.view(), "spectro   ");
   // One level left by a caller's map: greylev gives it brightness 1 (white).
   const std::array<float, 1> one = {0.5f};
   peltalib::dcolmapu("single", 1, one, one, one);
-  select("greylev");
+  graphics_test::select_colour_map("greylev");
   EXPECT_EQ(peltalib::colmap.nbcolu, 1);
   EXPECT_EQ(level(1).hue, 0.0f);
   EXPECT_EQ(level(1).sat, 0.0f);
@@ -148,7 +142,7 @@ TEST(ColourMaps, CallersMapAndTheGetters) {
   EXPECT_EQ(s, (std::vector<float>{1, 0.5f, 0, -1, -1}));
   EXPECT_EQ(b, (std::vector<float>{0.9f, 0.8f, 0.7f, -1, -1}));
 
-  select("greylev016");
+  graphics_test::select_colour_map("greylev016");
   std::vector<std::string> names(26, std::string(11, '?'));
   std::int32_t count = 0;
   peltalib::gcolmapa(names, count);
@@ -159,7 +153,7 @@ TEST(ColourMaps, CallersMapAndTheGetters) {
 }
 
 TEST(ColourMaps, LevelComponents) {
-  select("greylev008");
+  graphics_test::select_colour_map("greylev008");
   float h = -1, s = -1, b = -1;
   peltalib::ccollev_(2, h, s, b);
   EXPECT_EQ(h, 0.0f);
@@ -167,9 +161,9 @@ TEST(ColourMaps, LevelComponents) {
   EXPECT_FLOAT_EQ(b, 6.0f / 7.0f);
   // cclehsb_ does not look at the map size: level 23 of "classic022" is
   // whatever a larger map left there.
-  select("spectro256");
+  graphics_test::select_colour_map("spectro256");
   const float left = peltalib::colmap.briu[22];
-  select("classic022");
+  graphics_test::select_colour_map("classic022");
   peltalib::cclehsb_(23, h, s, b);
   EXPECT_EQ(b, left);
   EXPECT_EQ(s, 1.0f);

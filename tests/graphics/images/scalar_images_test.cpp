@@ -19,11 +19,6 @@ using graphics_test::ends_with;
 using graphics_test::fatal_tail;
 using testing_support::run_in_child;
 
-void select(const std::string& name) {
-  testing_support::CapturedStdout quiet;
-  peltalib::dcolmap_(name);
-}
-
 TEST(ScalarImages, RangeOfAField) {
   const std::vector<float> f = {3, -1, 7, 7, -1, 2};  // 3 x 2
   float lo = 0, hi = 0;
@@ -52,7 +47,7 @@ TEST(ScalarImages, ConstantFieldIsWidenedWithAWarning) {
             "\n"
             "   5.00000000       5.05000019    \n");
   // A field of zeros gives 0 and 0, which no image can be made from.
-  select("greylev008");
+  graphics_test::select_colour_map("greylev008");
   const auto zeros = run_in_child([] {
     const std::vector<float> z(4, 0.0f);
     float lo = 1, hi = 1;
@@ -93,7 +88,7 @@ TEST(ScalarImages, EmptyFieldHasNoRange) {
 }
 
 TEST(ScalarImages, ValuesTakeTheColoursOfTheMapReversed) {
-  select("greylev008");  // white at level 1, black at level 8
+  graphics_test::select_colour_map("greylev008");  // white at level 1, black at level 8
   const std::vector<float> f = {0, 7, 3.5f, -3, 100, 1};
   std::vector<std::int32_t> ima(6, -1);
   peltalib::cscaima_(f, 6, 1, 0, 7, ima, 0, 0);

@@ -9,6 +9,7 @@
 
 #include "common/number_format.hpp"
 #include "graphics/document_fixture.hpp"
+#include "graphics/fatal_message.hpp"
 #include "graphics/peltalib.hpp"
 
 namespace {
@@ -47,19 +48,9 @@ void unit_figure() {
   peltalib::dfiglim_(0.0f, 10.0f, 0.0f, 10.0f);
 }
 
-std::string fatal_tail(const std::string& message) {
-  return "\n *** PELTALIB: ERROR !!!\n     " + message +
-         "\n *** premature close of grafical file\n *** premature end of main program\n\n";
-}
-
 // A stop before anything is drawn: no document needed.
-void expect_fatal(const std::function<void()>& body, const std::string& message,
-                  const std::string& detail = "") {
-  const auto r = testing_support::run_in_child(body);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, detail + fatal_tail(message));
-  EXPECT_EQ(r.err, "*** error PELTALIB - see outpout\n");
-}
+using graphics_test::expect_fatal;
+using graphics_test::fatal_tail;
 
 void expect_fatal_document(const std::string& name, const std::function<void()>& body,
                            const std::string& message, const std::string& detail = "") {

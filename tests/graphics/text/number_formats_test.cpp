@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/fatal_message.hpp"
 #include "graphics/peltalib.hpp"
 #include "graphics/text/value_text.hpp"
 #include "support/test_support.hpp"
@@ -18,19 +19,8 @@ namespace {
 
 using testing_support::run_in_child;
 
-// The last lines of a fatal error: the message, then the closing lines.
-std::string fatal_tail(const std::string& message) {
-  return "\n *** PELTALIB: ERROR !!!\n     " + message +
-         "\n *** premature close of grafical file\n *** premature end of main program\n\n";
-}
-
-void expect_fatal(const std::function<void()>& body, const std::string& message,
-                  const std::string& detail = "") {
-  const auto r = run_in_child(body);
-  EXPECT_EQ(r.status, 1) << message;
-  EXPECT_EQ(r.out, detail + fatal_tail(message));
-  EXPECT_EQ(r.err, "*** error PELTALIB - see outpout\n");
-}
+using graphics_test::expect_fatal;
+using graphics_test::fatal_tail;
 
 TEST(FormatCheck, AcceptsGoodFormatsAndStopsOnEachFault) {
   for (const char* good : {"(f4.0)", "(i5)", "(E10.3)", "(f8.2)    "}) {
