@@ -133,15 +133,75 @@ std::string mask_clock(const std::string& text) {
   return s;
 }
 
-void expect_ghostscript_accepts(const std::string& ps_path) {
-  if (!have_program("gs"))
-    GTEST_SKIP() << "Ghostscript (gs) is not installed: " << ps_path << " not checked";
+namespace {
+
+// Documents handed to expect_ghostscript_accepts in this test, copied as
+// they stood then, checked in one run of the interpreter when the test ends
+// (starting Ghostscript costs about 0.3 s of processor time, a document
+// almost nothing once it runs).
+struct PendingDocument {
+  std::string copy, original;
+};
+std::vector<PendingDocument>& pending_documents() {
+  static std::vector<PendingDocument> pending;
+  return pending;
+}
+
+// Set in the child of run_in_child, whose end no test event follows: there
+// a document is checked at once.
+bool in_forked_child = false;
+
+void check_document_now(const std::string& ps_path) {
   std::string out, err;
   const int status = run_command(
       "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage '" + ps_path + "'", "", out, err);
   EXPECT_EQ(status, 0) << "Ghostscript rejected " << ps_path << "\n" << out << err;
   EXPECT_EQ(out.find("Error"), std::string::npos) << out;
   EXPECT_EQ(err.find("Error"), std::string::npos) << err;
+}
+
+// Runs before the result printer's end of test (end events go to the
+// listeners in reverse order), so that a rejected document fails the test
+// it belongs to.
+class PendingDocumentsCheck : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    auto& pending = pending_documents();
+    if (pending.empty()) return;
+    std::vector<std::string> copies;
+    for (const auto& d : pending) copies.push_back(d.copy);
+    const std::vector<std::string> errors = ghostscript_errors(copies);
+    for (std::size_t i = 0; i < pending.size(); ++i)
+      EXPECT_EQ(errors[i], "") << "Ghostscript rejected " << pending[i].original;
+    pending.clear();
+  }
+};
+
+const bool kPendingDocumentsChecked = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new PendingDocumentsCheck);
+  return true;
+}();
+
+}  // namespace
+
+void expect_ghostscript_accepts(const std::string& ps_path) {
+  if (!have_program("gs"))
+    GTEST_SKIP() << "Ghostscript (gs) is not installed: " << ps_path << " not checked";
+  if (in_forked_child) {
+    check_document_now(ps_path);
+    return;
+  }
+  auto& pending = pending_documents();
+  // Beside the scratch directory, not in it: tests list what a run left there.
+  const std::string dir = scratch_dir() + ".ghostscript";
+  std::error_code error;
+  fs::create_directories(dir, error);
+  const std::string copy = dir + "/" + std::to_string(pending.size()) + ".ps";
+  if (!error) fs::copy_file(ps_path, copy, fs::copy_options::overwrite_existing, error);
+  if (error) {
+    ADD_FAILURE() << "cannot read " << ps_path << " for Ghostscript: " << error.message();
+    return;
+  }
+  pending.push_back({fs::absolute(copy).string(), ps_path});
 }
 
 std::vector<std::string> ghostscript_errors(const std::vector<std::string>& ps_paths) {
@@ -222,6 +282,7 @@ ChildResult run_in_child(const std::function<void()>& body, const std::string& i
   std::fflush(stderr);
   const pid_t pid = ::fork();
   if (pid == 0) {
+    in_forked_child = true;
     std::freopen((stem + ".in").c_str(), "rb", stdin);
     std::freopen((stem + ".out").c_str(), "wb", stdout);
     std::freopen((stem + ".err").c_str(), "wb", stderr);

@@ -29,8 +29,11 @@ void expect_matches_golden(const std::string& actual, const std::string& golden_
 // fixed markers, so that a run's output can be compared with a golden file.
 std::string mask_clock(const std::string& text);
 
-// Runs Ghostscript on the document; the test fails on any PostScript error.
-// Without Ghostscript installed the test is reported skipped, not passed.
+// Has Ghostscript run the document (as it stands now: it is copied); the
+// test fails on any PostScript error. The documents of a test are run when
+// it ends, in one start of the interpreter (in a run_in_child child, at
+// once). Without Ghostscript installed the test is reported skipped, not
+// passed.
 void expect_ghostscript_accepts(const std::string& ps_path);
 bool have_program(const std::string& name);
 

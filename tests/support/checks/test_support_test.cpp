@@ -1,12 +1,14 @@
 // The helpers every suite leans on: a golden comparison that fails on a
 // difference and, when rewriting the file, reports the test skipped rather
 // than passed; a Ghostscript check that skips the test when gs is missing,
-// and its batch form for hundreds of documents.
+// and its batch form for hundreds of documents; the documents of a test
+// checked when it ends, as they stood when handed over.
 // Each case runs in a child process, so that the outcome it provokes is
 // read there and does not become this test's own.
 #include "support/test_support.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -97,6 +99,49 @@ TEST(Ghostscript, BatchReportsEachDocumentsError) {
   EXPECT_EQ(testing_support::ghostscript_errors({good, bad, messy, good}),
             (std::vector<std::string>{"", "/nocurrentpoint in lineto",
                                       "/undefined in not_an_operator", ""}));
+}
+
+// Registered only in the run that TheDocumentsOfATestAreCheckedWhenItEnds
+// starts: a test handing over a document (bad or good, per the variable)
+// then overwriting it with the other.
+class HandsOverADocument : public ::testing::Test {
+ public:
+  void TestBody() override {
+    const bool bad = std::string(std::getenv("FIELDPLOT_GS_PROBE")) == "bad";
+    const std::string ps = scratch_path("page.ps");
+    const std::string good_page = "%!PS\nshowpage\n", bad_page = "%!PS\nnot_an_operator\n";
+    write_file(ps, bad ? bad_page : good_page);
+    testing_support::expect_ghostscript_accepts(ps);
+    write_file(ps, bad ? good_page : bad_page);
+  }
+};
+const bool kProbeRegistered = [] {
+  if (std::getenv("FIELDPLOT_GS_PROBE") != nullptr)
+    ::testing::RegisterTest("GhostscriptProbe", "HandsOverADocument", nullptr, nullptr, __FILE__,
+                            __LINE__, []() -> ::testing::Test* { return new HandsOverADocument; });
+  return true;
+}();
+
+TEST(Ghostscript, TheDocumentsOfATestAreCheckedWhenItEnds) {
+  if (!testing_support::have_program("gs")) GTEST_SKIP() << "Ghostscript is not installed";
+  for (const std::string probe : {"bad", "good"}) {
+    std::string out, err;
+    const int status = testing_support::run_command(
+        "FIELDPLOT_GS_PROBE=" + probe + " /proc/" + std::to_string(::getpid()) +
+            "/exe --gtest_filter=GhostscriptProbe.HandsOverADocument",
+        "", out, err);
+    if (probe == "bad") {
+      EXPECT_EQ(status, 1) << out << err;
+      EXPECT_NE(out.find("Ghostscript rejected "), std::string::npos) << out;
+      EXPECT_NE(out.find("/page.ps\n"), std::string::npos) << out;
+      EXPECT_NE(out.find("[  FAILED  ] GhostscriptProbe.HandsOverADocument ("), std::string::npos)
+          << out;
+    } else {
+      EXPECT_EQ(status, 0) << out << err;
+      EXPECT_NE(out.find("[       OK ] GhostscriptProbe.HandsOverADocument ("), std::string::npos)
+          << out;
+    }
+  }
 }
 
 }  // namespace
