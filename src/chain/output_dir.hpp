@@ -21,8 +21,8 @@ inline constexpr int kLineUnit = 23;
 // directory or cannot be entered, naming it.
 void check_output_dir(const std::string& dir);
 
-// The head of a seed's line in the report: "seed   3 of 48 at (   1.000,...): ",
-// the number padded to the width of the count.
+// The head of a seed's line in the report, the number padded to the width
+// of the count: "seed  3 of 48 at (   1.000,   0.000,  -0.500): ".
 std::string seed_report_head(std::size_t index, const std::string& count, const SeedPoint& seed);
 
 // The field-line file of a run, open on kLineUnit: each traced line is

@@ -170,8 +170,11 @@ class PendingDocumentsCheck : public ::testing::EmptyTestEventListener {
     std::vector<std::string> copies;
     for (const auto& d : pending) copies.push_back(d.copy);
     const std::vector<std::string> errors = ghostscript_errors(copies);
-    for (std::size_t i = 0; i < pending.size(); ++i)
-      EXPECT_EQ(errors[i], "") << "Ghostscript rejected " << pending[i].original;
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+      // No answers at all: the test took Ghostscript off its PATH meanwhile.
+      const std::string error = i < errors.size() ? errors[i] : "Ghostscript not found";
+      EXPECT_EQ(error, "") << "Ghostscript rejected " << pending[i].original;
+    }
     pending.clear();
   }
 };
