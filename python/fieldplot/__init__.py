@@ -223,17 +223,33 @@ def _seconds(times):
     return _np.floor_divide(_instants(times).astype(_np.int64), 1_000_000)
 
 
-def _positions(positions, name="positions"):
+def _positions(positions, name="positions", dtype=_np.float32):
     p = _np.asarray(positions)
     if p.dtype.kind == "c":
         raise TypeError(f"complex {name} are refused: positions are real")
-    p = p.astype(_np.float32)
+    p = p.astype(dtype)
     if p.ndim == 0 or p.shape[-1] != 3:
         raise ValueError(f"{name} must be of shape (..., 3), not {p.shape}")
     return p
 
 
 # ----- Coordinates -----
+
+
+def _broadcast(p, t):
+    """Positions (..., 3) and instants broadcast together: the common shape,
+    the positions as (n, 3) and the instants as (n,), or as (1,) when one
+    instant serves every position."""
+    try:
+        shape = _np.broadcast_shapes(p.shape[:-1], t.shape)
+    except ValueError:
+        raise ValueError(f"positions of shape {p.shape} and instants of shape {t.shape} "
+                         "do not broadcast: give one instant, or one per position") from None
+    flat_p = _np.ascontiguousarray(_np.broadcast_to(p, shape + (3,)).reshape(-1, 3))
+    flat_t = t.reshape(1) if t.shape == () else \
+        _np.ascontiguousarray(_np.broadcast_to(t, shape).reshape(-1))
+    return shape, flat_p, flat_t
+
 
 def transform(positions, from_frame, to_frame, times):
     """Positions changed from one frame to another at the given instants.
@@ -257,16 +273,7 @@ def transform(positions, from_frame, to_frame, times):
     ...                     ["2024-03-20T00:00Z", "2024-03-20T12:00Z"]).shape
     (2, 3)
     """
-    p = _positions(positions)
-    seconds = _seconds(times)
-    try:
-        shape = _np.broadcast_shapes(p.shape[:-1], seconds.shape)
-    except ValueError:
-        raise ValueError(f"positions of shape {p.shape} and instants of shape {seconds.shape} "
-                         "do not broadcast: give one instant, or one per position") from None
-    flat_p = _np.ascontiguousarray(_np.broadcast_to(p, shape + (3,)).reshape(-1, 3))
-    flat_t = seconds.reshape(1) if seconds.shape == () else \
-        _np.ascontiguousarray(_np.broadcast_to(seconds, shape).reshape(-1))
+    shape, flat_p, flat_t = _broadcast(_positions(positions), _seconds(times))
     out = _core.transform(flat_p, _frame(from_frame), _frame(to_frame), flat_t)
     return out.reshape(shape + (3,))
 
@@ -523,21 +530,8 @@ def igrf(positions, times):
     >>> fieldplot.igrf([[1.0, 0, 0], [0, 0, 1.0]], ["2000-01-01", "2026-06-01"]).shape
     (2, 3)
     """
-    p = _np.asarray(positions)
-    if p.dtype.kind == "c":
-        raise TypeError("complex positions are refused: positions are real")
-    p = p.astype(_np.float64)
-    if p.ndim == 0 or p.shape[-1] != 3:
-        raise ValueError(f"positions must be of shape (..., 3), not {p.shape}")
-    t = _instants(times).astype(_np.int64)
-    try:
-        shape = _np.broadcast_shapes(p.shape[:-1], t.shape)
-    except ValueError:
-        raise ValueError(f"positions of shape {p.shape} and instants of shape {t.shape} "
-                         "do not broadcast: give one instant, or one per position") from None
-    flat_p = _np.ascontiguousarray(_np.broadcast_to(p, shape + (3,)).reshape(-1, 3))
-    flat_t = t.reshape(1) if t.shape == () else \
-        _np.ascontiguousarray(_np.broadcast_to(t, shape).reshape(-1))
+    shape, flat_p, flat_t = _broadcast(_positions(positions, dtype=_np.float64),
+                                       _instants(times).astype(_np.int64))
     return _core.igrf(flat_p, flat_t).reshape(shape + (3,))
 
 
@@ -672,12 +666,6 @@ def trace(seeds=None, model="dipole", *, tilt=None, time=None, imf=None, grid=No
     else:
         if grid is not None or interpolation != "averaging" or rint is not None:
             raise ValueError('grid, interpolation and rint are for model "grid"')
-        if model == "igrf" and tilt is not None:
-            raise ValueError('model "igrf" takes the tilt of time, not tilt')
-        if model == "igrf" and time is None:
-            raise ValueError('model "igrf" needs time')
-        if model == "dipole" and (tilt is None) == (time is None):
-            raise ValueError('model "dipole" needs tilt or time, one of them')
         b = (0.0, 0.0, 0.0) if imf is None else tuple(float(v) for v in imf)
         lines, _, summary, radians, name = _core.trace_model(
             model, tilt, micro, list(b), seed_array, seed_file, lat, radius, float(tolerance),

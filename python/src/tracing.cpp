@@ -161,6 +161,21 @@ py::tuple trace_model(const std::string& model, std::optional<std::int32_t> tilt
                       float inner_radius, float max_length, float step,
                       const std::vector<float>& box, std::int32_t max_points, std::int32_t threads,
                       const std::string& label) {
+  using fieldchain::AnalyticModel;
+  AnalyticModel::Kind kind{};
+  if (!AnalyticModel::kind_of(model, kind)) {
+    throw py::value_error("model \"" + model + "\" is not dipole or igrf");
+  }
+  switch (AnalyticModel::choice_fault(kind, tilt.has_value(), time.has_value())) {
+    case AnalyticModel::ChoiceFault::igrf_with_tilt:
+      throw py::value_error("model \"igrf\" takes the tilt of time, not tilt");
+    case AnalyticModel::ChoiceFault::igrf_without_time:
+      throw py::value_error("model \"igrf\" needs time");
+    case AnalyticModel::ChoiceFault::dipole_needs_one:
+      throw py::value_error("model \"dipole\" needs tilt or time, one of them");
+    case AnalyticModel::ChoiceFault::none:
+      break;
+  }
   if (imf.size() != 3) throw py::value_error("imf is BX, BY, BZ");
   if (box.size() != 6) throw py::value_error("box is X1, X2, Y1, Y2, Z1, Z2");
   const SeedChoice choice = seed_choice(seeds, seed_file, latitudes, seed_radius);
@@ -180,10 +195,7 @@ py::tuple trace_model(const std::string& model, std::optional<std::int32_t> tilt
     if (tilt) fieldchain::check_dipole_tilt(*tilt);
     const std::optional<fieldchain::Instant> at =
         time ? std::optional(instant_of(*time)) : std::nullopt;
-    const fieldchain::AnalyticModel m = model == "igrf"
-                                            ? fieldchain::AnalyticModel::igrf(*at, field)
-                                        : tilt ? fieldchain::AnalyticModel::dipole(*tilt, field)
-                                               : fieldchain::AnalyticModel::dipole_at(*at, field);
+    const AnalyticModel m = AnalyticModel::chosen(kind, tilt, at, field);
     fieldchain::TraceSettings settings;
     settings.summary_frame = m.summary_frame();
     settings.tilt = m.tilt_degrees();

@@ -238,6 +238,28 @@ AnalyticModel AnalyticModel::dipole_at(const Instant& t, const double (&imf)[3])
   return m;
 }
 
+bool AnalyticModel::kind_of(std::string_view name, Kind& kind) {
+  if (name != "dipole" && name != "igrf") return false;
+  kind = name == "igrf" ? Kind::igrf : Kind::dipole;
+  return true;
+}
+
+AnalyticModel::ChoiceFault AnalyticModel::choice_fault(Kind kind, bool has_tilt, bool has_time) {
+  if (kind == Kind::igrf) {
+    if (has_tilt) return ChoiceFault::igrf_with_tilt;
+    if (!has_time) return ChoiceFault::igrf_without_time;
+  } else if (has_tilt == has_time) {
+    return ChoiceFault::dipole_needs_one;
+  }
+  return ChoiceFault::none;
+}
+
+AnalyticModel AnalyticModel::chosen(Kind kind, std::optional<std::int32_t> tilt,
+                                    const std::optional<Instant>& instant, const double (&imf)[3]) {
+  if (kind == Kind::igrf) return igrf(*instant, imf);
+  return tilt ? dipole(*tilt, imf) : dipole_at(*instant, imf);
+}
+
 AnalyticModel AnalyticModel::igrf(const Instant& t, const double (&imf)[3]) {
   zencalib::Igrf14GsmFrame frame{};
   zencalib::cp_igrf14_gsm_frame(t.year, t.month, t.day, t.hour, t.minute, t.second, frame);

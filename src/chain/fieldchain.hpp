@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -298,6 +299,18 @@ struct AnalyticModel {
   // instant), or IGRF-14 itself. Stops the run outside 1900-2030.
   static AnalyticModel dipole_at(const Instant& instant, const double (&imf)[3]);
   static AnalyticModel igrf(const Instant& instant, const double (&imf)[3]);
+
+  // A model named by a front: "dipole" or "igrf" (false for another name).
+  static bool kind_of(std::string_view name, Kind& kind);
+  // What is wrong with the tilt and instant given with a model: IGRF-14 takes
+  // the tilt of its instant and needs one; the dipole takes a tilt or an
+  // instant, one of them. Each front says it in its own words.
+  enum class ChoiceFault { none, igrf_with_tilt, igrf_without_time, dipole_needs_one };
+  static ChoiceFault choice_fault(Kind kind, bool has_tilt, bool has_time);
+  // The model so chosen (choice_fault none): IGRF-14 at the instant, the
+  // dipole of the tilt, or else of the instant.
+  static AnalyticModel chosen(Kind kind, std::optional<std::int32_t> tilt,
+                              const std::optional<Instant>& instant, const double (&imf)[3]);
   // B in nT at (x, y, z), Earth radii, GSM.
   void field(double x, double y, double z, double& bx, double& by, double& bz) const;
   // The tilt in whole degrees, as the field-line file name carries it.

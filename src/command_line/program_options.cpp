@@ -101,11 +101,11 @@ class HelpLayout : public CLI::FormatterBase {
   std::string usage_, description_, footer_;
 };
 
+}  // namespace
+
 std::string refusal(const std::string& text, const std::string& what) {
   return "\"" + text + "\" is not " + what;
 }
-
-}  // namespace
 
 ProgramOptions::ProgramOptions(std::string program, std::string usage, std::string description,
                                std::string footer)
@@ -230,15 +230,6 @@ Reader<std::int32_t> tilt_reader() {
 
 Reader<std::vector<float>> imf_reader() {
   return real_list_of(3, 3, "three numbers BX,BY,BZ (nT)");
-}
-
-CLI::Validator member_of(std::vector<std::string> names, std::string what) {
-  return CLI::Validator(
-      [is_member = CLI::IsMember(std::move(names)), what = std::move(what)](std::string& text) {
-        std::string name = text;
-        return is_member(name).empty() ? std::string() : refusal(text, what);
-      },
-      "");
 }
 
 std::vector<float> real_values(const std::string& text) {

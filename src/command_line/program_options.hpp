@@ -117,9 +117,8 @@ Reader<std::int32_t> tilt_reader();
 // The uniform interplanetary field of the models: three numbers BX,BY,BZ (nT).
 Reader<std::vector<float>> imf_reader();
 
-// CLI11's IsMember check of a name among `names`, refusing with
-// "\"<text>\" is not <what>".
-CLI::Validator member_of(std::vector<std::string> names, std::string what);
+// The programs' one wording of a value refused: "\"<text>\" is not <what>".
+std::string refusal(const std::string& text, const std::string& what);
 
 // The reals of a text separated by commas; empty when one is not a number.
 std::vector<float> real_values(const std::string& text);

@@ -104,8 +104,8 @@ int trace_field_lines(int argc, char** argv) {
   std::optional<std::int32_t> tilt, threads;
   std::optional<float> rint;
   std::optional<fieldchain::Instant> instant;
-  std::string seeds_file, label = "DIP", output_dir = ".", model = "grid",
-                          interpolation = "averaging", summary;
+  std::string seeds_file, label = "DIP", output_dir = ".", model = "grid", summary;
+  fieldchain::GridInterpolation interpolation = fieldchain::GridInterpolation::averaging;
   Latitudes latitudes;
   float seed_radius = 1.0f, step = 0.1f, tolerance = 1e-6f, inner_radius = 1.0f,
         max_length = 1000.0f;
@@ -152,11 +152,17 @@ int trace_field_lines(int argc, char** argv) {
                           "trace on N threads, 1 to 256 (default: the cores this process may run "
                           "on); the file and the report are the same for any N",
                           "N", whole_number_in(1, 256, "a whole number from 1 to 256"));
-  app.add_option("--model", model,
-                 "field to trace: grid (the grid file, default), dipole (a tilted dipole) or "
-                 "igrf (IGRF-14 at --time); dipole and igrf read no grid")
-      ->type_name("NAME")
-      ->check(member_of({"grid", "dipole", "igrf"}, "grid, dipole or igrf"));
+  fieldchain::AnalyticModel::Kind kind{};
+  add_value<std::string>(app, "--model", model,
+                         "field to trace: grid (the grid file, default), dipole (a tilted dipole) "
+                         "or igrf (IGRF-14 at --time); dipole and igrf read no grid",
+                         "NAME",
+                         text_that(
+                             [&kind](const std::string& name) {
+                               return name == "grid" ||
+                                      fieldchain::AnalyticModel::kind_of(name, kind);
+                             },
+                             "grid, dipole or igrf"));
   add_value<fieldchain::Instant>(
       app, "--time", instant,
       "UT instant YYYY-MM-DDThh:mm[:ss] from 1900 to 2030: IGRF-14 and the tilt of that instant; "
@@ -192,13 +198,15 @@ int trace_field_lines(int argc, char** argv) {
                           "N",
                           whole_number_in(fieldchain::kMinTracePoints, fieldchain::kMaxTracePoints,
                                           std::string(fieldchain::kMaxPointsRule)));
-  CLI::Option* interpolation_option =
-      app.add_option("--interpolation", interpolation,
-                     "grid: averaging (the model's own, default; for binned measurements) or "
-                     "trilinear (for a grid sampled from a smooth model)")
-          ->type_name("NAME")
-          ->check(
-              member_of({"averaging", "trilinear"}, std::string(fieldchain::kInterpolationRule)));
+  CLI::Option* interpolation_option = add_value<fieldchain::GridInterpolation>(
+      app, "--interpolation", interpolation,
+      "grid: averaging (the model's own, default; for binned measurements) or "
+      "trilinear (for a grid sampled from a smooth model)",
+      "NAME", [](const std::string& text, fieldchain::GridInterpolation& value) {
+        return fieldchain::interpolation_of(text, value)
+                   ? std::string()
+                   : refusal(text, std::string(fieldchain::kInterpolationRule));
+      });
   add_value<std::string>(app, "--summary", summary,
                          "also write one row per line to FILE, as tab-separated values: the seed, "
                          "both ends, the topology, the point of least |B|",
@@ -222,21 +230,23 @@ int trace_field_lines(int argc, char** argv) {
       cl.usage_error("--interpolation is for --model grid");
     }
     if (!operands.empty()) cl.usage_error("--model " + model + " reads no grid file");
-    if (model == "igrf" && tilt) {
-      cl.usage_error("--model igrf takes the tilt of --time, not --tilt");
-    }
-    if (model == "igrf" && !instant) cl.usage_error("--model igrf needs --time");
-    if (model == "dipole" && tilt.has_value() == instant.has_value()) {
-      cl.usage_error("--model dipole needs --tilt or --time, one of them");
+    using Fault = fieldchain::AnalyticModel::ChoiceFault;
+    switch (fieldchain::AnalyticModel::choice_fault(kind, tilt.has_value(), instant.has_value())) {
+      case Fault::igrf_with_tilt:
+        cl.usage_error("--model igrf takes the tilt of --time, not --tilt");
+      case Fault::igrf_without_time:
+        cl.usage_error("--model igrf needs --time");
+      case Fault::dipole_needs_one:
+        cl.usage_error("--model dipole needs --tilt or --time, one of them");
+      case Fault::none:
+        break;
     }
   }
   fieldchain::TraceSettings settings;
   fieldchain::AnalyticModel analytic;
   if (!grid) {
     const double field[3] = {imf[0], imf[1], imf[2]};
-    analytic = model == "igrf" ? fieldchain::AnalyticModel::igrf(*instant, field)
-               : tilt          ? fieldchain::AnalyticModel::dipole(*tilt, field)
-                               : fieldchain::AnalyticModel::dipole_at(*instant, field);
+    analytic = fieldchain::AnalyticModel::chosen(kind, tilt, instant, field);
     settings.summary_frame = analytic.summary_frame();
     settings.tilt = analytic.tilt_degrees();
   } else {
@@ -246,7 +256,7 @@ int trace_field_lines(int argc, char** argv) {
   }
   settings.r0 = inner_radius;
   settings.max_points = max_points;
-  fieldchain::interpolation_of(interpolation, settings.interpolation);
+  settings.interpolation = interpolation;
   settings.summary_path = summary;
   if (rint) settings.rint = *rint;
   settings.step = step;

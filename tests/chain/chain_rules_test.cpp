@@ -1,7 +1,8 @@
 // The chain's own rules, which every front calls: how many latitudes a
 // FROM,TO,STEP gives (the last one kept when the step is not exact in
 // binary), and the field-line writer refusing what the plotter's reader
-// refuses, before anything is written.
+// refuses, before anything is written; which tilt and instant go with each
+// analytic model.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -153,6 +154,38 @@ TEST(ChainRules, SeedsAndFieldsGivenByAHostMustBeFinite) {
   EXPECT_TRUE(fieldchain::interpolation_of("trilinear", i));
   EXPECT_EQ(i, fieldchain::GridInterpolation::trilinear);
   EXPECT_FALSE(fieldchain::interpolation_of("average", i));
+}
+
+// The program and the Python module both say these faults, each in its own
+// words, from this one rule.
+TEST(ChainRules, EachAnalyticModelTakesItsTiltOrInstant) {
+  using M = fieldchain::AnalyticModel;
+  M::Kind kind{};
+  EXPECT_TRUE(M::kind_of("igrf", kind));
+  EXPECT_EQ(kind, M::Kind::igrf);
+  EXPECT_TRUE(M::kind_of("dipole", kind));
+  EXPECT_EQ(kind, M::Kind::dipole);
+  EXPECT_FALSE(M::kind_of("grid", kind));
+  EXPECT_FALSE(M::kind_of("IGRF", kind));
+  struct Case {
+    M::Kind kind;
+    bool tilt, time;
+    M::ChoiceFault fault;
+  };
+  const Case cases[] = {
+      {M::Kind::igrf, false, true, M::ChoiceFault::none},
+      {M::Kind::igrf, true, true, M::ChoiceFault::igrf_with_tilt},
+      {M::Kind::igrf, true, false, M::ChoiceFault::igrf_with_tilt},
+      {M::Kind::igrf, false, false, M::ChoiceFault::igrf_without_time},
+      {M::Kind::dipole, true, false, M::ChoiceFault::none},
+      {M::Kind::dipole, false, true, M::ChoiceFault::none},
+      {M::Kind::dipole, true, true, M::ChoiceFault::dipole_needs_one},
+      {M::Kind::dipole, false, false, M::ChoiceFault::dipole_needs_one},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(M::choice_fault(c.kind, c.tilt, c.time), c.fault)
+        << static_cast<int>(c.kind) << ' ' << c.tilt << ' ' << c.time;
+  }
 }
 
 }  // namespace

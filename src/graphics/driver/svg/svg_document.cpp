@@ -166,20 +166,13 @@ bool SvgDriver::page() {
        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
        "version=\"1.1\" ";
   const auto sheet_w = static_cast<double>(page_w), sheet_h = static_cast<double>(page_h);
+  const std::string sheet = box_attributes(page_w * 100, page_h * 100, 0, 0, sheet_w, sheet_h);
   if (framed_) {
     // The whole sheet until the ink is known.
     box_at_ = w->offset();
-    o += padded(box_attributes(page_w * 100, page_h * 100, 0, 0, sheet_w, sheet_h), kBoxRoom);
+    o += padded(sheet, kBoxRoom);
   } else {
-    o += "width=\"";
-    svg::append_integer(o, page_w);
-    o += "pt\" height=\"";
-    svg::append_integer(o, page_h);
-    o += "pt\" viewBox=\"0 0 ";
-    svg::append_integer(o, page_w);
-    o += ' ';
-    svg::append_integer(o, page_h);
-    o += '"';
+    o += sheet;
   }
   // Texts keep their blanks and the glyphs' own advances, as on the
   // PostScript page.
